@@ -1,0 +1,98 @@
+#pragma once
+
+// Payment frequencies, compounding periods, the rate factor and the conversion of an annual
+// rate into the rates a schedule is built from.
+
+#include "core/currency.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+struct SharedState;
+
+enum class FrequencyClass { Monthly, TwoWeek, Weekly };
+
+// How the payment rate is derived from the unrounded monthly rate.
+enum class PaymentScale { One, Half, Quarter, TwelveOver26, TwelveOver52 };
+
+// Where a frequency takes its conversion periods per year from.
+enum class ConversionSource { Fixed, TwoWeekPeriods, OneWeekPeriods };
+
+struct PaymentFrequencyRow
+{
+    std::string_view listText;       // exact list text, leading blanks included
+    int paymentsPerYear;
+    ConversionSource conversionSource;
+    double fixedConversionPeriods;   // when conversionSource is Fixed
+    FrequencyClass frequencyClass;
+    PaymentScale scale;
+    int boundPerYear;                // schedule rows per year of term
+    std::string_view frequencyCode;  // comparison label, e.g. "1m  "
+};
+
+struct CompoundPeriodRow
+{
+    int index;
+    std::string_view listText;
+    std::string_view caption;        // Personalize caption
+    int periodsPerYear;              // C
+};
+
+struct RateFactorRow
+{
+    std::string_view caption;
+    float daysInYear;
+    double twoWeekPeriodsPerYear;
+    double oneWeekPeriodsPerYear;
+};
+
+const std::array<PaymentFrequencyRow, 6>& PaymentFrequency();
+const std::array<CompoundPeriodRow, 5>& CompoundPeriod();
+const std::array<RateFactorRow, 7>& RateFactor();
+
+// Rows by exact list text; nullptr when no row matches.
+const PaymentFrequencyRow* FindPaymentFrequency(std::string_view listText);
+const CompoundPeriodRow* FindCompoundPeriod(std::string_view listText);
+
+// Copies row RateFactorIndex of RateFactor into DaysInYear and the two periods-per-year values.
+// An index outside 0..6 changes nothing.
+void ApplyRateFactor(SharedState& state);
+
+struct RateConversionResult
+{
+    int paymentsPerYear = 0;
+    int compoundingPeriods = 0;      // C
+    double conversionPeriods = 0.0;  // b
+    FrequencyClass frequencyClass = FrequencyClass::Monthly;
+    double monthlyRate = 0.0;
+    double roundedMonthlyRate = 0.0;
+    double periodicRate = 0.0;
+    double roundedPeriodicRate = 0.0;
+    double roundedDiscountFactor = 0.0;
+    double paymentRate = 0.0;
+    int scheduleBound = 0;
+    // The rate charged per payment: the rounded monthly rate for Monthly, else the rounded
+    // periodic rate.
+    double ratePerPayment = 0.0;
+};
+
+// Steps 1 and 2 of the conversion: looks up both rows and stores PaymentsPerYear (unchanged
+// when no frequency row matches). Never throws.
+struct RateLookup
+{
+    const PaymentFrequencyRow* frequency = nullptr;
+    const CompoundPeriodRow* compound = nullptr;
+};
+RateLookup LookUpRates(SharedState& state, std::string_view compoundText, std::string_view frequencyText);
+
+// The whole conversion. Throws ArithmeticError when either list text matches no row.
+RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent,
+                                    std::string_view compoundText, std::string_view frequencyText,
+                                    Currency years);
+
+// "Normal" for the Monthly class, otherwise DaysInYear ("365.25", "365", "364", ...).
+std::string DaysText(const SharedState& state, FrequencyClass frequencyClass);
+
+// The unrounded periodic rate through "0.########".
+std::string PeriodicRateText(double periodicRate);

@@ -1,0 +1,48 @@
+#pragma once
+
+// Modal one-line messages with a fixed title. Screens ask through this interface, never through
+// QMessageBox directly, so tests can read what was asked and answer it.
+
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+class MessageBoxes
+{
+public:
+    virtual ~MessageBoxes() = default;
+    virtual MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons) = 0;
+    // The short refusal sound of a key filter.
+    virtual void beep() = 0;
+};
+
+// The real boxes: QMessageBox, application-modal.
+class QtMessageBoxes : public MessageBoxes
+{
+public:
+    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons) override;
+    void beep() override;
+};
+
+// For tests: records every question and answers from a script (Ok / Yes when the script is empty).
+class ScriptedMessageBoxes : public MessageBoxes
+{
+public:
+    struct Asked
+    {
+        QString text;
+        QString title;
+        MessageButtons buttons;
+    };
+
+    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons) override;
+    void beep() override { ++beeps; }
+
+    std::vector<Asked> asked;
+    std::deque<MessageAnswer> answers;
+    int beeps = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the screens are handed when they are made: the one SharedState, the platform services, and
+// the few ways to reach another screen. main() owns all of them; the app layer wires the hooks.
+
+#include <functional>
+
+class QWidget;
+class Launcher;
+class MessageBoxes;
+class Printer;
+struct SharedState;
+
+struct Services
+{
+    SharedState& state;
+    MessageBoxes& messages;
+    Printer& printer;
+    Launcher& launcher;
+
+    // Shows the main menu again (a calculation screen's "E&xit to Menu").
+    std::function<void()> showMenu;
+    // Opens the Charts screen for `caller`, a calculation screen that has already hidden itself
+    // and set ChartSource; leaving the Charts screen shows `caller` again.
+    std::function<void(QWidget* caller)> openCharts;
+};

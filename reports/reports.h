@@ -1,0 +1,38 @@
+#pragma once
+
+// The two printed reports. Each is a function of the state and the printer interface; its start
+// checks ("No data", "Continue with Printout.") go through the message-box adapter.
+
+#include "core/currency.h"
+
+#include <string>
+
+class MessageBoxes;
+class Printer;
+struct ComparisonState;
+struct SharedState;
+
+// What the Mortgage Tables screen showed for its last calculation and the report prints.
+struct TableReportFields
+{
+    std::string compoundText;   // shown compounding list text, leading blanks included
+    std::string frequencyText;  // shown frequency list text
+    std::string daysText;       // as shown in InDays
+    double periodicRate = 0.0;  // unrounded
+    double payment = 0.0;       // unrounded
+    Currency totalPaid;
+    Currency interestSavings;
+};
+
+// " To &Printer" of the Mortgage Tables screen.
+void PrintMortgageTable(SharedState& state, MessageBoxes& messages, Printer& printer,
+                        const TableReportFields& fields);
+
+// "To &Printer" of the Mortgage Comparisons screen.
+void PrintComparison(SharedState& state, const ComparisonState& comparison, MessageBoxes& messages,
+                     Printer& printer);
+
+// MeasureLinesPerPage: LinesPerPage = 15840 / text height of "abc" in twips - 7, a half to the even
+// neighbour. Returns false (and leaves LinesPerPage alone) when the printer cannot measure or the
+// result would be 0 or less.
+bool MeasureLinesPerPage(SharedState& state, Printer& printer);
