@@ -39,4 +39,7 @@ public:
     // Where the last finished job went, for the message to the user (a PDF path), or empty when it
     // went to a real printer.
     virtual std::string outputLocation() const = 0;
+    // Names the next job after the document being printed (a PDF file takes this name with the
+    // date and time). Takes effect when the job starts; printers that keep no names ignore it.
+    virtual void setDocumentName(const std::string& name) { (void)name; }
 };

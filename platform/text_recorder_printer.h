@@ -1,0 +1,100 @@
+#pragma once
+
+// A Printer that writes plain text instead of ink, for tests. Every column is one character, so
+// a report's lines come out exactly as a fixed-pitch printer would set them.
+//
+// What was printed is kept twice:
+// - transcript(): every line in order, with marker lines for what is not text
+//   ("<new page>", "<end doc>", "<font Courier New 11 bold>", "<image 640x480>"), so a test can
+//   compare a whole print-out, page changes included, with one vector of expected lines;
+// - jobs(): the same output split into jobs and pages.
+// Moving to a column pads with blanks only when text follows, so a line never ends in blanks
+// that a column move alone put there.
+
+#include "platform/printer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class TextRecorderPrinter : public Printer
+{
+public:
+    static constexpr const char* NewPageMark = "<new page>";
+    static constexpr const char* EndDocMark = "<end doc>";
+
+    struct Image
+    {
+        int width = 0;
+        int height = 0;
+    };
+
+    struct Page
+    {
+        std::vector<std::string> lines;
+        std::vector<Image> images;
+    };
+
+    struct Job
+    {
+        // A page opened by newPage() and left empty when the job ended is not counted:
+        // a real printer does not eject a blank sheet for it.
+        std::vector<Page> pages;
+        bool ended = false;
+    };
+
+    struct Font
+    {
+        std::string family;
+        double pointSize = 0.0;
+        bool bold = false;
+    };
+
+    // Printer
+    void printAtColumn(int column) override;
+    void printText(std::string_view text) override;
+    void endLine() override;
+    void newPage() override;
+    bool endDoc() override;
+    int page() const override;
+    double textHeightTwips(std::string_view text) override;
+    bool setFont(const std::string& family, double pointSize, bool bold) override;
+    void printImage(const QImage& image) override;
+    std::string errorText() const override;
+    std::string outputLocation() const override;
+
+    const std::vector<std::string>& transcript() const { return m_transcript; }
+    const std::vector<Job>& jobs() const { return m_jobs; }
+    // The lines of the last job's pages, in order, without markers.
+    std::vector<std::string> lines() const;
+    // The text waiting on the current, unfinished line.
+    const std::string& pendingLine() const { return m_line; }
+    const Font& font() const { return m_font; }
+    bool jobOpen() const { return m_jobOpen; }
+
+    // What the recorder answers; tests set these.
+    // Text height in twips of the current font; an entry of fontHeights for the current family
+    // takes precedence. A height <= 0 means "cannot measure".
+    double textHeight = 240.0;
+    std::map<std::string, double> fontHeights;
+    bool failSetFont = false;
+    // When not empty, endDoc() fails with this text.
+    std::string endDocError;
+    // What outputLocation() reports after a successful endDoc() (a PDF path, or empty).
+    std::string location;
+
+private:
+    void startJobIfNeeded();
+    void finishLine();
+    Page& currentPage();
+
+    std::vector<std::string> m_transcript;
+    std::vector<Job> m_jobs;
+    std::string m_line;
+    int m_pendingColumn = 1;
+    bool m_jobOpen = false;
+    int m_page = 1;
+    Font m_font{"", 0.0, false};
+    std::string m_error;
+    std::string m_lastLocation;
+};
