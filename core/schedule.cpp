@@ -1,0 +1,176 @@
+#include "core/schedule.h"
+
+#include "core/format.h"
+#include "core/shared_state.h"
+
+#include <cmath>
+
+namespace {
+
+double Finite(double value)
+{
+    if (!std::isfinite(value))
+        throw ArithmeticError("overflow");
+    return value;
+}
+
+double Divide(double numerator, double denominator)
+{
+    if (denominator == 0.0)
+        throw ArithmeticError("division by zero");
+    return Finite(numerator / denominator);
+}
+
+Currency ToCurrency(double value)
+{
+    return Currency::fromDouble(value);
+}
+
+// The last payment retires exactly the balance that was left before it. Before payment 1 that
+// balance is the principal itself.
+void FinalPaymentAdjustment(SharedState& state, int last, double principal)
+{
+    auto& table = state.ScheduleTable;
+    const Currency balanceBefore = last == 1 ? ToCurrency(principal) : table(4, last - 1);
+    table(3, last) = balanceBefore;
+    table(5, last) = table(2, last) + table(5, last - 1);
+    table(6, last) = table(4, last) + table(6, last);
+    table(4, last) = balanceBefore - table(3, last);
+}
+
+// Folds the payment rows into one row per year begun; returns the number of year rows.
+int AnnualFold(SharedState& state)
+{
+    auto& schedule = state.ScheduleTable;
+    auto& annual = state.AnnualTable;
+    const int perYear = state.PaymentsPerYear;
+    const int years = ToInteger(static_cast<double>(state.YearsToFinalPayment) + 0.49);
+
+    bool paidOff = false;
+    for (int y = 1; y <= years && !paidOff; ++y) {
+        for (int j = (y - 1) * perYear + 1; j <= y * perYear; ++j) {
+            annual(1, y) = Currency::fromWhole(y);
+            annual(2, y) += schedule(2, j);
+            annual(3, y) += schedule(3, j);
+            annual(4, y) = schedule(4, j);
+            annual(5, y) = schedule(5, j);
+            annual(6, y) = schedule(6, j);
+            if (schedule(4, j) <= Currency()) {
+                paidOff = true;
+                break;
+            }
+        }
+    }
+    for (int y = 1; y <= years; ++y) {
+        schedule(1, y) = Currency::fromWhole(y);
+        for (int col = 2; col <= 6; ++col)
+            schedule(col, y) = annual(col, y);
+    }
+    return years;
+}
+
+void Run(SharedState& state, const ScheduleInputs& inputs, ScheduleResult& result)
+{
+    const RateLookup lookup = LookUpRates(state, inputs.compoundText, inputs.frequencyText);
+    (void)lookup;
+    const Currency term = state.LoanInputs[3];
+    if (term >= Currency::fromWhole(41)) {
+        result.outcome = ScheduleOutcome::TermLimit;
+        return;
+    }
+
+    const double principal = state.LoanInputs[1].toDouble();
+    const RateConversionResult rates =
+        RateConversion(state, state.LoanInputs[2], inputs.compoundText, inputs.frequencyText, term);
+    result.frequencyClass = rates.frequencyClass;
+    result.daysText = DaysText(state, rates.frequencyClass);
+    result.periodicRate = rates.periodicRate;
+    result.stage = ScheduleStage::RatesKnown;
+
+    const double m = rates.monthlyRate;
+    const double v = rates.roundedDiscountFactor;
+    result.baselineTotal = Finite(term.toDouble() * (Divide(principal * m, 1 - v) * 12));
+    const double payment = Divide(principal * rates.paymentRate, 1 - v);
+    result.payment = payment;
+    result.stage = ScheduleStage::PaymentKnown;
+
+    const double rate = rates.ratePerPayment;
+    const int bound = rates.scheduleBound;
+    const int perYear = state.PaymentsPerYear;
+    auto& table = state.ScheduleTable;
+
+    double balance = principal;
+    double interestPart = rate * principal;
+    double principalPart = payment - interestPart;
+    double rowInterest = 0.0;
+    double rowPrincipal = 0.0;
+    double cumulativeInterest = 0.0;
+    double cumulativePrincipal = 0.0;
+    int last = 0;
+
+    for (int k = 1; k <= bound; ++k) {
+        if ((k - 1) % perYear == 0) {
+            const int year = (k - 1) / perYear + 1;
+            const Currency extra = state.AdditionalPayments(2, year);
+            const Currency limit = ToCurrency(balance) - table(3, k - 1);
+            if (extra < limit) {
+                principalPart = (ToCurrency(principalPart) + extra).toDouble();
+                if (extra > Currency()) {
+                    ++result.appliedAdditionalCount;
+                    result.appliedYears[year] = 1;
+                }
+            }
+        }
+        rowInterest += interestPart;
+        rowPrincipal += principalPart;
+        balance -= principalPart;
+        interestPart = rate * balance;
+        principalPart = payment - interestPart;
+        if (rowInterest < 0)
+            break; // the balance had already fallen below zero: this row is not stored
+        cumulativeInterest += rowInterest;
+        cumulativePrincipal += rowPrincipal;
+        table(1, k) = Currency::fromWhole(k);
+        table(2, k) = ToCurrency(rowInterest);
+        table(3, k) = ToCurrency(rowPrincipal);
+        table(4, k) = ToCurrency(balance);
+        table(5, k) = ToCurrency(cumulativeInterest);
+        table(6, k) = ToCurrency(cumulativePrincipal);
+        rowInterest = 0.0;
+        rowPrincipal = 0.0;
+        last = k;
+    }
+    Finite(balance);
+
+    if (balance < 2 && last >= 1)
+        FinalPaymentAdjustment(state, last, principal);
+
+    const float years = static_cast<float>(last) / static_cast<float>(perYear);
+    state.YearsToFinalPayment = years;
+    result.lastRow = last;
+    result.yearsToFinalPayment = years;
+    result.stage = ScheduleStage::LoopDone;
+
+    if (inputs.tableView == ViewAnnualTotals)
+        last = AnnualFold(state);
+    state.TableRowCount = last;
+    result.lastRow = last;
+
+    result.totalPaid = table(5, last) + table(6, last);
+    const double savings = result.baselineTotal - result.totalPaid.toDouble();
+    result.interestSavings = savings < 10 ? Currency() : ToCurrency(savings);
+    result.stage = ScheduleStage::Finished;
+}
+
+} // namespace
+
+ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs)
+{
+    ScheduleResult result;
+    try {
+        Run(state, inputs, result);
+    } catch (const ArithmeticError&) {
+        result.outcome = ScheduleOutcome::ArithmeticFailure;
+    }
+    return result;
+}
