@@ -5,6 +5,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
+
+struct SharedState;
 
 struct ComparisonState
 {
@@ -27,5 +31,56 @@ struct ComparisonState
     void reset() { *this = ComparisonState{}; }
 };
 
-// The comparison row calculation itself (CalculateComparison's screen-independent part) is
-// declared below this line by the comparison module.
+// The comparison row calculation: everything of CalculateComparison that needs no window.
+
+enum class ComparisonOutcome {
+    RowAdded,
+    TermLimit,  // "Wrong entry, 40 Years limit." titled "Mortgage Comparisons"; nothing added
+    RowLimit,   // "12 row limit." titled "Mortgage Comparisons"; ResultCount back to RowsCompared
+    Failed      // "Wrong entry, try again" titled "Help"; what was shown before stays
+};
+
+// One text for one cell of the lower grid (Grid2), row 0 being its heading row.
+struct GridCellText
+{
+    int row = 0;
+    int col = 0;
+    std::string text;
+};
+
+struct ComparisonRow
+{
+    ComparisonOutcome outcome = ComparisonOutcome::Failed;
+
+    // The two rate labels (InDays, PeriodicR). Known once the rates are converted, which happens
+    // before anything else can fail, so a failed row still shows them.
+    bool ratesKnown = false;
+    std::string daysText;
+    std::string periodicRateText;
+
+    // The rest is filled only for RowAdded.
+    bool firstRow = false;                 // Grid1 was empty: the screen empties it first
+    int row = 0;                           // r, the Grid1 row written
+    std::array<std::string, 8> cells;      // Grid1 row r, columns 0..7
+    std::string reportLine;                // as appended to ReportText, without the line breaks
+    int appliedCount = 0;                  // k, additional payments applied in this row
+    // When k > 0: the cells of this row's group in Grid2, written after the grid has been resized
+    // to LowerGridCols x LowerGridRows (see RaiseLowerGridSize).
+    std::vector<GridCellText> lowerGridCells;
+};
+
+// Runs one comparison row from LoanInputs, the rate factor, AdditionalPayments and the shown
+// texts of the compounding and frequency lists. Clears InputChanged and ResultCount first, then
+// checks the 40-year and 12-row limits, converts the rates, builds the schedule exactly as the
+// Mortgage Tables calculation does (All view) and, for an added row, records the applied
+// additional payments in `comparison`, appends the report line and the chart point and sets
+// ResultCount. Never throws.
+ComparisonRow CalculateComparisonRow(SharedState& state, ComparisonState& comparison,
+                                     std::string_view compoundText, std::string_view frequencyText);
+
+// The lower grid is never smaller than 10 x 10; the raised size stays in the state.
+void RaiseLowerGridSize(ComparisonState& comparison);
+
+// The compounding initial of a compounding list text: its first character after the leading
+// blanks ("   Semiannual" gives "S").
+std::string CompoundInitial(std::string_view compoundText);

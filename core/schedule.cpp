@@ -149,6 +149,7 @@ void Run(SharedState& state, const ScheduleInputs& inputs, ScheduleResult& resul
     state.YearsToFinalPayment = years;
     result.lastRow = last;
     result.yearsToFinalPayment = years;
+    result.interestTotal = cumulativeInterest;
     result.stage = ScheduleStage::LoopDone;
 
     if (inputs.tableView == ViewAnnualTotals)

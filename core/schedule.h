@@ -40,6 +40,7 @@ struct ScheduleResult
     float yearsToFinalPayment = 0.0f;
     int appliedAdditionalCount = 0;
     int appliedYears[46] = {};       // appliedYears[y] != 0 when year y's payment was applied
+    double interestTotal = 0.0;      // interest of the stored payments, summed unrounded
     Currency totalPaid;
     double baselineTotal = 0.0;
     Currency interestSavings;

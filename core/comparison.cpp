@@ -1,0 +1,220 @@
+#include "core/comparison.h"
+
+#include "core/chart_series.h"
+#include "core/format.h"
+#include "core/rates.h"
+#include "core/schedule.h"
+#include "core/shared_state.h"
+
+#include <exception>
+
+namespace {
+
+constexpr int TermLimitYears = 41;
+constexpr const char* LineBreak = "\r\n";
+
+// One applied additional payment of the row being computed.
+struct AppliedPayment
+{
+    Currency year;    // the year number AdditionalPayments holds for that year
+    Currency amount;
+};
+
+std::string Money(const std::string& symbol, double value, std::string_view mask)
+{
+    return symbol + FormatMask(value, mask);
+}
+
+std::string Money(const std::string& symbol, Currency value, std::string_view mask)
+{
+    return symbol + FormatMask(value, mask);
+}
+
+// The eight Grid1 cells and the report line of row r. Amounts are never cut to fit a field of
+// the report line: a longer text is printed whole.
+struct RowTexts
+{
+    std::array<std::string, 8> cells;
+    std::string reportLine;
+};
+
+RowTexts ComposeRowTexts(const SharedState& state, int row, std::string_view compoundText,
+                         std::string_view frequencyCode, const ScheduleResult& schedule,
+                         Currency totalInterest, bool anyApplied)
+{
+    const std::string& symbol = state.CurrencySymbol;
+    const Currency principal = state.LoanInputs[1];
+    const Currency rate = state.LoanInputs[2];
+    const Currency years = state.LoanInputs[3];
+    const std::string rowLabel =
+        FormatMask(row, "00") + " " + CompoundInitial(compoundText) + " " + std::string(frequencyCode);
+    const std::string term = FormatMask(years, "###");
+    const std::string retired = FormatMask(schedule.yearsToFinalPayment, "###.00");
+    const std::string perYear = FormatMask(state.PaymentsPerYear, "###");
+    const std::string amount = Money(symbol, principal, "####,,###.00");
+    const std::string ratePercent = FormatMask(rate, "###.00");
+    const std::string payment = Money(symbol, schedule.payment, "###,,###.00");
+    const std::string interest = Money(symbol, totalInterest, "####,,###.00");
+
+    RowTexts texts;
+    texts.cells = {rowLabel,
+                   term,
+                   (anyApplied ? "*" : "") + retired,
+                   perYear + " ",
+                   amount,
+                   ratePercent + "%",
+                   payment,
+                   interest};
+    texts.reportLine = " " + rowLabel
+                     + RightAlignWhole(term, 5)
+                     + (anyApplied ? "   *" : "    ")
+                     + RightAlignWhole(retired, 5)
+                     + " " + RightAlignWhole(perYear, 4)
+                     + "   " + RightAlignWhole(amount, 13)
+                     + " " + RightAlignWhole(ratePercent, 6) + "%"
+                     + " " + RightAlignWhole(payment, 10)
+                     + RightAlignWhole(interest, 13);
+    return texts;
+}
+
+// Records the row's applied payments as group GroupIndex (lines 0..k) and returns the Grid2
+// cells of that group; updates the lower grid's wanted size, the report's block lines and the
+// next group's place.
+std::vector<GridCellText> RecordAppliedGroup(ComparisonState& comparison, int row,
+                                             const std::vector<AppliedPayment>& applied)
+{
+    const int group = comparison.GroupIndex;
+    const int k = static_cast<int>(applied.size());
+    auto& years = comparison.AppliedYearText[static_cast<std::size_t>(group)];
+    auto& amounts = comparison.AppliedAmountText[static_cast<std::size_t>(group)];
+    for (int line = 1; line <= k; ++line) {
+        const AppliedPayment& payment = applied[static_cast<std::size_t>(line - 1)];
+        years[static_cast<std::size_t>(line)] = RightAlignWhole(FormatMask(payment.year, "###"), 3);
+        amounts[static_cast<std::size_t>(line)] = RightAlignWhole(FormatMask(payment.amount, "###,,###.00"), 10);
+    }
+    years[0] = RightAlignWhole(FormatMask(row, "###"), 3);
+    amounts[0] = "  Row  ";
+
+    comparison.LowerGridCols = comparison.GroupColumn + 2;
+    if (comparison.MaxAppliedCount <= k) {
+        comparison.MaxAppliedCount = k;
+        comparison.LowerGridRows = k + 2;
+    }
+    if (group < 5)
+        comparison.BlockLines[0] = comparison.MaxAppliedCount;
+    else if (group < 10)
+        comparison.BlockLines[1] = comparison.MaxAppliedCount;
+    else if (group < 12)
+        comparison.BlockLines[2] = comparison.MaxAppliedCount;
+    if (group >= comparison.MaxGroupIndex)
+        comparison.MaxGroupIndex = group;
+    RaiseLowerGridSize(comparison);
+
+    // The heading line carries "  Row  " and the row number in the amount column; the year
+    // column of line 0 is left alone.
+    const int col = comparison.GroupColumn;
+    std::vector<GridCellText> cells;
+    cells.push_back({0, col + 1, amounts[0] + " " + years[0]});
+    for (int line = 1; line <= k; ++line) {
+        cells.push_back({line, col, years[static_cast<std::size_t>(line)]});
+        cells.push_back({line, col + 1, amounts[static_cast<std::size_t>(line)]});
+    }
+
+    comparison.GroupIndex += 1;
+    comparison.GroupColumn += 2;
+    return cells;
+}
+
+} // namespace
+
+std::string CompoundInitial(std::string_view compoundText)
+{
+    const auto first = compoundText.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(1, compoundText[first]);
+}
+
+void RaiseLowerGridSize(ComparisonState& comparison)
+{
+    if (comparison.LowerGridCols < 10)
+        comparison.LowerGridCols = 10;
+    if (comparison.LowerGridRows < 10)
+        comparison.LowerGridRows = 10;
+}
+
+ComparisonRow CalculateComparisonRow(SharedState& state, ComparisonState& comparison,
+                                     std::string_view compoundText, std::string_view frequencyText)
+{
+    ComparisonRow result;
+    state.InputChanged = 0;
+    state.ResultCount = 0;
+
+    const RateLookup lookup = LookUpRates(state, compoundText, frequencyText);
+    const Currency rate = state.LoanInputs[2];
+    const Currency years = state.LoanInputs[3];
+
+    if (years >= Currency::fromWhole(TermLimitYears)) {
+        result.outcome = ComparisonOutcome::TermLimit;
+        return result;
+    }
+    if (comparison.RowsCompared >= ComparisonState::MaxRows) {
+        state.ResultCount = comparison.RowsCompared;
+        result.outcome = ComparisonOutcome::RowLimit;
+        return result;
+    }
+
+    try {
+        const RateConversionResult rates = RateConversion(state, rate, compoundText, frequencyText, years);
+        result.daysText = DaysText(state, rates.frequencyClass);
+        result.periodicRateText = PeriodicRateText(rates.periodicRate);
+        result.ratesKnown = true;
+
+        // The schedule is the Mortgage Tables one in its All view. The comparison keeps the
+        // screen's own table row count.
+        const int tableRowCount = state.TableRowCount;
+        ScheduleInputs inputs;
+        inputs.compoundText = std::string(compoundText);
+        inputs.frequencyText = std::string(frequencyText);
+        inputs.tableView = ViewAll;
+        const ScheduleResult schedule = ComputeSchedule(state, inputs);
+        state.TableRowCount = tableRowCount;
+        // The steps after the loop (fold, totals, savings) are not the comparison's: only a
+        // failure before the loop was done counts.
+        if (schedule.stage != ScheduleStage::LoopDone && schedule.stage != ScheduleStage::Finished)
+            return result;
+
+        // The additional payments the loop applied, in the order it applied them (year by year).
+        std::vector<AppliedPayment> applied;
+        for (int year = 1; year <= YearRows; ++year) {
+            if (schedule.appliedYears[year] == 0)
+                continue;
+            const Currency amount = state.AdditionalPayments(2, year);
+            if (amount > Currency{})
+                applied.push_back({state.AdditionalPayments(1, year), amount});
+        }
+
+        const int row = comparison.RowsCompared + 1;
+        const Currency totalInterest = state.ScheduleTable(5, schedule.lastRow);
+        RowTexts texts = ComposeRowTexts(state, row, compoundText, lookup.frequency->frequencyCode,
+                                         schedule, totalInterest, !applied.empty());
+
+        // Everything that can fail has been done: the row is added.
+        result.outcome = ComparisonOutcome::RowAdded;
+        result.firstRow = comparison.RowsCompared == 0;
+        result.row = row;
+        result.appliedCount = static_cast<int>(applied.size());
+        if (!applied.empty())
+            result.lowerGridCells = RecordAppliedGroup(comparison, row, applied);
+        comparison.RowsCompared = row;
+        AppendComparisonPoint(state, row, schedule.interestTotal);
+        state.ResultCount = row;
+        state.ReportText[1] += texts.reportLine + LineBreak + LineBreak;
+        result.cells = std::move(texts.cells);
+        result.reportLine = std::move(texts.reportLine);
+        return result;
+    } catch (const std::exception&) {
+        result.outcome = ComparisonOutcome::Failed;
+        return result;
+    }
+}
