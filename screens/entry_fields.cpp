@@ -1,0 +1,427 @@
+#include "screens/entry_fields.h"
+
+#include "core/currency.h"
+#include "core/format.h"
+#include "core/shared_state.h"
+#include "platform/message_boxes.h"
+#include "platform/twips.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+#include <string>
+
+namespace {
+
+bool PassesAlways(int code)
+{
+    return code == 8 || code == 127 || (code >= '0' && code <= '9');
+}
+
+const QStringList& RateItems()
+{
+    static const QStringList items{"6 ", "7 ", "8 ", "9 ", "10 "};
+    return items;
+}
+
+const QStringList& TermItems()
+{
+    static const QStringList items{"25", "30", "40"};
+    return items;
+}
+
+const QStringList& CompoundItems()
+{
+    static const QStringList items{"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual",
+                                   "       Annual"};
+    return items;
+}
+
+const QStringList& FrequencyItems()
+{
+    static const QStringList items{"      Monthly", "  Semimonthly",   "      2 Weeks",
+                                   "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
+    return items;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name, bool editable, const TwipsPlace& place)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setEditable(editable);
+    if (editable) {
+        // Typed text stays exactly what was typed: no completion from the items, no new items.
+        list->setCompleter(nullptr);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    list->setMaxVisibleItems(10);
+    MakeYellow(list);
+    PlaceControl(list, place);
+    return list;
+}
+
+std::string ToStd(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+int FilterWholeNumberKey(int code, MessageBoxes& messages)
+{
+    if (PassesAlways(code))
+        return code;
+    messages.beep();
+    return 0;
+}
+
+int FilterDecimalKey(int code, MessageBoxes& messages)
+{
+    if (PassesAlways(code) || code == '.')
+        return code;
+    messages.beep();
+    return 0;
+}
+
+int TypedCharacterCode(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+        return -1;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return -1;
+    case Qt::Key_Backspace:
+        return (event->modifiers() & Qt::ControlModifier) ? 127 : 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty())
+        return -1;
+    return text.at(0).unicode();
+}
+
+void PlaceControl(QWidget* control, const TwipsPlace& place)
+{
+    PlaceTwips(control, place.left, place.top, place.width, place.height);
+}
+
+QLabel* MakeCaptionBox(QWidget* parent, const char* name, const QString& text, const TwipsPlace& place)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setMargin(0);
+    label->setIndent(0);
+    label->setAccessibleName(text);
+    SetBackground(label, Colours::Cyan);
+    PlaceControl(label, place);
+    return label;
+}
+
+QLabel* MakeValueBox(QWidget* parent, const char* name, const QString& caption, const TwipsPlace& place)
+{
+    auto* box = new QLabel(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setTextFormat(Qt::PlainText);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setLineWidth(1);
+    box->setMargin(0);
+    box->setAccessibleName(caption);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetBackground(box, Colours::White);
+    PlaceControl(box, place);
+    return box;
+}
+
+void MakeYellow(QWidget* control)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, Colours::Yellow);
+    palette.setColor(QPalette::Base, Colours::Yellow);
+    palette.setColor(QPalette::Button, Colours::Yellow);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& messages, EntryScreen which,
+                         const EntryFieldsLayout& layout, std::function<void()> clearResults)
+    : QObject(screen), m_state(state), m_messages(messages), m_which(which), m_clearResults(std::move(clearResults))
+{
+    const bool tables = which == EntryScreen::MortgageTables;
+    const QString rateCaption = QString::fromLatin1(tables ? EntryCaptions::RateTables : EntryCaptions::RateComparisons);
+
+    PrincipalCaption = MakeCaptionBox(screen, layout.principal.labelName, QString::fromLatin1(EntryCaptions::Principal),
+                                      layout.principal.label);
+    RateCaption = MakeCaptionBox(screen, layout.rate.labelName, rateCaption, layout.rate.label);
+    TermCaption = MakeCaptionBox(screen, layout.term.labelName, QString::fromLatin1(EntryCaptions::Term), layout.term.label);
+    CompoundCaption = MakeCaptionBox(screen, layout.compound.labelName, QString::fromLatin1(EntryCaptions::Compound),
+                                     layout.compound.label);
+    FrequencyCaption = MakeCaptionBox(screen, layout.frequency.labelName, QString::fromLatin1(EntryCaptions::Frequency),
+                                      layout.frequency.label);
+
+    InPrincipal = new QLineEdit(screen);
+    InPrincipal->setObjectName(QStringLiteral("InPrincipal"));
+    InPrincipal->setContextMenuPolicy(Qt::NoContextMenu);
+    MakeYellow(InPrincipal);
+    PlaceControl(InPrincipal, layout.principal.control);
+
+    InRate = MakeList(screen, "InRate", true, layout.rate.control);
+    InTerm = MakeList(screen, "InTerm", true, layout.term.control);
+    CompoundList = MakeList(screen, tables ? "Comperiod" : "ComPeriod", false, layout.compound.control);
+    FreqPmt = MakeList(screen, "FreqPmt", false, layout.frequency.control);
+
+    InPrincipal->setAccessibleName(PrincipalCaption->text());
+    InRate->setAccessibleName(rateCaption);
+    InTerm->setAccessibleName(TermCaption->text());
+    CompoundList->setAccessibleName(CompoundCaption->text());
+    FreqPmt->setAccessibleName(FrequencyCaption->text());
+
+    // The entry controls sit above their caption boxes.
+    for (QWidget* control : {static_cast<QWidget*>(InPrincipal), static_cast<QWidget*>(InRate),
+                             static_cast<QWidget*>(InTerm), static_cast<QWidget*>(CompoundList),
+                             static_cast<QWidget*>(FreqPmt)}) {
+        control->raise();
+        control->installEventFilter(this);
+    }
+    QWidget::setTabOrder(InPrincipal, InRate);
+    QWidget::setTabOrder(InRate, InTerm);
+    QWidget::setTabOrder(InTerm, CompoundList);
+    QWidget::setTabOrder(CompoundList, FreqPmt);
+
+    connect(InRate, &QComboBox::activated, this, [this] { m_clearResults(); });
+    connect(InTerm, &QComboBox::activated, this, [this] {
+        if (m_which == EntryScreen::MortgageTables)
+            ClearAdditionalPayments(m_state);
+        m_clearResults();
+    });
+    connect(CompoundList, &QComboBox::activated, this, [this] { m_clearResults(); });
+    connect(FreqPmt, &QComboBox::activated, this, [this] { m_clearResults(); });
+}
+
+void EntryFields::InitialiseEntryFields()
+{
+    const QString symbol = QString::fromStdString(m_state.CurrencySymbol);
+
+    m_state.LoanInputs[1] = Currency::fromWhole(100000);
+    InPrincipal->setText(QStringLiteral("   ") + symbol + QStringLiteral("100,000.00"));
+    PrincipalCaption->setText(QString::fromLatin1(EntryCaptions::Principal));
+    RateCaption->setText(QString::fromLatin1(m_which == EntryScreen::MortgageTables ? EntryCaptions::RateTables
+                                                                                    : EntryCaptions::RateComparisons));
+    TermCaption->setText(QString::fromLatin1(EntryCaptions::Term));
+
+    m_state.LoanInputs[2] = Currency::fromWhole(10);
+    InRate->clear();
+    InRate->addItems(RateItems());
+    InRate->setEditText(QStringLiteral("         10.00%"));
+
+    m_state.LoanInputs[3] = Currency::fromWhole(25);
+    InTerm->clear();
+    InTerm->addItems(TermItems());
+    InTerm->setEditText(QStringLiteral("            25"));
+
+    CompoundList->clear();
+    CompoundList->addItems(CompoundItems());
+    const int compound = m_state.DefaultCompoundIndex;
+    CompoundList->setCurrentIndex(compound >= 1 && compound <= 4 ? compound : 0);
+
+    FreqPmt->clear();
+    FreqPmt->addItems(FrequencyItems());
+    FreqPmt->setCurrentIndex(0);
+
+    m_unreadable = {};
+}
+
+QWidget* EntryFields::fieldWidget(Field field) const
+{
+    switch (field) {
+    case Field::Principal:
+        return InPrincipal;
+    case Field::Rate:
+        return InRate;
+    case Field::Term:
+        return InTerm;
+    }
+    return nullptr;
+}
+
+QString EntryFields::fieldText(Field field) const
+{
+    switch (field) {
+    case Field::Principal:
+        return InPrincipal->text();
+    case Field::Rate:
+        return InRate->currentText();
+    case Field::Term:
+        return InTerm->currentText();
+    }
+    return {};
+}
+
+void EntryFields::setFieldText(Field field, const QString& text)
+{
+    switch (field) {
+    case Field::Principal:
+        InPrincipal->setText(text);
+        break;
+    case Field::Rate:
+        InRate->setEditText(text);
+        break;
+    case Field::Term:
+        InTerm->setEditText(text);
+        break;
+    }
+}
+
+void EntryFields::NormaliseField(Field field)
+{
+    if (m_state.InputChanged == 0)
+        return;
+
+    // The shown form (currency symbol, thousands separators, percent sign) reads back as the
+    // number it shows, so an untouched or in-place edited field keeps its value.
+    const double number = ReadShownNumber(ToStd(fieldText(field)), m_state.CurrencySymbol);
+    const auto index = static_cast<std::size_t>(field);
+    Currency value;
+    try {
+        value = Currency::fromDouble(number);
+    } catch (const ArithmeticError&) {
+        // Too large to store: what was typed stays on show and Calculate refuses it.
+        m_unreadable[index] = true;
+        m_state.InputChanged = 0;
+        return;
+    }
+
+    std::string shown;
+    switch (field) {
+    case Field::Principal:
+        m_state.LoanInputs[1] = value;
+        shown = RightAlignWhole(m_state.CurrencySymbol + FormatMask(value, "####,,###.00"), 16);
+        break;
+    case Field::Rate:
+        m_state.LoanInputs[2] = value;
+        shown = RightAlignWhole(FormatMask(value, "###.00"), 16) + "%";
+        break;
+    case Field::Term:
+        m_state.LoanInputs[3] = value;
+        shown = RightAlignWhole(FormatMask(value, "###"), 16);
+        break;
+    }
+    setFieldText(field, QString::fromStdString(shown));
+    m_unreadable[index] = false;
+    m_state.InputChanged = 0;
+}
+
+bool EntryFields::hasUnreadableEntry() const
+{
+    return m_unreadable[0] || m_unreadable[1] || m_unreadable[2];
+}
+
+QString EntryFields::compoundText() const
+{
+    return CompoundList->currentText();
+}
+
+QString EntryFields::frequencyText() const
+{
+    return FreqPmt->currentText();
+}
+
+void EntryFields::moveFocusOnEnter(QObject* from)
+{
+    QWidget* next = nullptr;
+    if (from == InPrincipal)
+        next = InRate;
+    else if (from == InRate)
+        next = InTerm;
+    else if (from == InTerm)
+        next = CompoundList;
+    else if (from == CompoundList)
+        next = FreqPmt;
+    else if (from == FreqPmt)
+        next = m_calculate;
+    if (next != nullptr)
+        next->setFocus(Qt::TabFocusReason);
+}
+
+bool EntryFields::typedFieldKey(Field field, QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+        // The shown text is then edited in place; the key deletes as usual.
+        m_clearResults();
+        return false;
+    }
+    const int code = TypedCharacterCode(event);
+    if (code < 0)
+        return false;
+    if (code == 13) {
+        moveFocusOnEnter(fieldWidget(field));
+        return true;
+    }
+    const int passed = field == Field::Term ? FilterWholeNumberKey(code, m_messages) : FilterDecimalKey(code, m_messages);
+    if (m_state.InputChanged == 0) {
+        // The first key of a new entry replaces the whole normalised text.
+        setFieldText(field, QString());
+        m_clearResults();
+    }
+    return passed == 0;
+}
+
+bool EntryFields::listKey(QComboBox* list, QKeyEvent* event)
+{
+    const int code = TypedCharacterCode(event);
+    if (code < 0)
+        return false;
+    if (code == 13) {
+        moveFocusOnEnter(list);
+        return true;
+    }
+    // The shown choice changes only by choosing an item.
+    m_messages.beep();
+    m_clearResults();
+    return true;
+}
+
+bool EntryFields::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == InPrincipal)
+            return typedFieldKey(Field::Principal, key);
+        if (watched == InRate)
+            return typedFieldKey(Field::Rate, key);
+        if (watched == InTerm)
+            return typedFieldKey(Field::Term, key);
+        if (watched == CompoundList || watched == FreqPmt)
+            return listKey(static_cast<QComboBox*>(watched), key);
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Opening a list's popup or another window taking over does not leave the field.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (watched == InPrincipal)
+                NormaliseField(Field::Principal);
+            else if (watched == InRate)
+                NormaliseField(Field::Rate);
+            else if (watched == InTerm)
+                NormaliseField(Field::Term);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+// The five loan entry controls that both calculation screens carry in their left-hand column:
+// InPrincipal, InRate, InTerm, the compounding list and FreqPmt, with their caption boxes.
+// They filter keys, clear the owning screen's results on every edit, move the focus on Enter
+// and store what was typed in LoanInputs when a field is left.
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class MessageBoxes;
+struct SharedState;
+
+// The key filter of the term and year fields: digits, backspace (8) and 127 pass; anything else
+// beeps and gives 0, which discards the key.
+int FilterWholeNumberKey(int code, MessageBoxes& messages);
+// The key filter of the principal, rate and amount fields: as above, and the decimal point too.
+int FilterDecimalKey(int code, MessageBoxes& messages);
+
+// The character code a key press types, as the key filters see it (8 for backspace, 127 for
+// Ctrl+Backspace, 13 for Enter), or -1 for a key that types no character (arrows, Delete, Tab,
+// function keys, Alt combinations).
+int TypedCharacterCode(const QKeyEvent* event);
+
+// Which screen the fields sit on. The twins differ in the rate caption, the name of the
+// compounding list and in what choosing a term from the list does.
+enum class EntryScreen { MortgageTables, MortgageComparisons };
+
+struct TwipsPlace
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// One entry control and the caption box above it.
+struct EntryControlPlace
+{
+    const char* labelName;  // object name of the caption box, e.g. "Label1"
+    TwipsPlace label;
+    TwipsPlace control;
+};
+
+struct EntryFieldsLayout
+{
+    EntryControlPlace principal;
+    EntryControlPlace rate;
+    EntryControlPlace term;
+    EntryControlPlace compound;
+    EntryControlPlace frequency;
+};
+
+// Places a control from a twips rectangle.
+void PlaceControl(QWidget* control, const TwipsPlace& place);
+
+// A cyan caption box with a single border, its text top-left and wrapped.
+QLabel* MakeCaptionBox(QWidget* parent, const char* name, const QString& text, const TwipsPlace& place);
+
+// A white value box with a single border and centred text, empty at first; `caption` is its
+// accessible name.
+QLabel* MakeValueBox(QWidget* parent, const char* name, const QString& caption, const TwipsPlace& place);
+
+// Gives an entry control (field or list) the yellow of what the user may type or choose.
+void MakeYellow(QWidget* control);
+
+namespace EntryCaptions {
+inline constexpr const char* Principal = " Principal amount of    mortgage.";
+inline constexpr const char* RateTables = " Annual interest          rate %";
+inline constexpr const char* RateComparisons = " Annual interest          rate(%)";
+inline constexpr const char* Term = " Amortization period    in years.";
+inline constexpr const char* Compound = " Interest compound     periods per year.";
+inline constexpr const char* Frequency = " Frequency and type   of each payment.";
+}
+
+class EntryFields : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Field { Principal, Rate, Term };
+
+    // Creates the controls as children of `screen`, placed by `layout`. `clearResults` is the
+    // owning screen's ClearResults; every edit, list choice and list typing runs it.
+    EntryFields(QWidget* screen, SharedState& state, MessageBoxes& messages, EntryScreen which,
+                const EntryFieldsLayout& layout, std::function<void()> clearResults);
+
+    // Enter in FreqPmt moves the focus here (Calc4 or Calc1).
+    void setCalculateButton(QPushButton* button) { m_calculate = button; }
+
+    // Starting texts, list items and the default loan in LoanInputs.
+    void InitialiseEntryFields();
+
+    // Re-reads a typed field when InputChanged is set: stores the number in LoanInputs and shows
+    // it again in its normalised form.
+    void NormaliseField(Field field);
+
+    // True while a typed field shows a number too large to be stored; the next Calculate must
+    // answer "Wrong entry, try again" instead of calculating.
+    bool hasUnreadableEntry() const;
+
+    // The shown texts of the two lists, which the calculations read.
+    QString compoundText() const;
+    QString frequencyText() const;
+
+    QLineEdit* InPrincipal = nullptr;
+    QComboBox* InRate = nullptr;
+    QComboBox* InTerm = nullptr;
+    QComboBox* CompoundList = nullptr;  // object name Comperiod or ComPeriod
+    QComboBox* FreqPmt = nullptr;
+
+    QLabel* PrincipalCaption = nullptr;
+    QLabel* RateCaption = nullptr;
+    QLabel* TermCaption = nullptr;
+    QLabel* CompoundCaption = nullptr;
+    QLabel* FrequencyCaption = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool typedFieldKey(Field field, QKeyEvent* event);
+    bool listKey(QComboBox* list, QKeyEvent* event);
+    QWidget* fieldWidget(Field field) const;
+    QString fieldText(Field field) const;
+    void setFieldText(Field field, const QString& text);
+    void moveFocusOnEnter(QObject* from);
+
+    SharedState& m_state;
+    MessageBoxes& m_messages;
+    EntryScreen m_which;
+    std::function<void()> m_clearResults;
+    QPushButton* m_calculate = nullptr;
+    std::array<bool, 3> m_unreadable{};
+};
