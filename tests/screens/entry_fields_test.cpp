@@ -1,0 +1,415 @@
+// The loan entry fields driven by keys, as a user types them, on a small host screen.
+
+#include "screens/entry_fields.h"
+
+#include "core/shared_state.h"
+#include "platform/message_boxes.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const EntryFieldsLayout TestLayout{
+    {"Label1", {0, 780, 1905, 750}, {135, 1230, 1680, 300}},
+    {"Label2", {0, 1530, 1905, 765}, {120, 1950, 1680, 315}},
+    {"Label3", {0, 2280, 1905, 780}, {135, 2730, 1680, 315}},
+    {"Label6", {0, 3060, 1905, 780}, {135, 3510, 1680, 315}},
+    {"Label10", {0, 3840, 1905, 780}, {120, 4290, 1680, 315}},
+};
+
+// A screen that owns the fields: its ClearResults counts its calls and sets InputChanged, as
+// the calculation screens' own does.
+struct Host
+{
+    explicit Host(EntryScreen which, int defaultCompound = 0)
+    {
+        state.CurrencySymbol = "$";
+        state.DefaultCompoundIndex = defaultCompound;
+        window = std::make_unique<QWidget>();
+        window->resize(700, 500);
+        fields = new EntryFields(window.get(), state, messages, which, TestLayout, [this] {
+            ++clears;
+            state.InputChanged = 1;
+        });
+        calculate = new QPushButton(QStringLiteral("&Calculate"), window.get());
+        calculate->setObjectName(QStringLiteral("Calc4"));
+        calculate->setGeometry(400, 400, 100, 25);
+        QObject::connect(calculate, &QPushButton::clicked, [this] { ++calculations; });
+        fields->setCalculateButton(calculate);
+        fields->InitialiseEntryFields();
+        state.InputChanged = 0;
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QWidget* field(EntryFields::Field f) const
+    {
+        switch (f) {
+        case EntryFields::Field::Principal:
+            return fields->InPrincipal;
+        case EntryFields::Field::Rate:
+            return fields->InRate;
+        case EntryFields::Field::Term:
+            return fields->InTerm;
+        }
+        return nullptr;
+    }
+
+    QString text(EntryFields::Field f) const
+    {
+        if (f == EntryFields::Field::Principal)
+            return fields->InPrincipal->text();
+        return static_cast<QComboBox*>(field(f))->currentText();
+    }
+
+    void focus(QWidget* w)
+    {
+        w->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(w->hasFocus());
+    }
+
+    // Leaves the focused field the way a user does: with Tab.
+    void tabAway(QWidget* from) { QTest::keyClick(from, Qt::Key_Tab); }
+
+    SharedState state;
+    ScriptedMessageBoxes messages;
+    std::unique_ptr<QWidget> window;
+    EntryFields* fields = nullptr;
+    QPushButton* calculate = nullptr;
+    int clears = 0;
+    int calculations = 0;
+};
+
+// Chooses item `index` from a list as a user does: a click on the list takes the focus and opens
+// its drop-down, where the item is chosen.
+void ChooseFromList(QComboBox* list, int index)
+{
+    list->setFocus(Qt::MouseFocusReason);
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    view->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+double Stored(const SharedState& state, int element)
+{
+    return state.LoanInputs[static_cast<std::size_t>(element)].toDouble();
+}
+
+} // namespace
+
+TEST(KeyFilters, PassDigitsBackspaceAnd127AndThePointOnlyForDecimals)
+{
+    struct Case
+    {
+        int code;
+        bool wholeNumberPasses;
+        bool decimalPasses;
+    };
+    const Case cases[] = {
+        {'0', true, true}, {'5', true, true}, {'9', true, true},  {8, true, true},     {127, true, true},
+        {'.', false, true}, {',', false, false}, {'a', false, false}, {' ', false, false}, {'-', false, false},
+        {'$', false, false}, {'%', false, false}, {22, false, false}, {27, false, false}, {'/', false, false},
+        {':', false, false},
+    };
+    for (const Case& c : cases) {
+        ScriptedMessageBoxes messages;
+        EXPECT_EQ(FilterWholeNumberKey(c.code, messages), c.wholeNumberPasses ? c.code : 0) << c.code;
+        EXPECT_EQ(FilterDecimalKey(c.code, messages), c.decimalPasses ? c.code : 0) << c.code;
+        EXPECT_EQ(messages.beeps, (c.wholeNumberPasses ? 0 : 1) + (c.decimalPasses ? 0 : 1)) << c.code;
+    }
+}
+
+TEST(EntryFields, StartWithTheDefaultLoanAndTheListItems)
+{
+    Host host(EntryScreen::MortgageTables);
+    EXPECT_EQ(host.fields->InPrincipal->text(), QStringLiteral("   $100,000.00"));
+    EXPECT_EQ(host.fields->InRate->currentText(), QStringLiteral("         10.00%"));
+    EXPECT_EQ(host.fields->InTerm->currentText(), QStringLiteral("            25"));
+    EXPECT_EQ(host.fields->CompoundList->currentText(), QStringLiteral("      Monthly"));
+    EXPECT_EQ(host.fields->FreqPmt->currentText(), QStringLiteral("      Monthly"));
+    EXPECT_EQ(Stored(host.state, 1), 100000.0);
+    EXPECT_EQ(Stored(host.state, 2), 10.0);
+    EXPECT_EQ(Stored(host.state, 3), 25.0);
+
+    auto items = [](QComboBox* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    };
+    EXPECT_EQ(items(host.fields->InRate), (QStringList{"6 ", "7 ", "8 ", "9 ", "10 "}));
+    EXPECT_EQ(items(host.fields->InTerm), (QStringList{"25", "30", "40"}));
+    EXPECT_EQ(items(host.fields->CompoundList),
+              (QStringList{"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"}));
+    EXPECT_EQ(items(host.fields->FreqPmt), (QStringList{"      Monthly", "  Semimonthly", "      2 Weeks",
+                                                        "      1 Week", " Biweekly(Acc)", "   Weekly(Acc)"}));
+}
+
+TEST(EntryFields, CompoundingListStartsOnTheStoredDefault)
+{
+    const struct
+    {
+        int index;
+        const char* shown;
+    } cases[] = {{0, "      Monthly"}, {1, "    Bimonthly"}, {2, "    Quarterly"}, {3, "   Semiannual"},
+                 {4, "       Annual"}, {5, "      Monthly"}, {-1, "      Monthly"}};
+    for (const auto& c : cases) {
+        Host host(EntryScreen::MortgageTables, c.index);
+        EXPECT_EQ(host.fields->CompoundList->currentText(), QString::fromLatin1(c.shown)) << c.index;
+    }
+}
+
+TEST(EntryFields, TwinsDifferInRateCaptionAndListName)
+{
+    Host tables(EntryScreen::MortgageTables);
+    Host comparisons(EntryScreen::MortgageComparisons);
+    EXPECT_EQ(tables.fields->RateCaption->text(), QStringLiteral(" Annual interest          rate %"));
+    EXPECT_EQ(comparisons.fields->RateCaption->text(), QStringLiteral(" Annual interest          rate(%)"));
+    EXPECT_EQ(tables.fields->CompoundList->objectName(), QStringLiteral("Comperiod"));
+    EXPECT_EQ(comparisons.fields->CompoundList->objectName(), QStringLiteral("ComPeriod"));
+    EXPECT_EQ(tables.fields->PrincipalCaption->text(), QStringLiteral(" Principal amount of    mortgage."));
+    EXPECT_EQ(tables.fields->TermCaption->text(), QStringLiteral(" Amortization period    in years."));
+    EXPECT_EQ(tables.fields->CompoundCaption->text(), QStringLiteral(" Interest compound     periods per year."));
+    EXPECT_EQ(tables.fields->FrequencyCaption->text(), QStringLiteral(" Frequency and type   of each payment."));
+    // A field is announced by the caption of its label.
+    EXPECT_EQ(tables.fields->InPrincipal->accessibleName(), tables.fields->PrincipalCaption->text());
+    EXPECT_EQ(comparisons.fields->InRate->accessibleName(), comparisons.fields->RateCaption->text());
+    EXPECT_EQ(tables.fields->FreqPmt->accessibleName(), tables.fields->FrequencyCaption->text());
+}
+
+// Typing into a normalised field, then leaving it with Tab.
+TEST(EntryFields, TypedValueIsStoredAndShownNormalisedOnLeaving)
+{
+    using F = EntryFields::Field;
+    const struct
+    {
+        F field;
+        const char* keys;
+        bool firstKeyBackspace;
+        double stored;
+        const char* shown;
+        int beeps;
+    } cases[] = {
+        {F::Principal, "250000", false, 250000.0, "     $250,000.00", 0},
+        {F::Principal, "1234567.891", false, 1234567.891, "   $1,234,567.89", 0},
+        {F::Principal, "", true, 0.0, "            $.00", 0},
+        {F::Principal, "a", false, 0.0, "            $.00", 1},
+        {F::Principal, "12a3", false, 123.0, "         $123.00", 1},
+        {F::Rate, "7.5", false, 7.5, "            7.50%", 0},
+        {F::Rate, "7.5.1", false, 7.5, "            7.50%", 0},
+        {F::Rate, "", true, 0.0, "             .00%", 0},
+        {F::Rate, "%8", false, 8.0, "            8.00%", 1},
+        {F::Term, "30", false, 30.0, "              30", 0},
+        {F::Term, "3.0", false, 30.0, "              30", 1},
+        {F::Term, "", true, 0.0, "                ", 0},
+    };
+    for (const auto& c : cases) {
+        Host host(EntryScreen::MortgageTables);
+        QWidget* w = host.field(c.field);
+        host.focus(w);
+        if (c.firstKeyBackspace)
+            QTest::keyClick(w, Qt::Key_Backspace);
+        QTest::keyClicks(w, QString::fromLatin1(c.keys));
+        EXPECT_EQ(host.state.InputChanged, 1) << c.keys;
+        EXPECT_EQ(host.clears, 1) << c.keys;
+        host.tabAway(w);
+        const int element = c.field == F::Principal ? 1 : c.field == F::Rate ? 2 : 3;
+        EXPECT_DOUBLE_EQ(Stored(host.state, element), c.stored) << c.keys;
+        EXPECT_EQ(host.text(c.field), QString::fromLatin1(c.shown)) << c.keys;
+        EXPECT_EQ(host.state.InputChanged, 0) << c.keys;
+        EXPECT_EQ(host.messages.beeps, c.beeps) << c.keys;
+        EXPECT_FALSE(host.fields->hasUnreadableEntry());
+    }
+}
+
+TEST(EntryFields, RefusedFirstKeyLeavesTheFieldEmptyAndClearsResults)
+{
+    Host host(EntryScreen::MortgageTables);
+    host.focus(host.fields->InPrincipal);
+    QTest::keyClick(host.fields->InPrincipal, Qt::Key_X);
+    EXPECT_EQ(host.fields->InPrincipal->text(), QString());
+    EXPECT_EQ(host.messages.beeps, 1);
+    EXPECT_EQ(host.clears, 1);
+    EXPECT_EQ(host.state.InputChanged, 1);
+    EXPECT_TRUE(host.messages.asked.empty());
+}
+
+TEST(EntryFields, LaterKeysEditWithoutClearingAgain)
+{
+    Host host(EntryScreen::MortgageTables);
+    host.focus(host.fields->InTerm);
+    QTest::keyClicks(host.fields->InTerm, "35");
+    QTest::keyClick(host.fields->InTerm, Qt::Key_Backspace);
+    QTest::keyClick(host.fields->InTerm, Qt::Key_0);
+    EXPECT_EQ(host.fields->InTerm->currentText(), QStringLiteral("30"));
+    EXPECT_EQ(host.clears, 1);
+}
+
+TEST(EntryFields, EnterMovesTheFocusInTheFixedOrderWithoutCalculating)
+{
+    Host host(EntryScreen::MortgageTables);
+    EntryFields& f = *host.fields;
+    host.focus(f.InPrincipal);
+    QTest::keyClicks(f.InPrincipal, "90000");
+    const std::pair<QWidget*, QWidget*> steps[] = {
+        {f.InPrincipal, f.InRate}, {f.InRate, f.InTerm}, {f.InTerm, f.CompoundList},
+        {f.CompoundList, f.FreqPmt}, {f.FreqPmt, host.calculate}};
+    for (const auto& [from, to] : steps) {
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_TRUE(to->hasFocus()) << to->objectName().toStdString();
+    }
+    EXPECT_EQ(host.calculations, 0);
+    // The principal was normalised on the way out; Enter added nothing to any field.
+    EXPECT_EQ(Stored(host.state, 1), 90000.0);
+    EXPECT_EQ(f.InPrincipal->text(), QStringLiteral("      $90,000.00"));
+    EXPECT_EQ(f.InRate->currentText(), QStringLiteral("         10.00%"));
+    EXPECT_EQ(f.InRate->count(), 5);
+    EXPECT_EQ(host.messages.beeps, 0);
+}
+
+TEST(EntryFields, UntouchedPrincipalReadsBackAsShownWhenLeftAfterAnotherChange)
+{
+    Host host(EntryScreen::MortgageTables);
+    ChooseFromList(host.fields->FreqPmt, 2);
+    EXPECT_EQ(host.fields->FreqPmt->currentText(), QStringLiteral("      2 Weeks"));
+    EXPECT_EQ(host.clears, 1);
+    EXPECT_EQ(host.state.InputChanged, 1);
+    host.focus(host.fields->InPrincipal);
+    host.tabAway(host.fields->InPrincipal);
+    EXPECT_EQ(Stored(host.state, 1), 100000.0);
+    EXPECT_EQ(host.fields->InPrincipal->text(), QStringLiteral("     $100,000.00"));
+}
+
+TEST(EntryFields, DeleteKeyClearsResultsAndTheShownTextIsEditedInPlace)
+{
+    Host host(EntryScreen::MortgageTables);
+    QLineEdit* principal = host.fields->InPrincipal;
+    host.focus(principal);
+    QTest::keyClick(principal, Qt::Key_End);
+    QTest::keyClick(principal, Qt::Key_Delete);  // nothing after the caret to delete
+    EXPECT_EQ(host.clears, 1);
+    EXPECT_EQ(host.state.InputChanged, 1);
+    EXPECT_EQ(principal->text(), QStringLiteral("   $100,000.00"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(principal, Qt::Key_Backspace);
+    EXPECT_EQ(principal->text(), QStringLiteral("   $100,00"));
+    host.tabAway(principal);
+    EXPECT_EQ(Stored(host.state, 1), 10000.0);
+    EXPECT_EQ(principal->text(), QStringLiteral("      $10,000.00"));
+}
+
+TEST(EntryFields, KeysTypedIntoAListBeepAndClearResultsButChangeNothing)
+{
+    Host host(EntryScreen::MortgageTables);
+    for (QComboBox* list : {host.fields->CompoundList, host.fields->FreqPmt}) {
+        const QString before = list->currentText();
+        host.focus(list);
+        QTest::keyClick(list, Qt::Key_S);
+        QTest::keyClick(list, Qt::Key_Backspace);
+        EXPECT_EQ(list->currentText(), before);
+    }
+    EXPECT_EQ(host.messages.beeps, 4);
+    EXPECT_EQ(host.clears, 4);
+}
+
+TEST(EntryFields, ChosenRateIsShownAsListedUntilTheFieldIsLeft)
+{
+    Host host(EntryScreen::MortgageTables);
+    ChooseFromList(host.fields->InRate, 0);
+    EXPECT_EQ(host.fields->InRate->currentText(), QStringLiteral("6 "));
+    EXPECT_EQ(host.clears, 1);
+    host.focus(host.fields->InRate);
+    host.tabAway(host.fields->InRate);
+
+    EXPECT_EQ(Stored(host.state, 2), 6.0);
+    EXPECT_EQ(host.fields->InRate->currentText(), QStringLiteral("            6.00%"));
+}
+
+TEST(EntryFields, ChoosingATermDiscardsAdditionalPaymentsOnlyOnMortgageTables)
+{
+    const struct
+    {
+        EntryScreen which;
+        bool kept;
+    } cases[] = {{EntryScreen::MortgageTables, false}, {EntryScreen::MortgageComparisons, true}};
+    for (const auto& c : cases) {
+        Host host(c.which);
+        host.state.AdditionalPayments(1, 3) = Currency::fromWhole(3);
+        host.state.AdditionalPayments(2, 3) = Currency::fromWhole(5000);
+        host.state.AdditionalPaymentCount = 1;
+        ChooseFromList(host.fields->InTerm, 1);
+        EXPECT_EQ(host.fields->InTerm->currentText(), QStringLiteral("30"));
+        EXPECT_EQ(host.clears, 1);
+        EXPECT_EQ(host.state.AdditionalPayments(2, 3).toDouble(), c.kept ? 5000.0 : 0.0);
+        EXPECT_EQ(host.state.AdditionalPaymentCount, c.kept ? 1 : 0);
+    }
+}
+
+TEST(EntryFields, TypingATermKeepsAdditionalPayments)
+{
+    Host host(EntryScreen::MortgageTables);
+    host.state.AdditionalPayments(2, 3) = Currency::fromWhole(5000);
+    host.state.AdditionalPaymentCount = 1;
+    host.focus(host.fields->InTerm);
+    QTest::keyClicks(host.fields->InTerm, "30");
+    host.tabAway(host.fields->InTerm);
+    EXPECT_EQ(Stored(host.state, 3), 30.0);
+    EXPECT_EQ(host.state.AdditionalPayments(2, 3).toDouble(), 5000.0);
+    EXPECT_EQ(host.state.AdditionalPaymentCount, 1);
+}
+
+TEST(EntryFields, LeavingWithoutAChangeRereadsNothing)
+{
+    Host host(EntryScreen::MortgageTables);
+    host.state.LoanInputs[1] = Currency::fromWhole(5);  // would be overwritten by a re-read
+    host.focus(host.fields->InPrincipal);
+    host.tabAway(host.fields->InPrincipal);
+    EXPECT_EQ(Stored(host.state, 1), 5.0);
+    EXPECT_EQ(host.fields->InPrincipal->text(), QStringLiteral("   $100,000.00"));
+}
+
+TEST(EntryFields, NumberTooLargeToStoreStaysOnShowUntilReplaced)
+{
+    Host host(EntryScreen::MortgageTables);
+    QLineEdit* principal = host.fields->InPrincipal;
+    const QString digits(40, QLatin1Char('9'));
+    host.focus(principal);
+    QTest::keyClicks(principal, digits);
+    host.tabAway(principal);
+    EXPECT_EQ(principal->text(), digits);
+    EXPECT_TRUE(host.fields->hasUnreadableEntry());
+    EXPECT_EQ(Stored(host.state, 1), 100000.0);
+    EXPECT_EQ(host.state.InputChanged, 0);
+
+    host.focus(principal);
+    QTest::keyClicks(principal, "120000");
+    host.tabAway(principal);
+    EXPECT_FALSE(host.fields->hasUnreadableEntry());
+    EXPECT_EQ(Stored(host.state, 1), 120000.0);
+}
+
+TEST(EntryFields, NoCurrencySymbolStillReadsTheShownPrincipalBack)
+{
+    Host host(EntryScreen::MortgageTables);
+    host.state.CurrencySymbol.clear();
+    host.focus(host.fields->InPrincipal);
+    QTest::keyClicks(host.fields->InPrincipal, "1500000");
+    host.tabAway(host.fields->InPrincipal);
+    EXPECT_EQ(host.fields->InPrincipal->text(), QStringLiteral("    1,500,000.00"));
+    ChooseFromList(host.fields->CompoundList, 3);
+    host.focus(host.fields->InPrincipal);
+    host.tabAway(host.fields->InPrincipal);
+    EXPECT_EQ(Stored(host.state, 1), 1500000.0);
+}
