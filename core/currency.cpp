@@ -1,23 +1,10 @@
 #include "core/currency.h"
 
-#include <cmath>
 #include <limits>
 
-namespace {
-
-// 2^63 as a double: the first value outside the 64-bit range.
-constexpr double TwoTo63 = 9223372036854775808.0;
-
-} // namespace
-
-Currency Currency::fromDouble(double value)
+void Currency::throwOverflow()
 {
-    if (!std::isfinite(value))
-        throw ArithmeticError("value is not a number");
-    const double scaled = std::round(value * Scale); // a half away from zero
-    if (!(scaled > -TwoTo63 && scaled < TwoTo63))
-        throw ArithmeticError("currency overflow");
-    return fromTicks(static_cast<std::int64_t>(scaled));
+    throw ArithmeticError("currency overflow");
 }
 
 Currency Currency::fromWhole(std::int64_t units)

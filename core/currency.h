@@ -23,7 +23,22 @@ public:
 
     // Rounds to the nearest ten-thousandth (a half away from zero);
     // throws ArithmeticError when the value is not finite or does not fit.
-    static Currency fromDouble(double value);
+    // Inline: the schedule stores six of these per payment.
+    static Currency fromDouble(double value)
+    {
+        const double scaled = value * Scale;
+        // 2^63, the first value outside the 64-bit range; also refuses NaN and infinities.
+        if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
+            throwOverflow();
+        std::int64_t ticks = static_cast<std::int64_t>(scaled); // toward zero
+        // Exact: below 2^52 the fraction is representable, above it `scaled` is already whole.
+        const double fraction = scaled - static_cast<double>(ticks);
+        if (fraction >= 0.5)
+            ++ticks;
+        else if (fraction <= -0.5)
+            --ticks;
+        return fromTicks(ticks);
+    }
     static constexpr Currency fromTicks(std::int64_t ticks)
     {
         Currency c;
@@ -46,5 +61,7 @@ public:
     friend constexpr bool operator==(Currency, Currency) = default;
 
 private:
+    [[noreturn]] static void throwOverflow();
+
     std::int64_t m_ticks = 0;
 };

@@ -107,10 +107,13 @@ void Run(SharedState& state, const ScheduleInputs& inputs, ScheduleResult& resul
     double cumulativeInterest = 0.0;
     double cumulativePrincipal = 0.0;
     int last = 0;
+    int year = 0;
+    int nextYearStart = 1; // the first payment of the coming year
 
     for (int k = 1; k <= bound; ++k) {
-        if ((k - 1) % perYear == 0) {
-            const int year = (k - 1) / perYear + 1;
+        if (k == nextYearStart) {
+            ++year;
+            nextYearStart += perYear;
             const Currency extra = state.AdditionalPayments(2, year);
             const Currency limit = ToCurrency(balance) - table(3, k - 1);
             if (extra < limit) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -117,6 +119,240 @@ TEST(ComputeSchedule, WrittenExamples)
         EXPECT_EQ(Cell(state, 4, c.rows), ".00") << c.name;
         EXPECT_EQ(Cell(state, 6, c.rows), "100,000.00") << c.name;
     }
+}
+
+TEST(ComputeSchedule, AdditionalPaymentsJoinTheFirstPaymentOfTheirYear)
+{
+    const Loan loan{.extras = {{3, 5000}, {5, 5000}}};
+    SharedState state = StateFor(loan);
+    ASSERT_EQ(Compute(state, loan).outcome, ScheduleOutcome::Completed);
+    // Payment 25 and 49 carry the extra 5,000 on top of the regular principal part.
+    EXPECT_EQ(Cell(state, 3, 24), "91.22");
+    EXPECT_EQ(Cell(state, 3, 25), "5,091.98");
+    EXPECT_EQ(Cell(state, 3, 26), "134.41"); // 5,000 less balance: 41.67 less interest
+    EXPECT_EQ(Cell(state, 3, 49), "5,162.68");
+    EXPECT_EQ(Cell(state, 4, 25), "92,914.80");
+}
+
+TEST(ComputeSchedule, AmountsTooLargeForTheirYearAreSkipped)
+{
+    // Year 1's amount is not below the balance, year 2's is: only year 2 is applied.
+    const Loan loan{.extras = {{1, 100000}, {2, 10000}, {30, 1}}};
+    SharedState state = StateFor(loan);
+    const ScheduleResult r = Compute(state, loan);
+    ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
+    EXPECT_EQ(r.appliedAdditionalCount, 1);
+    EXPECT_EQ(r.appliedYears[1], 0);
+    EXPECT_EQ(r.appliedYears[2], 1);
+    EXPECT_EQ(Cell(state, 3, 1), "75.37");
+    EXPECT_GT(state.ScheduleTable(3, 13), Currency::fromWhole(10000));
+
+    // An amount just below the limit (balance less the previous principal part) is applied.
+    SharedState edge = StateFor(Loan{});
+    ASSERT_EQ(Compute(edge, Loan{}).outcome, ScheduleOutcome::Completed);
+    const Currency limit = edge.ScheduleTable(4, 12) - edge.ScheduleTable(3, 12);
+    for (const auto& [amount, applied] : {std::pair{limit, 0}, std::pair{limit - Currency::fromTicks(1), 1}}) {
+        Loan big;
+        big.extras = {{2, amount.toDouble()}};
+        SharedState s = StateFor(big);
+        EXPECT_EQ(Compute(s, big).appliedAdditionalCount, applied) << FormatMask(amount, "###.####");
+    }
+}
+
+TEST(ComputeSchedule, LoanRetiredByItsFirstPayment)
+{
+    const Loan loan{.extras = {{1, 99950}}};
+    SharedState state = StateFor(loan);
+    const ScheduleResult r = Compute(state, loan);
+    ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
+    EXPECT_EQ(r.lastRow, 1);
+    EXPECT_EQ(r.appliedAdditionalCount, 1);
+    EXPECT_EQ(Cell(state, 2, 1), "833.33");
+    EXPECT_EQ(Cell(state, 3, 1), "100,000.00");
+    EXPECT_EQ(Cell(state, 4, 1), ".00");
+    EXPECT_EQ(Cell(state, 5, 1), "833.33");
+    EXPECT_EQ(Cell(state, 6, 1), "100,000.00");
+    EXPECT_EQ(FormatMask(r.totalPaid, "###,,###.00"), "100,833.33");
+}
+
+TEST(ComputeSchedule, AnnualTotalsView)
+{
+    struct Case { const char* frequency; int paymentRows; int yearRows; };
+    const Case cases[] = {
+        {"      Monthly", 300, 25},
+        {" Biweekly(Acc)", 488, 19},
+        {"   Weekly(Acc)", 972, 19},
+        {"  Semimonthly", 595, 25},
+        {"      2 Weeks", 639, 25},
+    };
+    for (const Case& c : cases) {
+        Loan all{.compound = Semiannual, .frequency = c.frequency, .extras = {}};
+        if (c.paymentRows == 300)
+            all.compound = Monthly;
+        Loan annual = all;
+        annual.view = ViewAnnualTotals;
+        SharedState byPayment = StateFor(all);
+        SharedState byYear = StateFor(annual);
+        const ScheduleResult rAll = Compute(byPayment, all);
+        const ScheduleResult rYear = Compute(byYear, annual);
+        ASSERT_EQ(rYear.outcome, ScheduleOutcome::Completed) << c.frequency;
+        EXPECT_EQ(rAll.lastRow, c.paymentRows) << c.frequency;
+        EXPECT_EQ(rYear.lastRow, c.yearRows) << c.frequency;
+        EXPECT_EQ(byYear.TableRowCount, c.yearRows) << c.frequency;
+        EXPECT_EQ(rYear.totalPaid, rAll.totalPaid) << c.frequency;
+        EXPECT_EQ(rYear.yearsToFinalPayment, rAll.yearsToFinalPayment) << c.frequency;
+
+        // Each year row sums its payments and carries the balance and totals of its last one.
+        const int perYear = byPayment.PaymentsPerYear;
+        for (int y = 1; y <= c.yearRows; ++y) {
+            Currency interest;
+            Currency principal;
+            const int lastOfYear = std::min(y * perYear, c.paymentRows);
+            for (int j = (y - 1) * perYear + 1; j <= lastOfYear; ++j) {
+                interest += byPayment.ScheduleTable(2, j);
+                principal += byPayment.ScheduleTable(3, j);
+            }
+            EXPECT_EQ(byYear.ScheduleTable(1, y), Currency::fromWhole(y));
+            EXPECT_EQ(byYear.ScheduleTable(2, y), interest) << c.frequency << " year " << y;
+            EXPECT_EQ(byYear.ScheduleTable(3, y), principal) << c.frequency << " year " << y;
+            for (int col = 4; col <= 6; ++col)
+                EXPECT_EQ(byYear.ScheduleTable(col, y), byPayment.ScheduleTable(col, lastOfYear))
+                    << c.frequency << " year " << y << " column " << col;
+            for (int col = 1; col <= 6; ++col)
+                EXPECT_EQ(byYear.AnnualTable(col, y), byYear.ScheduleTable(col, y));
+        }
+        EXPECT_EQ(Cell(byYear, 4, c.yearRows), ".00") << c.frequency;
+    }
+}
+
+TEST(ComputeSchedule, PrincipalOfZeroGivesRowsOfZeros)
+{
+    for (const int view : {ViewAll, ViewAnnualTotals}) {
+        const Loan loan{.principal = 0, .view = view, .extras = {}};
+        SharedState state = StateFor(loan);
+        const ScheduleResult r = Compute(state, loan);
+        ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
+        EXPECT_EQ(r.lastRow, view == ViewAll ? 300 : 25);
+        EXPECT_EQ(r.payment, 0.0);
+        for (int k = 1; k <= r.lastRow; ++k) {
+            EXPECT_EQ(state.ScheduleTable(1, k), Currency::fromWhole(k));
+            for (int col = 2; col <= 6; ++col)
+                EXPECT_EQ(state.ScheduleTable(col, k), Currency());
+        }
+        EXPECT_EQ(r.totalPaid, Currency());
+        EXPECT_EQ(r.interestSavings, Currency());
+    }
+}
+
+TEST(ComputeSchedule, Failures)
+{
+    struct Case
+    {
+        const char* name;
+        Loan loan;
+        ScheduleOutcome outcome;
+        ScheduleStage stage;
+    };
+    const std::vector<Case> cases = {
+        {"rate of 0", Loan{.rate = 0, .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::RatesKnown},
+        {"term of 0", Loan{.years = 0, .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::RatesKnown},
+        {"unknown frequency", Loan{.frequency = "Monthly", .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::None},
+        {"unknown compounding", Loan{.compound = "", .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::None},
+        {"term of 41", Loan{.years = 41, .extras = {}}, ScheduleOutcome::TermLimit, ScheduleStage::None},
+        {"term of 99", Loan{.rate = 0, .years = 99, .extras = {}}, ScheduleOutcome::TermLimit, ScheduleStage::None},
+        {"currency overflow", Loan{.principal = 900000000000000, .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::PaymentKnown},
+    };
+    for (const Case& c : cases) {
+        SharedState state = StateFor(c.loan);
+        state.TableRowCount = 26;
+        const ScheduleResult r = Compute(state, c.loan);
+        EXPECT_EQ(r.outcome, c.outcome) << c.name;
+        EXPECT_EQ(r.stage, c.stage) << c.name;
+        EXPECT_EQ(state.TableRowCount, 26) << c.name; // no table produced
+    }
+
+    // The term limit is checked after the frequency was looked up.
+    Loan weekly{.years = 41, .frequency = "      1 Week", .extras = {}};
+    SharedState state = StateFor(weekly);
+    EXPECT_EQ(Compute(state, weekly).outcome, ScheduleOutcome::TermLimit);
+    EXPECT_EQ(state.PaymentsPerYear, 52);
+}
+
+TEST(ComputeSchedule, FortyYearsIsTheLongestTerm)
+{
+    // With 360 days a year the weekly plan pays too little to retire the loan: all 2,080 rows.
+    struct Case { const char* frequency; int view; int rateFactor; int rows; const char* lastBalance; };
+    const Case cases[] = {
+        {"      1 Week", ViewAll, 6, 2080, "39,399.46"},
+        {"      1 Week", ViewAll, 1, 1944, ".00"},
+        {"  Semimonthly", ViewAll, 1, 935, ".00"},
+        {"      1 Week", ViewAnnualTotals, 6, 40, "39,399.46"},
+        {"  Semimonthly", ViewAnnualTotals, 1, 39, ".00"},
+        {"      Monthly", ViewAll, 1, 480, "2.77"},
+    };
+    for (const Case& c : cases) {
+        const Loan loan{.years = 40, .frequency = c.frequency, .view = c.view, .extras = {}};
+        SharedState state = StateFor(loan);
+        state.RateFactorIndex = c.rateFactor;
+        ApplyRateFactor(state);
+        const ScheduleResult r = Compute(state, loan);
+        ASSERT_EQ(r.outcome, ScheduleOutcome::Completed) << c.frequency;
+        EXPECT_EQ(r.lastRow, c.rows) << c.frequency;
+        EXPECT_EQ(Cell(state, 4, c.rows), c.lastBalance) << c.frequency;
+    }
+}
+
+TEST(ComputeSchedule, FinalPaymentAbsorbsASmallRemainder)
+{
+    // A tiny rate: the rounded rates leave a little over or under after the last payment, which
+    // the last payment takes up.
+    const Loan loan{.principal = 50000, .rate = 0.01, .years = 5, .extras = {}};
+    SharedState state = StateFor(loan);
+    const ScheduleResult r = Compute(state, loan);
+    ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
+    EXPECT_EQ(r.lastRow, 60);
+    EXPECT_EQ(Cell(state, 4, 60), ".00");
+    EXPECT_EQ(state.ScheduleTable(3, 60), state.ScheduleTable(4, 59));
+    EXPECT_EQ(Cell(state, 6, 60), "50,000.00");
+    EXPECT_EQ(state.ScheduleTable(5, 60), state.ScheduleTable(5, 59) + state.ScheduleTable(2, 60));
+}
+
+TEST(ComputeSchedule, UnpaidBalanceOfTwoOrMoreStays)
+{
+    // The payment comes from the rounded discount factor, the interest from the rounded monthly
+    // rate: over 40 years 2.77 is left, which the last row shows instead of retiring it.
+    const Loan loan{.years = 40, .extras = {}};
+    SharedState state = StateFor(loan);
+    const ScheduleResult r = Compute(state, loan);
+    ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
+    EXPECT_EQ(r.lastRow, 480);
+    EXPECT_EQ(Cell(state, 4, 480), "2.77");
+    EXPECT_EQ(state.ScheduleTable(4, 480), state.ScheduleTable(4, 479) - state.ScheduleTable(3, 480));
+    EXPECT_EQ(state.ScheduleTable(6, 480), state.ScheduleTable(6, 479) + state.ScheduleTable(3, 480));
+}
+
+TEST(ComputeSchedule, SavingsAgainstTwelveMonthlyPayments)
+{
+    const Loan accelerated{.frequency = " Biweekly(Acc)", .extras = {}};
+    SharedState state = StateFor(accelerated);
+    const ScheduleResult r = Compute(state, accelerated);
+    ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
+    EXPECT_EQ(FormatMask(r.baselineTotal, "###,,###.00"), FormatMask(25 * 12 * r.payment * 2, "###,,###.00"));
+    EXPECT_EQ(r.interestSavings, Currency::fromDouble(r.baselineTotal - r.totalPaid.toDouble()));
+    EXPECT_GT(r.interestSavings, Currency::fromWhole(10000));
+}
+
+TEST(ComputeSchedule, OlderRowsBeyondTheNewTableStay)
+{
+    Loan longer;
+    SharedState state = StateFor(longer);
+    ASSERT_EQ(Compute(state, longer).lastRow, 300);
+    const Currency row250 = state.ScheduleTable(4, 250);
+    const Loan shorter;
+    state.AdditionalPayments(2, 1) = Currency::fromWhole(10000);
+    ASSERT_EQ(Compute(state, shorter).lastRow, 211);
+    EXPECT_EQ(state.ScheduleTable(4, 250), row250);
+    EXPECT_EQ(state.TableRowCount, 211);
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+// The largest schedule the program makes: 40 years of weekly payments in the All view, 2,080
+// rows. BM_ComputeSchedule runs the real calculation; BM_BareLoop runs the same arithmetic over a
+// plain array (no table bounds checks, no overflow checks), the floor it is measured against.
+
+#include "core/rates.h"
+#include "core/schedule.h"
+#include "core/shared_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const Compounding = "      Monthly";
+const char* const Frequency = "      1 Week";
+
+// 100,000 at 10 % over 40 years; the 360-day year keeps the weekly plan from retiring the loan
+// early, so every one of the 2,080 payments is computed.
+std::unique_ptr<SharedState> LargestCase()
+{
+    auto state = std::make_unique<SharedState>();
+    state->RateFactorIndex = 6;
+    ApplyRateFactor(*state);
+    OpenMortgageTables(*state);
+    state->LoanInputs[3] = Currency::fromWhole(40);
+    state->TableView = ViewAll;
+    return state;
+}
+
+void BM_ComputeSchedule(benchmark::State& bench)
+{
+    auto state = LargestCase();
+    const ScheduleInputs inputs{Compounding, Frequency, ViewAll};
+    for (auto _ : bench) {
+        ScheduleResult result = ComputeSchedule(*state, inputs);
+        benchmark::DoNotOptimize(result);
+        if (result.lastRow != 2080)
+            bench.SkipWithError("expected 2,080 rows");
+    }
+}
+BENCHMARK(BM_ComputeSchedule);
+
+// The same rounding as Currency, without its range check.
+std::int64_t Ticks(double value)
+{
+    const double scaled = value * 10000;
+    std::int64_t ticks = static_cast<std::int64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(ticks);
+    return ticks + (fraction >= 0.5) - (fraction <= -0.5);
+}
+
+void BM_BareLoop(benchmark::State& bench)
+{
+    auto state = LargestCase();
+    const RateConversionResult rates =
+        RateConversion(*state, state->LoanInputs[2], Compounding, Frequency, state->LoanInputs[3]);
+    const double principal = state->LoanInputs[1].toDouble();
+    const double payment = principal * rates.paymentRate / (1 - rates.roundedDiscountFactor);
+    const double rate = rates.ratePerPayment;
+    const int bound = rates.scheduleBound;
+    const int perYear = rates.paymentsPerYear;
+    std::vector<std::int64_t> table(7 * static_cast<std::size_t>(bound + 1));
+
+    for (auto _ : bench) {
+        double balance = principal;
+        double interest = rate * principal;
+        double principalPart = payment - interest;
+        double cumulativeInterest = 0;
+        double cumulativePrincipal = 0;
+        int last = 0;
+        int nextYearStart = 1;
+        for (int k = 1; k <= bound; ++k) {
+            if (k == nextYearStart) {
+                nextYearStart += perYear;
+                principalPart = static_cast<double>(Ticks(principalPart)) / 10000;
+            }
+            const double rowInterest = interest;
+            const double rowPrincipal = principalPart;
+            balance -= principalPart;
+            interest = rate * balance;
+            principalPart = payment - interest;
+            if (rowInterest < 0)
+                break;
+            cumulativeInterest += rowInterest;
+            cumulativePrincipal += rowPrincipal;
+            std::int64_t* row = &table[7 * static_cast<std::size_t>(k)];
+            row[1] = k * 10000LL;
+            row[2] = Ticks(rowInterest);
+            row[3] = Ticks(rowPrincipal);
+            row[4] = Ticks(balance);
+            row[5] = Ticks(cumulativeInterest);
+            row[6] = Ticks(cumulativePrincipal);
+            last = k;
+        }
+        benchmark::DoNotOptimize(table.data());
+        benchmark::DoNotOptimize(last);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareLoop);
+
+} // namespace
+
+BENCHMARK_MAIN();
