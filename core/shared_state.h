@@ -97,6 +97,9 @@ struct SharedState
     int LinesPerPage = 0;
     int TableView = ViewNone;
     int ChartSource = ChartSourceNone;
+    // The last answer to "Print in Color." (1 Yes, 0 No), kept for the whole run; the Charts
+    // screen hands it to the chart on every load.
+    int ColourPrint = 0;
     int InputChanged = 0;
     int HelpShown = 0;
     int AdditionalPaymentYears = 0;
