@@ -36,3 +36,19 @@ void PrintComparison(SharedState& state, const ComparisonState& comparison, Mess
 // neighbour. Returns false (and leaves LinesPerPage alone) when the printer cannot measure or the
 // result would be 0 or less.
 bool MeasureLinesPerPage(SharedState& state, Printer& printer);
+
+// The printer mechanics both reports share.
+
+// One empty line in the printer's current font, then "Courier New" 11 point bold, then
+// LinesPerPage measured again in it. A failure ends it quietly at that step.
+void SetCourierPrinterFont(SharedState& state, Printer& printer);
+
+// Two empty lines, "Page" and the page number at column 40, then a new page.
+void PageFooter(Printer& printer);
+
+// A new page and the end of the document. Then, titled "Printer", tells the user the path of the
+// PDF file the printout went to, or why it failed.
+void EndPrintJob(Printer& printer, MessageBoxes& messages);
+
+// The LinesPerPage a report counts with: the measured value, or 59 while none above 0 is known.
+int ReportLinesPerPage(const SharedState& state);

@@ -1,0 +1,365 @@
+#include "platform/qt_printer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+// Margins in points: half an inch at the sides, 0.4 inch at the top and bottom, so that a page
+// of the reports' measured length fits on letter paper as well as on A4.
+constexpr double SideMarginPoints = 36.0;
+constexpr double TopBottomMarginPoints = 28.8;
+
+std::string ToStd(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+bool IsFixedPitch(const QFont& font)
+{
+    return QFontInfo(font).fixedPitch();
+}
+
+// A file name made only of letters, digits, blanks, '-' and '_', never empty.
+QString SafeFileStem(const QString& name)
+{
+    QString stem;
+    for (const QChar c : name)
+        stem += (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_') ? c : QChar(u'_');
+    stem = stem.trimmed();
+    return stem.isEmpty() ? QStringLiteral("Norvane") : stem;
+}
+
+}  // namespace
+
+QtPrinter::QtPrinter() : m_font(standardFont()) {}
+
+QtPrinter::~QtPrinter()
+{
+    // A job left open is finished so the painter never outlives its device.
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+QFont QtPrinter::resolveFont(const QString& family, double pointSize, bool bold)
+{
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    const bool fixedWanted = family.contains(u"courier", Qt::CaseInsensitive) ||
+                             family.contains(u"mono", Qt::CaseInsensitive);
+    if (fixedWanted) {
+        font.setStyleHint(QFont::TypeWriter);
+        if (!IsFixedPitch(font)) {
+            // Liberation Mono and Cousine share Courier New's metrics.
+            font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"),
+                              QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono")});
+            font.setFixedPitch(true);
+        }
+        if (!IsFixedPitch(font))
+            font.setFamilies({QStringLiteral("monospace")});
+    }
+    return font;
+}
+
+QFont QtPrinter::standardFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(10.0);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void QtPrinter::setDocumentName(const std::string& name)
+{
+    m_documentName = QString::fromStdString(name);
+}
+
+void QtPrinter::setPdfFolder(const QString& folder)
+{
+    m_pdfFolder = folder;
+    if (!m_jobOpen)
+        m_printer.reset();
+}
+
+QPrinter* QtPrinter::device()
+{
+    if (!m_printer) {
+        const QPrinterInfo target =
+            m_pdfFolder.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
+        if (!target.isNull()) {
+            m_printer = std::make_unique<QPrinter>(target, QPrinter::HighResolution);
+        } else {
+            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            m_printer->setOutputFormat(QPrinter::PdfFormat);
+        }
+        m_printer->setPageMargins(QMarginsF(SideMarginPoints, TopBottomMarginPoints, SideMarginPoints,
+                                            TopBottomMarginPoints),
+                                  QPageLayout::Point);
+    }
+    return m_printer.get();
+}
+
+QString QtPrinter::pdfPath() const
+{
+    QString folder = m_pdfFolder;
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+    }
+    const QString stem = SafeFileStem(m_documentName) + u' ' +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    const QDir dir(folder);
+    QString path = dir.filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(stem + QStringLiteral(" (%1).pdf").arg(n));
+    return path;
+}
+
+bool QtPrinter::beginJob()
+{
+    if (m_jobOpen)
+        return !m_failed;
+    m_jobOpen = true;
+    m_failed = false;
+    m_error.clear();
+    m_location.clear();
+    m_page = 1;
+    m_x = m_y = 0.0;
+    m_pagePending = m_overflowPending = false;
+
+    QPrinter* printer = device();
+    printer->setDocName(m_documentName);
+    printer->setCreator(QStringLiteral("Norvane"));
+    const bool toPdf = printer->outputFormat() == QPrinter::PdfFormat;
+    m_pdfPath.clear();
+    if (toPdf) {
+        m_pdfPath = pdfPath();
+        printer->setOutputFileName(m_pdfPath);
+    }
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(printer)) {
+        m_failed = true;
+        m_error = toPdf ? "Cannot write the file " + ToStd(QDir::toNativeSeparators(m_pdfPath))
+                        : "Cannot print on " + ToStd(printer->printerName());
+        m_painter.reset();
+        return false;
+    }
+    const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());
+    m_pageWidth = paint.width();
+    m_pageHeight = paint.height();
+    m_painter->setFont(m_font);
+    return true;
+}
+
+bool QtPrinter::ready()
+{
+    if (!beginJob())
+        return false;
+    if (m_pagePending)
+        startPendingPage();
+    return true;
+}
+
+void QtPrinter::startPendingPage()
+{
+    if (!m_printer->newPage() && m_error.empty()) {
+        m_failed = true;
+        m_error = "The printer could not start a new page";
+    }
+    m_pagePending = m_overflowPending = false;
+    m_y = 0.0;
+}
+
+double QtPrinter::lineSpacing() const
+{
+    return QFontMetricsF(m_font, m_printer.get()).lineSpacing();
+}
+
+double QtPrinter::columnWidth() const
+{
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    return IsFixedPitch(m_font) ? metrics.horizontalAdvance(QLatin1Char('M'))
+                                : metrics.averageCharWidth();
+}
+
+void QtPrinter::nextLine()
+{
+    const double spacing = lineSpacing();
+    m_y += spacing;
+    m_x = 0.0;
+    // The next line would run off the sheet: the printer goes on on a new page.
+    if (!m_pagePending && m_y + spacing > m_pageHeight + 0.5) {
+        m_pagePending = true;
+        m_overflowPending = true;
+        ++m_page;
+    }
+}
+
+void QtPrinter::printAtColumn(int column)
+{
+    if (!ready())
+        return;
+    const double width = columnWidth();
+    const double target = (std::max(column, 1) - 1) * width;
+    if (m_x > target + width * 0.01)
+        nextLine();
+    m_x = target;
+}
+
+void QtPrinter::printText(std::string_view text)
+{
+    if (!ready())
+        return;
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        std::size_t segmentEnd = end;
+        if (lf != std::string_view::npos && segmentEnd > start && text[segmentEnd - 1] == '\r')
+            --segmentEnd;
+        const std::string_view segment = text.substr(start, segmentEnd - start);
+        if (!segment.empty()) {
+            if (m_pagePending)
+                startPendingPage();
+            const QString line = QString::fromUtf8(segment.data(), static_cast<qsizetype>(segment.size()));
+            m_painter->drawText(QPointF(m_x, m_y + metrics.ascent()), line);
+            m_x += metrics.horizontalAdvance(line);
+        }
+        if (lf == std::string_view::npos)
+            break;
+        nextLine();
+        start = end + 1;
+    }
+}
+
+void QtPrinter::endLine()
+{
+    if (!ready())
+        return;
+    nextLine();
+}
+
+void QtPrinter::newPage()
+{
+    if (!beginJob())
+        return;
+    if (m_overflowPending) {
+        // The page is already full and a new one waits: this page change is that one.
+        m_overflowPending = false;
+        return;
+    }
+    if (m_pagePending)
+        startPendingPage();  // two page changes in a row leave a blank page between them
+    m_pagePending = true;
+    m_x = 0.0;
+    ++m_page;
+}
+
+bool QtPrinter::endDoc()
+{
+    if (!m_jobOpen)
+        return true;  // nothing was printed: there is no job to finish
+    bool ok = !m_failed;
+    if (m_painter && m_painter->isActive() && !m_painter->end())
+        ok = false;
+    if (m_printer && m_printer->printerState() == QPrinter::Error)
+        ok = false;
+    const bool toPdf = !m_pdfPath.isEmpty();
+    if (ok && toPdf) {
+        const QFileInfo file(m_pdfPath);
+        if (!file.exists() || file.size() == 0)
+            ok = false;
+    }
+    if (!ok && m_error.empty()) {
+        m_error = toPdf ? "Cannot write the file " + ToStd(QDir::toNativeSeparators(m_pdfPath))
+                        : "The printer reported an error";
+    }
+    m_location = ok && toPdf ? ToStd(QDir::toNativeSeparators(m_pdfPath)) : std::string();
+
+    m_painter.reset();
+    m_printer.reset();  // the next job looks for the default printer again
+    m_jobOpen = false;
+    m_failed = false;
+    m_pagePending = m_overflowPending = false;
+    m_page = 1;
+    m_x = m_y = 0.0;
+    return ok;
+}
+
+int QtPrinter::page() const
+{
+    return m_page;
+}
+
+double QtPrinter::textHeightTwips(std::string_view text)
+{
+    QPrinter* printer = device();
+    const int resolution = printer->resolution();
+    if (resolution <= 0)
+        return 0.0;
+    const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
+    const double height = static_cast<double>(lines) * QFontMetricsF(m_font, printer).lineSpacing();
+    return height * 1440.0 / resolution;
+}
+
+bool QtPrinter::setFont(const std::string& family, double pointSize, bool bold)
+{
+    if (family.empty() || !(pointSize > 0.0))
+        return false;
+    m_font = resolveFont(QString::fromStdString(family), pointSize, bold);
+    if (m_painter && m_painter->isActive())
+        m_painter->setFont(m_font);
+    return true;
+}
+
+void QtPrinter::printImage(const QImage& image)
+{
+    if (image.isNull() || !ready())
+        return;
+    if (m_x > 0.0) {
+        nextLine();
+        if (m_pagePending)
+            startPendingPage();
+    }
+    double width = m_pageWidth;
+    double height = image.height() * width / image.width();
+    if (height > m_pageHeight) {
+        height = m_pageHeight;
+        width = image.width() * height / image.height();
+    }
+    if (m_y > 0.0 && m_y + height > m_pageHeight) {
+        ++m_page;
+        m_pagePending = true;
+        startPendingPage();
+    }
+    m_painter->drawImage(QRectF(0.0, m_y, width, height), image);
+    m_y += height;
+    m_x = 0.0;
+    if (m_y + lineSpacing() > m_pageHeight + 0.5) {
+        m_pagePending = true;
+        m_overflowPending = true;
+        ++m_page;
+    }
+}
+
+std::string QtPrinter::errorText() const
+{
+    return m_error;
+}
+
+std::string QtPrinter::outputLocation() const
+{
+    return m_location;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// The Printer on QPrinter. Output goes to the system's default printer when one is set up;
+// otherwise to a PDF file in the user's documents folder (or the home folder), named after the
+// document with the date and time. outputLocation() then gives the file's path.
+//
+// Lines are set one under the other at the current font's line spacing; columns are counted in
+// the current font's average character width (exact for a fixed-pitch face). A line that would
+// not fit on the page starts a new one by itself, as a printer does, and counts as a page.
+// Page changes are made lazily: the page that newPage() opens is only started when something is
+// printed on it, so the closing page change of a report ejects no blank sheet.
+
+#include "platform/printer.h"
+
+#include <QFont>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+class QtPrinter : public Printer
+{
+public:
+    QtPrinter();
+    ~QtPrinter() override;
+    QtPrinter(const QtPrinter&) = delete;
+    QtPrinter& operator=(const QtPrinter&) = delete;
+
+    void printAtColumn(int column) override;
+    void printText(std::string_view text) override;
+    void endLine() override;
+    void newPage() override;
+    bool endDoc() override;
+    int page() const override;
+    double textHeightTwips(std::string_view text) override;
+    bool setFont(const std::string& family, double pointSize, bool bold) override;
+    void printImage(const QImage& image) override;
+    std::string errorText() const override;
+    std::string outputLocation() const override;
+    void setDocumentName(const std::string& name) override;
+
+    // Sends every later job to a PDF file in `folder`, even when a printer is set up
+    // (benchmarks and throwaway checks). An empty folder restores the normal choice.
+    void setPdfFolder(const QString& folder);
+
+    // The font the printer currently sets text in, as resolved.
+    QFont currentFont() const { return m_font; }
+
+    // The printer's standard font: what a job uses until setFont() is called.
+    static QFont standardFont();
+    // Resolves a requested face; a fixed-pitch request ("Courier New") that the system maps to a
+    // proportional face falls back to a metric-compatible monospace face.
+    static QFont resolveFont(const QString& family, double pointSize, bool bold);
+
+private:
+    QPrinter* device();
+    bool beginJob();
+    bool ready();
+    void startPendingPage();
+    void nextLine();
+    double columnWidth() const;
+    double lineSpacing() const;
+    QString pdfPath() const;
+
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    QFont m_font;
+    QString m_documentName = QStringLiteral("Norvane");
+    QString m_pdfFolder;
+    QString m_pdfPath;
+    bool m_jobOpen = false;
+    bool m_failed = false;
+    bool m_pagePending = false;     // newPage() was asked for, nothing printed since
+    bool m_overflowPending = false; // the pending page came from a full page
+    int m_page = 1;
+    double m_x = 0.0;  // device pixels from the left margin
+    double m_y = 0.0;  // top of the current line, device pixels from the top margin
+    double m_pageHeight = 0.0;
+    double m_pageWidth = 0.0;
+    std::string m_error;
+    std::string m_location;
+};
