@@ -46,6 +46,7 @@ int AnnualFold(SharedState& state)
     const int perYear = state.PaymentsPerYear;
     const int years = ToInteger(static_cast<double>(state.YearsToFinalPayment) + 0.49);
 
+    annual.clear(); // the sums start from zero even if the caller left older totals behind
     bool paidOff = false;
     for (int y = 1; y <= years && !paidOff; ++y) {
         for (int j = (y - 1) * perYear + 1; j <= y * perYear; ++j) {
