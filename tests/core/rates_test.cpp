@@ -110,6 +110,7 @@ TEST(RateConversion, WrittenExamples)
     const ConversionCase cases[] = {
         {Monthly, "      Monthly", 25, "0.00833333", "0.00833333", "0.08293995"},
         {Annual, "      Monthly", 25, "0.00797414", "0.00797414", "0.09229595"},
+        {Bimonthly, "      Monthly", 25, "0.00829889", "0.00829889", "0.08379408"},
         {Semiannual, "      Monthly", 25, "0.00816484", "0.00816484", "0.08720392"},
         {Semiannual, "  Semimonthly", 25, "0.00816484", nullptr, "0.08720392"},
         {Semiannual, "      2 Weeks", 25, "0.00816484", nullptr, "0.08720392"},
@@ -192,8 +193,9 @@ TEST(RateConversion, QuarterlyCompoundsFourTimesAYear)
     SharedState state = StartedState();
     const auto r = RateConversion(state, Currency::fromWhole(10), Quarterly, "      Monthly", Currency::fromWhole(25));
     EXPECT_EQ(r.compoundingPeriods, 4);
-    // (1.025)^(1/3) - 1 = 0.0082648...
-    EXPECT_EQ(Eight(r.roundedMonthlyRate).substr(0, 7), "0.00826");
+    // 1.025 as a single is 1.02499998, hence 0.00826483 rather than the 0.00826484 of an exact base.
+    EXPECT_EQ(Eight(r.roundedMonthlyRate), "0.00826483");
+    EXPECT_EQ(Eight(r.roundedDiscountFactor), "0.08464757");
 }
 
 TEST(RateConversion, UnknownListTextIsAnArithmeticError)
