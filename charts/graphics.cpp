@@ -206,20 +206,22 @@ void Graphics::PrintClicked()
         const int screenHeight = shownOn ? shownOn->geometry().height() : height();
         const int tall = static_cast<int>(std::lround(0.88 * screenHeight));
         setFixedHeight(tall);
+        printer.setDocumentName("Chart");
         printer.printImage(grab(QRect(0, 0, width(), tall)).toImage());
         printed = printer.endDoc();
     }
 
+    // Told in the same words as after a report.
     if (!printed) {
-        QString why = QString::fromStdString(printer.errorText());
-        if (why.isEmpty())
-            why = QStringLiteral("The chart could not be printed.");
-        messages.show(why, title, MessageButtons::Ok);
+        std::string why = printer.errorText();
+        if (why.empty())
+            why = "the printer reported an error";
+        messages.show(QString::fromStdString("The printout failed: " + why), title, MessageButtons::Ok);
         return;
     }
     const std::string location = printer.outputLocation();
     if (!location.empty())
-        messages.show(QStringLiteral("Printout saved to ") + QString::fromStdString(location), title,
+        messages.show(QString::fromStdString("The printout was saved as " + location), title,
                       MessageButtons::Ok);
 }
 

@@ -47,8 +47,10 @@ public:
     }
     std::string errorText() const override { return error; }
     std::string outputLocation() const override { return location; }
+    void setDocumentName(const std::string& name) override { documentName = name; }
 
     std::vector<QImage> images;
+    std::string documentName;
     int endDocs = 0;
     bool endDocSucceeds = true;
     bool busyWhilePrinting = false;
@@ -344,6 +346,7 @@ TEST_F(ChartsScreen, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
         EXPECT_EQ(printer.images[0].height(), tall);
         EXPECT_EQ(printer.images[0].width(), opened->width());
         EXPECT_TRUE(printer.busyWhilePrinting);
+        EXPECT_EQ(printer.documentName, "Chart");
         EXPECT_EQ(opened->height(), height);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         delete opened.data();
@@ -362,9 +365,9 @@ TEST_F(ChartsScreen, AfterPrintingTheUserLearnsWhereThePdfWentOrWhyItFailed)
     };
     const Case cases[] = {
         {true, "", "", std::nullopt},
-        {true, "/home/u/Documents/Chart.pdf", "", QStringLiteral("Printout saved to /home/u/Documents/Chart.pdf")},
-        {false, "", "No printer is available.", QStringLiteral("No printer is available.")},
-        {false, "", "", QStringLiteral("The chart could not be printed.")},
+        {true, "/home/u/Documents/Chart.pdf", "", QStringLiteral("The printout was saved as /home/u/Documents/Chart.pdf")},
+        {false, "", "no printer is available", QStringLiteral("The printout failed: no printer is available")},
+        {false, "", "", QStringLiteral("The printout failed: the printer reported an error")},
     };
     for (const Case& c : cases) {
         state = SharedState{};
