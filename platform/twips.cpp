@@ -51,7 +51,10 @@ void SetBackground(QWidget* widget, const QColor& colour)
 
 QFont SansFont(double pointSize, bool bold)
 {
-    QFont font(QStringLiteral("Sans Serif"));
+    // Liberation Sans has Arial's metrics, the closest of the installed faces to the narrow
+    // "MS Sans Serif" the twips layouts were drawn for; the wider default face cuts captions.
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
