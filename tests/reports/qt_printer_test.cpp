@@ -1,0 +1,123 @@
+// The QPrinter printer writing PDF files: where they go, what they are called, the fonts, the
+// page count and the reporting of a failed job.
+#include "platform/qt_printer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QtPrinter, CourierNewComesOutInAMetricCompatibleMonospaceFace)
+{
+    const QFont font = QtPrinter::resolveFont(QStringLiteral("Courier New"), 11.0, true);
+    const QFontInfo info(font);
+    EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
+    EXPECT_TRUE(info.bold());
+    EXPECT_NEAR(info.pointSizeF(), 11.0, 0.5);
+
+    QtPrinter printer;
+    QTemporaryDir dir;
+    printer.setPdfFolder(dir.path());
+    ASSERT_TRUE(printer.setFont("Courier New", 11.0, true));
+    // Courier New's line is 1.1328 em: 11 points give about 249 twips, 57 lines a page.
+    const double height = printer.textHeightTwips("abc");
+    EXPECT_NEAR(height, 249.2, 2.0);
+    EXPECT_NEAR(2.0 * height, printer.textHeightTwips("abc\r\ndef"), 0.01) << "two lines are twice as high";
+    EXPECT_FALSE(printer.setFont("Courier New", 0.0, true));
+}
+
+TEST(QtPrinter, WritesAPdfNamedAfterTheDocumentWithDateAndTime)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QtPrinter printer;
+    printer.setPdfFolder(dir.path());
+    printer.setDocumentName("Mortgage Table");
+    EXPECT_EQ(printer.page(), 1);
+    printer.printAtColumn(32);
+    printer.printText(" Mortgage Table");
+    printer.endLine();
+    printer.newPage();
+    EXPECT_EQ(printer.page(), 2);
+    printer.printText("second page\r\nnext line");
+    printer.newPage();
+    ASSERT_TRUE(printer.endDoc()) << printer.errorText();
+    EXPECT_EQ(printer.errorText(), "");
+    EXPECT_EQ(printer.page(), 1) << "the next job starts on page 1";
+
+    const QFileInfo file(QString::fromStdString(printer.outputLocation()));
+    EXPECT_TRUE(file.exists());
+    EXPECT_GT(file.size(), 0);
+    EXPECT_EQ(file.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Mortgage Table \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.pdf$"))
+                    .match(file.fileName())
+                    .hasMatch())
+        << file.fileName().toStdString();
+
+    // A second job in the same second gets a name of its own.
+    printer.printText("again");
+    ASSERT_TRUE(printer.endDoc());
+    EXPECT_NE(printer.outputLocation(), file.absoluteFilePath().toStdString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(QtPrinter, NoOutputIsNoJob)
+{
+    QTemporaryDir dir;
+    QtPrinter printer;
+    printer.setPdfFolder(dir.path());
+    EXPECT_TRUE(printer.endDoc());
+    EXPECT_EQ(printer.outputLocation(), "");
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(QtPrinter, AFullPageGoesOnOnTheNextAndCounts)
+{
+    QTemporaryDir dir;
+    QtPrinter printer;
+    printer.setPdfFolder(dir.path());
+    for (int line = 0; line < 200; ++line) {
+        printer.printText("line");
+        printer.endLine();
+    }
+    EXPECT_GE(printer.page(), 3);
+    const int pages = printer.page();
+    // A page change asked for right where the page ran full is that same page change.
+    for (int line = 0; printer.page() == pages; ++line)
+        printer.endLine();
+    printer.newPage();
+    EXPECT_EQ(printer.page(), pages + 1);
+    EXPECT_TRUE(printer.endDoc());
+}
+
+TEST(QtPrinter, AFileThatCannotBeWrittenIsReported)
+{
+    QtPrinter printer;
+    printer.setPdfFolder(QStringLiteral("/nonexistent-folder/for/norvane"));
+    printer.printText("x");
+    printer.endLine();
+    EXPECT_FALSE(printer.endDoc());
+    EXPECT_NE(printer.errorText().find("Cannot write the file"), std::string::npos) << printer.errorText();
+    EXPECT_EQ(printer.outputLocation(), "");
+}
+
+TEST(QtPrinter, PrintsAnImageOnThePage)
+{
+    QTemporaryDir dir;
+    QtPrinter printer;
+    printer.setPdfFolder(dir.path());
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    printer.printImage(image);
+    EXPECT_EQ(printer.page(), 1);
+    printer.printImage(image);
+    EXPECT_EQ(printer.page(), 2) << "a second page-wide image does not fit under the first";
+    EXPECT_TRUE(printer.endDoc());
+}
+
+}  // namespace
