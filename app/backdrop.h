@@ -1,0 +1,18 @@
+#pragma once
+
+// The backdrop `bakgnd`: a plain blue window behind the menu and the full-size screens, shown once
+// at start-up and kept until the program ends. It holds no controls and is not in the task bar.
+
+#include <QWidget>
+
+class Backdrop : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Backdrop(QWidget* parent = nullptr);
+
+protected:
+    // The backdrop has no command of its own: a close request leaves it where it is.
+    void closeEvent(QCloseEvent* event) override;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+// Where Personal.Mtg lives, and reading and writing it.
+
+#include "core/settings_codec.h"
+
+#include <QString>
+
+#include <functional>
+
+struct SharedState;
+
+inline constexpr char SettingsFileName[] = "Personal.Mtg";
+
+// The directory of the settings file: the program's own directory when it can be written, else the
+// user's configuration directory, so an installed copy in a read-only directory still keeps the
+// user's settings. Reading and writing both follow this rule.
+QString SettingsDirectory(const QString& programDirectory, bool programDirectoryWritable,
+                          const QString& configDirectory);
+
+// True when files can be created in `directory`.
+bool IsWritableDirectory(const QString& directory);
+
+// The settings file of this program: beside the executable, or in QStandardPaths::AppConfigLocation.
+QString PersonalSettingsPath();
+
+// Reads the file into the personal settings of `state`, field by field in file order; stops at
+// the first field that is missing or damaged. Returns the last field read (None when the file
+// cannot be opened). Never reports anything.
+SettingsField ReadPersonalSettingsFile(const QString& path, SharedState& state);
+
+// Replaces the file with the one line of `state`'s personal settings. The old file stays whole
+// until the new one is complete. Returns false when it could not be written.
+bool WritePersonalSettingsFile(const QString& path, const SharedState& state);
+
+// LoadPersonalSettings without the name label: reads the file; when all four fields were read,
+// measures LinesPerPage again (`measureLinesPerPage` leaves it alone when it cannot measure);
+// then an empty currency symbol becomes "$".
+void LoadPersonalSettings(SharedState& state, const QString& path,
+                          const std::function<bool()>& measureLinesPerPage);

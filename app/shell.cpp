@@ -1,0 +1,43 @@
+#include "app/shell.h"
+
+#include "app/settings_file.h"
+#include "core/shared_state.h"
+#include "platform/services.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+constexpr int LinesPerPageWithoutPrinter = 59;
+}
+
+bool MakeProgramDirectoryCurrent()
+{
+    return QDir::setCurrent(QCoreApplication::applicationDirPath());
+}
+
+Shell::Shell(Services& services, ShellConfig config, MainMenu::Commands commands,
+             std::function<bool()> makeOwnDirectoryCurrent)
+    : m_services(services),
+      m_config(config),
+      m_makeOwnDirectoryCurrent(std::move(makeOwnDirectoryCurrent)),
+      m_menu(services, std::move(config), std::move(commands))
+{
+}
+
+void Shell::start()
+{
+    SharedState& state = m_services.state;
+    const bool directoryCurrent = !m_makeOwnDirectoryCurrent || m_makeOwnDirectoryCurrent();
+    const bool measured = directoryCurrent && m_config.measureLinesPerPage && m_config.measureLinesPerPage();
+    if (!measured)
+        state.LinesPerPage = LinesPerPageWithoutPrinter;
+
+    InitialiseRateFactor(state);
+    m_backdrop.show();
+
+    LoadPersonalSettings(state, m_config.settingsPath, m_config.measureLinesPerPage);
+    m_menu.showUserName();
+    m_menu.show();
+    m_menu.activateWindow();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the shell needs to know about its surroundings, gathered in main() so tests can give their
+// own: where the settings file is, where the help viewer and its document are, and how to measure
+// the printable lines per page.
+
+#include <QString>
+
+#include <functional>
+
+struct ShellConfig
+{
+    // Full path of Personal.Mtg (PersonalSettingsPath()).
+    QString settingsPath;
+    // The help viewer norvane-help and the document it is started with, both beside the program.
+    QString helpProgram;
+    QString helpDocument;
+    // MeasureLinesPerPage through the printer: sets LinesPerPage, or returns false and leaves it.
+    std::function<bool()> measureLinesPerPage;
+};
+
+// The help viewer and document beside the running program.
+QString HelpProgramPath();
+QString HelpDocumentPath();

@@ -1,0 +1,373 @@
+#include "app/change_fnt.h"
+#include "app/quote_free_line_edit.h"
+#include "app/shell.h"
+#include "core/shared_state.h"
+#include "platform/launcher.h"
+#include "platform/message_boxes.h"
+#include "platform/printer.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The shell uses the printer only through the measuring hook; this one is never printed on.
+class IdlePrinter : public Printer
+{
+public:
+    void printAtColumn(int) override {}
+    void printText(std::string_view) override {}
+    void endLine() override {}
+    void newPage() override {}
+    bool endDoc() override { return true; }
+    int page() const override { return 1; }
+    double textHeightTwips(std::string_view) override { return 0.0; }
+    bool setFont(const std::string&, double, bool) override { return true; }
+    void printImage(const QImage&) override {}
+    std::string errorText() const override { return {}; }
+    std::string outputLocation() const override { return {}; }
+};
+
+// Runs `step` on the modal screen once it is open, and closes any window left over so a failing
+// test cannot hang in exec().
+void WhenModalOpens(const std::function<void(QWidget*)>& step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        step(modal);
+        if (QWidget* left = QApplication::activeModalWidget())
+            left->close();
+    });
+}
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        settingsPath = m_dir.filePath("Personal.Mtg");
+    }
+
+    void TearDown() override
+    {
+        if (shell) {
+            shell->menu().hide();
+            shell->backdrop().hide();
+        }
+    }
+
+    Shell& makeShell(bool directoryCurrent = true)
+    {
+        ShellConfig config;
+        config.settingsPath = settingsPath;
+        config.helpProgram = "/opt/norvane/norvane-help";
+        config.helpDocument = "/opt/norvane/norvane-help.html";
+        config.measureLinesPerPage = [this] {
+            ++measured;
+            if (!printerCanMeasure)
+                return false;
+            state.LinesPerPage = 64;
+            return true;
+        };
+        MainMenu::Commands commands;
+        commands.openTables = [this] { opened.push_back("tables"); };
+        commands.openComparisons = [this] { opened.push_back("comparisons"); };
+        commands.exitProgram = [this] { ++exits; };
+        shell = std::make_unique<Shell>(services, config, commands, [directoryCurrent] { return directoryCurrent; });
+        return *shell;
+    }
+
+    QTemporaryDir m_dir;
+    QString settingsPath;
+    SharedState state;
+    ScriptedMessageBoxes messages;
+    IdlePrinter printer;
+    ScriptedLauncher launcher;
+    Services services{state, messages, printer, launcher, {}, {}};
+    std::unique_ptr<Shell> shell;
+    bool printerCanMeasure = true;
+    int measured = 0;
+    std::vector<std::string> opened;
+    int exits = 0;
+};
+
+TEST_F(ShellTest, StartUpFillsTheStoreAndShowsTheMenuAboveTheBackdrop)
+{
+    struct Case
+    {
+        const char* name;
+        bool directoryCurrent;
+        bool printerCanMeasure;
+        const char* file;  // nullptr: no settings file
+        int measuredTimes;
+        int linesPerPage;
+    };
+    const Case cases[] = {
+        {"no file, printer", true, true, nullptr, 1, 64},
+        {"no printer", true, false, nullptr, 1, 59},
+        {"directory cannot be made current", false, true, nullptr, 0, 59},
+        {"whole file: measured again", true, true, "0,\"\",\"$\",0\r\n", 2, 64},
+        {"whole file, no printer", true, false, "0,\"\",\"$\",0\r\n", 2, 59},
+        {"short file: not measured again", true, true, "1,\"Ann\"\r\n", 1, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = SharedState{};
+        measured = 0;
+        printerCanMeasure = c.printerCanMeasure;
+        QFile::remove(settingsPath);
+        if (c.file != nullptr)
+            WriteBytes(settingsPath, c.file);
+        Shell& s = makeShell(c.directoryCurrent);
+        s.start();
+        EXPECT_EQ(measured, c.measuredTimes);
+        EXPECT_EQ(state.LinesPerPage, c.linesPerPage);
+        EXPECT_EQ(state.RateFactorIndex, 1);
+        EXPECT_EQ(state.DaysInYear, 365.0f);
+        EXPECT_DOUBLE_EQ(state.TwoWeekPeriodsPerYear, 26.07142857);
+        EXPECT_DOUBLE_EQ(state.OneWeekPeriodsPerYear, 52.14285714);
+        EXPECT_EQ(state.CurrencySymbol, "$");
+        EXPECT_TRUE(s.backdrop().isVisible());
+        EXPECT_TRUE(s.menu().isVisible());
+        EXPECT_FALSE(QFile::exists(settingsPath) && c.file == nullptr) << "start-up writes nothing";
+    }
+}
+
+TEST_F(ShellTest, WithoutASettingsFileTheMenuShowsNoNameAndTheDefaults)
+{
+    Shell& s = makeShell();
+    s.start();
+    EXPECT_FALSE(s.menu().MyName->isVisible());
+    EXPECT_EQ(state.CurrencySymbol, "$");
+    EXPECT_EQ(state.DefaultCompoundIndex, 0);
+    EXPECT_EQ(state.PrinterFontChoice, 0);
+}
+
+TEST_F(ShellTest, TheNameIsShownAsPlainText)
+{
+    WriteBytes(settingsPath, "0,\"<b>Ann</b> & Lee\",\"$\",0\r\n");
+    Shell& s = makeShell();
+    s.start();
+    QLabel* name = s.menu().MyName;
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(name->text(), "<b>Ann</b> & Lee");
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->pos(), QPoint(TwipsToPixels(4650), TwipsToPixels(5940)));
+}
+
+TEST_F(ShellTest, ALongNameStaysInsideTheMenu)
+{
+    WriteBytes(settingsPath, "0,\"" + QByteArray(82, 'W') + "\",\"$\",0\r\n");
+    Shell& s = makeShell();
+    s.start();
+    const QRect label = s.menu().MyName->geometry();
+    EXPECT_GE(label.left(), 0);
+    EXPECT_LE(label.right(), s.menu().width());
+    EXPECT_EQ(s.menu().MyName->accessibleName(), QString(82, 'W'));
+}
+
+TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
+{
+    Shell& s = makeShell();
+    s.start();
+    MainMenu& menu = s.menu();
+    EXPECT_EQ(menu.windowTitle(), "Norvane");
+    const Qt::WindowFlags flags = menu.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(menu.size(), TwipsRect(60, 345, 9480, 6360).size());
+    EXPECT_EQ(s.backdrop().size(), menu.size());
+    EXPECT_EQ(menu.palette().color(QPalette::Window), Colours::Blue);
+    EXPECT_EQ(s.backdrop().palette().color(QPalette::Window), Colours::Blue);
+
+    struct Command
+    {
+        QPushButton* button;
+        const char* name;
+        const char* caption;
+        QRect twips;
+    };
+    const Command commands[] = {
+        {menu.MortCalc, "MortCalc", "Mortgage &Tables", {3495, 800, 2800, 500}},
+        {menu.CompMort, "CompMort", "Mortgage &Comparisons", {3500, 1600, 2800, 500}},
+        {menu.HowUse, "HowUse", "&How to Use the Program", {3500, 2400, 2800, 495}},
+        {menu.PtrFnt, "PtrFnt", "&Personalize Settings", {3495, 3200, 2800, 510}},
+        {menu.EndMort, "EndMort", "E&xit Program", {3500, 4800, 2800, 500}},
+    };
+    for (const Command& c : commands) {
+        EXPECT_EQ(c.button->objectName(), c.name);
+        EXPECT_EQ(c.button->text(), c.caption);
+        EXPECT_FALSE(c.button->accessibleName().isEmpty());
+        EXPECT_EQ(c.button->geometry(), TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
+        // Every caption fits its button.
+        EXPECT_LE(c.button->fontMetrics().horizontalAdvance(QString(c.caption).remove('&')), c.button->width())
+            << c.name;
+    }
+}
+
+TEST_F(ShellTest, TheCalculationScreensOpenWithTheMenuHidden)
+{
+    Shell& s = makeShell();
+    s.start();
+    s.menu().MortCalc->click();
+    EXPECT_FALSE(s.menu().isVisible());
+    EXPECT_EQ(opened, std::vector<std::string>{"tables"});
+    s.menu().show();
+    s.menu().CompMort->click();
+    EXPECT_FALSE(s.menu().isVisible());
+    EXPECT_EQ(opened, (std::vector<std::string>{"tables", "comparisons"}));
+    EXPECT_TRUE(s.backdrop().isVisible());
+}
+
+TEST_F(ShellTest, TheHelpCommandStartsTheViewerAndReturnsAtOnce)
+{
+    Shell& s = makeShell();
+    s.start();
+    QElapsedTimer timer;
+    timer.start();
+    s.menu().HowUse->click();
+    EXPECT_LT(timer.elapsed(), 1000);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].program, "/opt/norvane/norvane-help");
+    EXPECT_EQ(launcher.started[0].arguments, QStringList{"/opt/norvane/norvane-help.html"});
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_TRUE(s.menu().isVisible());
+    EXPECT_TRUE(s.menu().isEnabled());
+    // The menu stays usable: the next command works while the help is open.
+    s.menu().MortCalc->click();
+    EXPECT_EQ(opened, std::vector<std::string>{"tables"});
+}
+
+TEST_F(ShellTest, AHelpViewerThatCannotStartIsReported)
+{
+    launcher.succeed = false;
+    Shell& s = makeShell();
+    s.start();
+    s.menu().HowUse->click();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text,
+              "The help could not be shown: the help viewer norvane-help could not be started.");
+    EXPECT_EQ(messages.asked[0].title, "Norvane");
+    EXPECT_EQ(messages.asked[0].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(s.menu().isVisible());
+}
+
+TEST_F(ShellTest, ExitProgramAndACloseRequestEndWithoutSaving)
+{
+    Shell& s = makeShell();
+    s.start();
+    state.UserName = "changed";
+    s.menu().EndMort->click();
+    EXPECT_EQ(exits, 1);
+    s.menu().close();
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(ReadBytes(settingsPath), QByteArray("<missing>"));
+    // The backdrop has no command of its own: it stays.
+    s.backdrop().close();
+    EXPECT_TRUE(s.backdrop().isVisible());
+}
+
+TEST_F(ShellTest, TheMenuIsHiddenWhilePersonalizeIsOpenAndShownAfter)
+{
+    Shell& s = makeShell();
+    s.start();
+    bool menuVisibleDuring = true;
+    bool sawPersonalize = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* personalize = qobject_cast<ChangeFnt*>(modal);
+        sawPersonalize = personalize != nullptr;
+        menuVisibleDuring = s.menu().isVisible();
+        if (!personalize)
+            return;
+        personalize->InMyName->setText("Ann Lee");
+        personalize->IRFactor[6]->click();
+        personalize->ExitFonts->click();
+    });
+    s.menu().PtrFnt->click();
+    EXPECT_TRUE(sawPersonalize);
+    EXPECT_FALSE(menuVisibleDuring);
+    EXPECT_TRUE(s.menu().isVisible());
+    EXPECT_TRUE(s.menu().MyName->isVisible());
+    EXPECT_EQ(s.menu().MyName->text(), "Ann Lee");
+    EXPECT_EQ(ReadBytes(settingsPath), QByteArray("0,\"Ann Lee\",\"$\",0\r\n"));
+    EXPECT_EQ(state.DaysInYear, 360.0f);
+
+    // Emptying the name hides the label.
+    WhenModalOpens([](QWidget* modal) {
+        if (auto* personalize = qobject_cast<ChangeFnt*>(modal)) {
+            personalize->InMyName->setText("");
+            personalize->ExitFonts->click();
+        }
+    });
+    s.menu().PtrFnt->click();
+    EXPECT_FALSE(s.menu().MyName->isVisible());
+    EXPECT_EQ(ReadBytes(settingsPath), QByteArray("0,\"\",\"$\",0\r\n"));
+}
+
+TEST_F(ShellTest, SettingsSurviveARestartButTheRateFactorDoesNot)
+{
+    {
+        Shell& s = makeShell();
+        s.start();
+        WhenModalOpens([](QWidget* modal) {
+            if (auto* personalize = qobject_cast<ChangeFnt*>(modal)) {
+                personalize->CPeriod[4]->click();
+                personalize->PtrFt[1]->click();
+                personalize->IRFactor[6]->click();
+                personalize->InSy->setText("");
+                personalize->InMyName->setText("Lee, Ann");
+                personalize->ExitFonts->click();
+            }
+        });
+        s.menu().PtrFnt->click();
+        EXPECT_EQ(state.DaysInYear, 360.0f);
+        EXPECT_EQ(state.CurrencySymbol, "") << "empty for the rest of this run";
+    }
+
+    // A new run: a fresh store, the same file.
+    shell.reset();
+    state = SharedState{};
+    Shell& next = makeShell();
+    next.start();
+    EXPECT_EQ(state.RateFactorIndex, 1);
+    EXPECT_EQ(state.DaysInYear, 365.0f);
+    EXPECT_EQ(state.DefaultCompoundIndex, 4);
+    EXPECT_EQ(state.PrinterFontChoice, 1);
+    EXPECT_EQ(state.UserName, "Lee, Ann");
+    EXPECT_EQ(state.CurrencySymbol, "$") << "an empty symbol comes back as $";
+    EXPECT_EQ(next.menu().MyName->text(), "Lee, Ann");
+}
+
+} // namespace

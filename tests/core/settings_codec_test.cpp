@@ -1,0 +1,128 @@
+#include "core/settings_codec.h"
+#include "core/shared_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(SettingsCodec, WritesTheOneLineWithQuotedTextsAndCrLf)
+{
+    struct Case
+    {
+        PersonalSettings settings;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{1, "Ann Lee", "$", 2}, "1,\"Ann Lee\",\"$\",2\r\n"},
+        {{0, "", "", 0}, "0,\"\",\"\",0\r\n"},
+        {{0, "Lee, Ann, Jr.", "£", 4}, "0,\"Lee, Ann, Jr.\",\"£\",4\r\n"},
+        {{-1, "x", "$", -3}, "-1,\"x\",\"$\",-3\r\n"},
+        // The format cannot hold a double quote inside a quoted field: it is left out.
+        {{0, "Ann \"Nan\" Lee", "\"", 1}, "0,\"Ann Nan Lee\",\"\",1\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EncodePersonalSettings(c.settings), c.line);
+}
+
+TEST(SettingsCodec, ReadsBackWhatItWrites)
+{
+    const PersonalSettings written[] = {
+        {1, "Ann Lee", "$", 2},
+        {0, "", "", 0},
+        {0, "Lee, Ann, Jr.", "€", 4},
+        {7, "  leading and trailing blanks kept inside quotes  ", " ", 9},
+        {-32768, std::string(82, 'n'), "$", 32767},
+    };
+    for (const PersonalSettings& w : written) {
+        PersonalSettings read;
+        EXPECT_EQ(DecodePersonalSettings(EncodePersonalSettings(w), read), SettingsField::DefaultCompoundIndex);
+        EXPECT_EQ(read.PrinterFontChoice, w.PrinterFontChoice);
+        EXPECT_EQ(read.UserName, w.UserName);
+        EXPECT_EQ(read.CurrencySymbol, w.CurrencySymbol);
+        EXPECT_EQ(read.DefaultCompoundIndex, w.DefaultCompoundIndex);
+    }
+}
+
+// Every case starts from the same earlier values; fields not read keep them.
+TEST(SettingsCodec, ReadsLenientlyAndKeepsWhatItCouldNotRead)
+{
+    const PersonalSettings before{5, "before", "B", 6};
+    struct Case
+    {
+        const char* text;
+        SettingsField last;
+        PersonalSettings after;
+    };
+    const Case cases[] = {
+        {"1,\"Ann Lee\",\"$\",2\r\n", SettingsField::DefaultCompoundIndex, {1, "Ann Lee", "$", 2}},
+        {"1,\"Ann Lee\",\"$\",2", SettingsField::DefaultCompoundIndex, {1, "Ann Lee", "$", 2}},
+        {"  1,   \"Ann\", \t\"$\",   3\r\n", SettingsField::DefaultCompoundIndex, {1, "Ann", "$", 3}},
+        {"0,\"\",\"\",0\r\n", SettingsField::DefaultCompoundIndex, {0, "", "", 0}},
+        // A file with two fields.
+        {"1,\"Ann\"\r\n", SettingsField::UserName, {1, "Ann", "B", 6}},
+        {"1,\"Ann\"", SettingsField::UserName, {1, "Ann", "B", 6}},
+        {"1\r\n", SettingsField::PrinterFontChoice, {1, "before", "B", 6}},
+        // Nothing after the fourth field matters.
+        {"1,\"Ann\",\"$\",2,\"more\",junk\r\nsecond line\r\n", SettingsField::DefaultCompoundIndex, {1, "Ann", "$", 2}},
+        {"1,\"Ann\",\"$\",2 trailing\r\n", SettingsField::CurrencySymbol, {1, "Ann", "$", 6}},
+        // Text after a closing quote up to the comma is not part of the value.
+        {"1,\"Ann\"xyz,\"$\",2\r\n", SettingsField::DefaultCompoundIndex, {1, "Ann", "$", 2}},
+        // Texts written without quotes (edited by hand) run to the comma.
+        {"1,Ann Lee  ,$,2\r\n", SettingsField::DefaultCompoundIndex, {1, "Ann Lee", "$", 2}},
+        // Out-of-range values are kept as read; the screens decide what they mean.
+        {"9,\"\",\"$\",-4\r\n", SettingsField::DefaultCompoundIndex, {9, "", "$", -4}},
+        {"1.5,\"\",\"$\",2.5\r\n", SettingsField::DefaultCompoundIndex, {2, "", "$", 2}},
+        // Damage stops the reading at the damaged field.
+        {"", SettingsField::None, before},
+        {"\r\n", SettingsField::None, before},
+        {"garbage", SettingsField::None, before},
+        {"\x01\xff\xfe\x7f,,,", SettingsField::None, before},
+        {"70000,\"Ann\",\"$\",1\r\n", SettingsField::None, before},
+        {",\"Ann\",\"$\",1\r\n", SettingsField::None, before},
+        {"1,\"Ann,\"$\",1\r\n", SettingsField::CurrencySymbol, {1, "Ann,", "1", 6}},
+        {"1,\"Ann\",\"$\",x\r\n", SettingsField::CurrencySymbol, {1, "Ann", "$", 6}},
+        {"1,\"Ann\",\"$\",\r\n", SettingsField::CurrencySymbol, {1, "Ann", "$", 6}},
+        {"1,\"unterminated name\r\n", SettingsField::PrinterFontChoice, {1, "before", "B", 6}},
+        // A line break ends the line: no field is taken from the next one.
+        {"1,\"Ann\"\r\n\"$\",2\r\n", SettingsField::UserName, {1, "Ann", "B", 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PersonalSettings read = before;
+        EXPECT_EQ(DecodePersonalSettings(c.text, read), c.last);
+        EXPECT_EQ(read.PrinterFontChoice, c.after.PrinterFontChoice);
+        EXPECT_EQ(read.UserName, c.after.UserName);
+        EXPECT_EQ(read.CurrencySymbol, c.after.CurrencySymbol);
+        EXPECT_EQ(read.DefaultCompoundIndex, c.after.DefaultCompoundIndex);
+    }
+}
+
+TEST(SettingsCodec, NeverReadsPastTheEndOfDamagedInput)
+{
+    // Every prefix of a full line, and of a line with broken quotes, reads without fault
+    // (the sanitizer build checks the bounds).
+    const std::string lines[] = {"12,\"Lee, Ann\",\"$\",3\r\n", "1,\"a\"\"b\",\"\"\",\"\r\n"};
+    for (const std::string& line : lines) {
+        for (std::size_t n = 0; n <= line.size(); ++n) {
+            PersonalSettings read;
+            const std::string prefix = line.substr(0, n);
+            const SettingsField last = DecodePersonalSettings(prefix, read);
+            EXPECT_LE(static_cast<int>(last), 4);
+        }
+    }
+}
+
+TEST(SettingsCodec, MovesBetweenTheSharedStoreAndTheSettings)
+{
+    SharedState state;
+    StorePersonalSettings(state, {1, "Ann", "€", 3});
+    EXPECT_EQ(state.PrinterFontChoice, 1);
+    EXPECT_EQ(state.UserName, "Ann");
+    EXPECT_EQ(state.CurrencySymbol, "€");
+    EXPECT_EQ(state.DefaultCompoundIndex, 3);
+    EXPECT_EQ(EncodePersonalSettings(PersonalSettingsOf(state)), "1,\"Ann\",\"€\",3\r\n");
+}
+
+} // namespace
