@@ -1,34 +1,14 @@
+#include "app/navigation.h"
 #include "app/settings_file.h"
 #include "app/shell.h"
 #include "core/shared_state.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
-#include "platform/printer.h"
+#include "platform/qt_printer.h"
 #include "platform/services.h"
+#include "reports/reports.h"
 
 #include <QApplication>
-
-namespace {
-
-// TEMPORARY SEAM until the QPrinter-based printer is on main: a printer that cannot measure or
-// print, so LinesPerPage stays 59.
-class UnavailablePrinter : public Printer
-{
-public:
-    void printAtColumn(int) override {}
-    void printText(std::string_view) override {}
-    void endLine() override {}
-    void newPage() override {}
-    bool endDoc() override { return false; }
-    int page() const override { return 1; }
-    double textHeightTwips(std::string_view) override { return 0.0; }
-    bool setFont(const std::string&, double, bool) override { return false; }
-    void printImage(const QImage&) override {}
-    std::string errorText() const override { return "No printer is available."; }
-    std::string outputLocation() const override { return {}; }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,7 +19,7 @@ int main(int argc, char** argv)
 
     SharedState state;
     QtMessageBoxes messages;
-    UnavailablePrinter printer;
+    QtPrinter printer;
     QtLauncher launcher;
     Services services{state, messages, printer, launcher, {}, {}};
 
@@ -47,8 +27,7 @@ int main(int argc, char** argv)
     config.settingsPath = PersonalSettingsPath();
     config.helpProgram = HelpProgramPath();
     config.helpDocument = HelpDocumentPath();
-    // TEMPORARY SEAM: MeasureLinesPerPage(state, printer) once the printer is on main.
-    config.measureLinesPerPage = [] { return false; };
+    config.measureLinesPerPage = [&state, &printer] { return MeasureLinesPerPage(state, printer); };
 
     Shell* shellPointer = nullptr;
     MainMenu::Commands commands;
@@ -60,6 +39,7 @@ int main(int argc, char** argv)
     Shell shell(services, config, commands, MakeProgramDirectoryCurrent);
     shellPointer = &shell;
     services.showMenu = [&shell] { shell.menu().show(); };
+    services.openCharts = ChartsOpener(services);
 
     shell.start();
     return app.exec();
