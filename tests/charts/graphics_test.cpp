@@ -409,22 +409,42 @@ TEST_F(ChartsScreen, TheColourAnswerIsKeptForLaterOpenings)
     EXPECT_FALSE(Chart()->shown().threeD);
 }
 
-TEST_F(ChartsScreen, LeavingShowsTheCallingScreenWithItsResults)
+TEST_F(ChartsScreen, LeavingShowsTheCallingScreenWhichCanChartItsResultsAgain)
 {
-    for (bool byCommand : {true, false}) {
-        CalculatedComparisons(2);
+    struct Case
+    {
+        bool fromTables;
+        bool byCommand;
+    };
+    const Case cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        state = SharedState{};
+        state.CurrencySymbol = "$";
+        if (c.fromTables)
+            CalculatedTables();
+        else
+            CalculatedComparisons(2);
+        const int source = state.ChartSource;
         caller.hide();
         Open();
-        if (byCommand)
+        QTest::mouseClick(Button("ThreeDee"), Qt::LeftButton);
+        const Written firstLoad = WritesOf(*Chart());
+        if (c.byCommand)
             QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
         else
             opened->close();  // the window manager's close request
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(opened.isNull()) << byCommand;
-        EXPECT_TRUE(caller.isVisible()) << byCommand;
-        EXPECT_EQ(state.ChartSource, ChartSourceComparisons) << byCommand;
-        EXPECT_EQ(state.ResultCount, 2) << byCommand;
-        EXPECT_EQ(state.ChartSeries[2].label, "Row  2") << byCommand;
+        const std::string where = std::string(c.fromTables ? "tables " : "comparisons ") + (c.byCommand ? "command" : "close");
+        EXPECT_TRUE(opened.isNull()) << where;
+        EXPECT_TRUE(caller.isVisible()) << where;
+        EXPECT_EQ(state.ChartSource, source) << where;
+        EXPECT_GT(state.ResultCount, 0) << where;
+
+        // Showing the graph again without a new calculation loads the same chart, two-dimensional.
+        Open();
+        EXPECT_EQ(WritesOf(*Chart()), Written(firstLoad.begin(), firstLoad.end() - 3)) << where;
+        EXPECT_FALSE(Chart()->shown().threeD) << where;
+        delete opened.data();
     }
 }
 
