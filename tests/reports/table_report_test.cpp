@@ -4,6 +4,7 @@
 #include "platform/message_boxes.h"
 #include "platform/text_recorder_printer.h"
 #include "reports/reports.h"
+#include "core/chart_series.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,19 @@ TEST(PrintMortgageTable, AllPaymentsOfTheDefaultLoanChangePageEveryFiftyTwoRows)
               "  34    3      809.59       99.11     97,051.73     27,947.53       2,948.27");
     EXPECT_EQ(pages[6].lines.at(11),
               " 300   25        7.51      901.70           .00    172,610.54     100,000.00");
+}
+
+TEST(PrintMortgageTable, AfterTheChartStillPrintsEveryPaymentRow)
+{
+    TableLoan loan = CalculatedTable(ViewAll);
+    BuildBalanceSeries(loan.state);  // showing the chart replaces ResultCount with 25 years
+    ASSERT_EQ(loan.state.ResultCount, 25);
+    ScriptedMessageBoxes messages;
+    TextRecorderPrinter printer;
+    const Lines out = (Print(loan, messages, printer), printer.lines());
+    ASSERT_GE(out.size(), 4u);
+    EXPECT_EQ(out[out.size() - 4].substr(0, 4), " 300");
+    EXPECT_EQ(out.back(), " Total:                                    $.00   $172,610.54    $100,000.00");
 }
 
 TEST(PrintMortgageTable, PrintsWideNumbersWhole)
