@@ -27,6 +27,7 @@ void ChartControl::setSetting(int setting, const QVariant& value)
         m_pending.threeD = m_chartType == 4;
         m_shown = m_pending;
         ++m_drawCount;
+        setAccessibleDescription(m_shown.title.trimmed());
         update();
         break;
     case ChartSetting::PointValue:
