@@ -1,0 +1,56 @@
+#pragma once
+
+// The Additional Payments screen: one extra principal amount per year of the loan, typed as a
+// year number and an amount above a grid of the years. Modal; the amounts go straight into
+// AdditionalPayments, OK counts them and Cancel empties them.
+
+#include <QDialog>
+
+class Grid;
+class MessageBoxes;
+class QLabel;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+struct SharedState;
+
+class PrePay : public QDialog
+{
+    Q_OBJECT
+public:
+    // The most years the screen offers: the slots of AdditionalPayments.
+    static constexpr int MaxYears = 45;
+
+    PrePay(SharedState& state, MessageBoxes& messages, QWidget* parent = nullptr);
+
+    void SetUpPaymentsGrid();
+
+    QLineEdit* InYear = nullptr;
+    QLineEdit* InPayment = nullptr;
+    Grid* Grid2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* UsePrePay = nullptr;
+    QPushButton* DoNotUse = nullptr;
+
+    // The year number last accepted with Enter in the year field.
+    int AcceptedYear = 0;
+
+public slots:
+    // A close request from the window manager cancels, like "&Cancel".
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape does nothing: Cancel empties every amount, so it is given only by its button.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void acceptYear();
+    void storeAmount();
+    void UsePrePay_Click();
+    void DoNotUse_Click();
+
+    SharedState& m_state;
+    MessageBoxes& m_messages;
+    int m_years = 0;  // n: the years offered
+};
