@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     auto* close = new QShortcut(QKeySequence::Close, &browser);
     QObject::connect(close, &QShortcut::activated, &browser, &QWidget::close);
 
+    // Maximized; the geometry is set as well for desktops without a window manager to do it.
+    if (const QScreen* screen = browser.screen())
+        browser.setGeometry(screen->availableGeometry());
     browser.showMaximized();
     browser.raise();
     browser.activateWindow();
