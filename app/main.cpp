@@ -29,15 +29,11 @@ int main(int argc, char** argv)
     config.helpDocument = HelpDocumentPath();
     config.measureLinesPerPage = [&state, &printer] { return MeasureLinesPerPage(state, printer); };
 
-    Shell* shellPointer = nullptr;
     MainMenu::Commands commands;
-    // TEMPORARY SEAM until the calculation screens are on main: the menu comes straight back.
-    commands.openTables = [&shellPointer] { shellPointer->menu().show(); };
-    commands.openComparisons = [&shellPointer] { shellPointer->menu().show(); };
+    SetCalculationScreens(commands, services);
     commands.exitProgram = [] { QCoreApplication::quit(); };
 
     Shell shell(services, config, commands, MakeProgramDirectoryCurrent);
-    shellPointer = &shell;
     services.showMenu = [&shell] { shell.menu().show(); };
     services.openCharts = ChartsOpener(services);
 

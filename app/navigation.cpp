@@ -2,6 +2,21 @@
 
 #include "charts/graphics.h"
 #include "platform/services.h"
+#include "screens/cdn_mort.h"
+
+void SetCalculationScreens(MainMenu::Commands& commands, Services& services)
+{
+    // The screens delete themselves when they are left.
+    commands.openTables = [&services] {
+        auto* screen = new CdnMort(services);
+        screen->show();
+    };
+    // TEMPORARY SEAM until the Mortgage Comparisons screen is on main: the menu comes back.
+    commands.openComparisons = [&services] {
+        if (services.showMenu)
+            services.showMenu();
+    };
+}
 
 std::function<void(QWidget* caller)> ChartsOpener(Services& services)
 {

@@ -11,5 +11,9 @@
 
 struct Services;
 
+// The menu's "Mortgage &Tables" and "Mortgage &Comparisons": each opens its screen afresh,
+// modeless; the screen shows the menu again when it is left (Services::showMenu).
+void SetCalculationScreens(MainMenu::Commands& commands, Services& services);
+
 // Opens the Charts screen for a calculation screen that has hidden itself (Services::openCharts).
 std::function<void(QWidget* caller)> ChartsOpener(Services& services);
