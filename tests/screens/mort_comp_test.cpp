@@ -1,0 +1,535 @@
+// The Mortgage Comparisons screen driven as a user drives it: clicks, typed keys, list choices,
+// with the message boxes answered by a script and the printer recording text.
+
+#include "screens/mort_comp.h"
+
+#include "core/rates.h"
+#include "core/shared_state.h"
+#include "platform/grid.h"
+#include "platform/launcher.h"
+#include "platform/message_boxes.h"
+#include "platform/services.h"
+#include "platform/text_recorder_printer.h"
+#include "screens/entry_fields.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString Title = QStringLiteral("Mortgage Comparisons");
+
+struct MortCompTest : ::testing::Test
+{
+    MortCompTest()
+        : services{state, messages, printer, launcher, [this] { ++menuShown; },
+                   [this](QWidget* caller) { chartsCaller = caller; }}
+    {
+        InitialiseRateFactor(state);
+        state.CurrencySymbol = "$";
+        state.LinesPerPage = 59;
+    }
+
+    ~MortCompTest() override { delete screen.data(); }
+
+    MortComp& open()
+    {
+        screen = new MortComp(services);
+        screen->show();
+        QApplication::setActiveWindow(screen);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
+        return *screen;
+    }
+
+    EntryFields& fields() { return screen->entryFields(); }
+
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    void choose(QComboBox* list, const QString& item)
+    {
+        const int index = list->findText(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+    // Types into a field as a user does: focus, keys, then the focus moves on (Tab).
+    void type(QWidget* field, const QString& keys)
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, keys);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+
+    void setExtra(int year, double amount)
+    {
+        state.AdditionalPayments(1, year) = Currency::fromWhole(year);
+        state.AdditionalPayments(2, year) = Currency::fromDouble(amount);
+    }
+
+    std::vector<QString> gridRow(Grid* grid, int row) const
+    {
+        std::vector<QString> texts;
+        for (int col = 0; col < grid->cols(); ++col)
+            texts.push_back(grid->text(row, col));
+        return texts;
+    }
+
+    void expectAsked(const QString& text, const QString& title)
+    {
+        ASSERT_FALSE(messages.asked.empty()) << "expected " << text.toStdString();
+        EXPECT_EQ(messages.asked.back().text, text);
+        EXPECT_EQ(messages.asked.back().title, title);
+        EXPECT_EQ(messages.asked.back().buttons, MessageButtons::Ok);
+    }
+
+    SharedState state;
+    ScriptedMessageBoxes messages;
+    TextRecorderPrinter printer;
+    ScriptedLauncher launcher;
+    int menuShown = 0;
+    QWidget* chartsCaller = nullptr;
+    Services services;
+    QPointer<MortComp> screen;
+};
+
+std::vector<QString> Texts(std::initializer_list<const char*> texts)
+{
+    std::vector<QString> out;
+    for (const char* text : texts)
+        out.push_back(QString::fromLatin1(text));
+    return out;
+}
+
+TEST_F(MortCompTest, OpensWithDefaultsAndEmptyGrids)
+{
+    state.DefaultCompoundIndex = 3;
+    MortComp& s = open();
+
+    EXPECT_EQ(s.windowTitle(), Title);
+    EXPECT_EQ(fields().InPrincipal->text(), QStringLiteral("   $100,000.00"));
+    EXPECT_EQ(fields().InRate->currentText(), QStringLiteral("         10.00%"));
+    EXPECT_EQ(fields().InTerm->currentText(), QStringLiteral("            25"));
+    EXPECT_EQ(fields().CompoundList->objectName(), QStringLiteral("ComPeriod"));
+    EXPECT_EQ(fields().CompoundList->currentText(), QStringLiteral("   Semiannual"));
+    EXPECT_EQ(fields().FreqPmt->currentText(), QStringLiteral("      Monthly"));
+    EXPECT_EQ(fields().RateCaption->text(), QStringLiteral(" Annual interest          rate(%)"));
+    EXPECT_EQ(s.InDays->text(), QString());
+    EXPECT_EQ(s.PeriodicR->text(), QString());
+
+    EXPECT_EQ(s.Grid1->cols(), 8);
+    EXPECT_EQ(s.Grid1->rows(), 13);
+    EXPECT_EQ(gridRow(s.Grid1, 0),
+              Texts({"Row Compound Frequency", "Amorti- zation Period", "Retired at end of Year",
+                     "Number Annual Paymts", "  Amount     of    Mortgage", "Annual Interest Rate",
+                     " Principal  + Interest  Payment", "Total     Interest  Payments"}));
+    for (int col = 0; col < 8; ++col) {
+        EXPECT_EQ(s.Grid1->columnAlignment(col), col < 4 ? Qt::AlignHCenter : Qt::AlignRight) << col;
+        EXPECT_EQ(s.Grid1->headingAlignment(col), Qt::AlignHCenter) << col;
+    }
+    for (int row = 1; row <= 12; ++row)
+        EXPECT_EQ(gridRow(s.Grid1, row), std::vector<QString>(8)) << row;
+    EXPECT_EQ(s.Grid2->cols(), 10);
+    EXPECT_EQ(s.Grid2->rows(), 10);
+    EXPECT_TRUE(s.HlpTxtBox->isHidden());
+    EXPECT_EQ(state.TableView, ViewAll);
+    EXPECT_EQ(state.TableRowCount, 13);
+    EXPECT_EQ(state.ResultCount, 0);
+    EXPECT_EQ(state.InputChanged, 0);
+}
+
+TEST_F(MortCompTest, CalculateShowsTheRowOfEachVariant)
+{
+    struct Case
+    {
+        const char* name;
+        const char* compound;
+        const char* frequency;
+        const char* days;
+        const char* periodicRate;
+        std::vector<QString> cells;
+    };
+    const Case cases[] = {
+        {"defaults", "      Monthly", "      Monthly", "Normal", "0.00833333",
+         Texts({"01 M 1m  ", "25", "25.00", "12 ", "$100,000.00", "10.00%", "$908.70", "$172,610.54"})},
+        {"semiannual", "   Semiannual", "      Monthly", "Normal", "0.00816484",
+         Texts({"01 S 1m  ", "25", "25.00", "12 ", "$100,000.00", "10.00%", "$894.49", "$168,346.10"})},
+        {"accelerated biweekly", "      Monthly", " Biweekly(Acc)", "365", "0.00382702",
+         Texts({"01 M b(a)", "25", "18.62", "26 ", "$100,000.00", "10.00%", "$454.35", "$119,710.53"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MortComp& s = open();
+        choose(fields().CompoundList, QString::fromLatin1(c.compound));
+        choose(fields().FreqPmt, QString::fromLatin1(c.frequency));
+
+        click(s.Calc1);
+
+        EXPECT_TRUE(messages.asked.empty());
+        EXPECT_EQ(gridRow(s.Grid1, 1), c.cells);
+        EXPECT_EQ(s.InDays->text(), QString::fromLatin1(c.days));
+        EXPECT_EQ(s.PeriodicR->text(), QString::fromLatin1(c.periodicRate));
+        EXPECT_EQ(gridRow(s.Grid2, 0), std::vector<QString>(10));
+        EXPECT_EQ(state.ResultCount, 1);
+        EXPECT_EQ(s.Grid1->currentRow(), 1);
+        EXPECT_EQ(s.Grid1->currentCol(), 0);
+        click(s.Exitbut1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MortCompTest, TypedEntriesAreCalculated)
+{
+    MortComp& s = open();
+    type(fields().InPrincipal, QStringLiteral("50000"));
+    type(fields().InRate, QStringLiteral("7.5"));
+    type(fields().InTerm, QStringLiteral("30"));
+
+    click(s.Calc1);
+
+    ASSERT_TRUE(messages.asked.empty());
+    EXPECT_EQ(s.Grid1->text(1, 1), QStringLiteral("30"));
+    EXPECT_EQ(s.Grid1->text(1, 4), QStringLiteral("$50,000.00"));
+    EXPECT_EQ(s.Grid1->text(1, 5), QStringLiteral("7.50%"));
+}
+
+TEST_F(MortCompTest, AppliedExtrasMarkTheRowAndFillGroupZero)
+{
+    MortComp& s = open();
+    setExtra(1, 10000);
+    setExtra(5, 5000);
+
+    click(s.Calc1);
+
+    EXPECT_EQ(s.Grid1->text(1, 2), QStringLiteral("*16.00"));
+    EXPECT_EQ(gridRow(s.Grid2, 0)[0], QString());
+    EXPECT_EQ(s.Grid2->text(0, 1), QStringLiteral("  Row     1"));
+    EXPECT_EQ(s.Grid2->text(1, 0), QStringLiteral("  1"));
+    EXPECT_EQ(s.Grid2->text(1, 1), QStringLiteral(" 10,000.00"));
+    EXPECT_EQ(s.Grid2->text(2, 0), QStringLiteral("  5"));
+    EXPECT_EQ(s.Grid2->text(2, 1), QStringLiteral("  5,000.00"));
+    EXPECT_EQ(s.Grid2->text(3, 0), QString());
+    EXPECT_EQ(s.Grid2->cols(), 10);
+    EXPECT_EQ(s.Grid2->rows(), 10);
+    EXPECT_NE(state.ReportText[1].find("   *16.00"), std::string::npos);
+}
+
+TEST_F(MortCompTest, RowWithoutThenWithExtrasGivesGroupZeroToRowTwo)
+{
+    MortComp& s = open();
+    click(s.Calc1);
+    setExtra(1, 10000);
+    setExtra(5, 5000);
+    click(s.Calc1);
+
+    EXPECT_EQ(s.Grid1->text(1, 0), QStringLiteral("01 M 1m  "));
+    EXPECT_EQ(s.Grid1->text(1, 2), QStringLiteral("25.00"));
+    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M 1m  "));
+    EXPECT_EQ(s.Grid1->text(2, 2), QStringLiteral("*16.00"));
+    EXPECT_EQ(s.Grid2->text(0, 1), QStringLiteral("  Row     2"));
+    EXPECT_EQ(s.Grid2->text(1, 1), QStringLiteral(" 10,000.00"));
+    EXPECT_EQ(s.Grid2->text(0, 3), QString());
+    EXPECT_EQ(state.ResultCount, 2);
+}
+
+TEST_F(MortCompTest, ManyGroupsWidenTheLowerGrid)
+{
+    MortComp& s = open();
+    for (int year = 1; year <= 6; ++year) {
+        setExtra(year, 1000);
+        click(s.Calc1);
+    }
+    EXPECT_EQ(s.Grid2->cols(), 12);
+    EXPECT_EQ(s.Grid2->text(0, 11), QStringLiteral("  Row     6"));
+    EXPECT_EQ(s.Grid2->text(6, 10), QStringLiteral("  6"));
+    EXPECT_EQ(s.Grid2->text(6, 11), QStringLiteral("  1,000.00"));
+    for (int col = 0; col < 12; ++col)
+        EXPECT_EQ(s.Grid2->columnAlignment(col), Qt::AlignRight) << col;
+}
+
+TEST_F(MortCompTest, ThirteenthCalculateAnswersTheRowLimit)
+{
+    MortComp& s = open();
+    for (int row = 1; row <= 12; ++row)
+        click(s.Calc1);
+    ASSERT_TRUE(messages.asked.empty());
+    EXPECT_EQ(s.Grid1->text(12, 0), QStringLiteral("12 M 1m  "));
+
+    choose(fields().FreqPmt, QStringLiteral("      1 Week"));
+    click(s.Calc1);
+
+    expectAsked(QStringLiteral("12 row limit."), Title);
+    EXPECT_EQ(state.ResultCount, 12);
+    EXPECT_EQ(s.Grid1->rows(), 13);
+    EXPECT_EQ(s.Grid1->text(12, 0), QStringLiteral("12 M 1m  "));
+    EXPECT_EQ(s.InDays->text(), QStringLiteral("Normal"));  // nothing was converted
+}
+
+TEST_F(MortCompTest, RefusedAndFailedCalculations)
+{
+    MortComp& s = open();
+    click(s.Calc1);
+
+    type(fields().InTerm, QStringLiteral("41"));
+    click(s.Calc1);
+    expectAsked(QStringLiteral("Wrong entry, 40 Years limit."), Title);
+    EXPECT_EQ(state.ResultCount, 0);
+    EXPECT_EQ(s.Grid1->text(2, 0), QString());
+
+    type(fields().InTerm, QStringLiteral("25"));
+    type(fields().InRate, QStringLiteral("0"));
+    choose(fields().FreqPmt, QStringLiteral(" Biweekly(Acc)"));
+    click(s.Calc1);
+    expectAsked(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"));
+    EXPECT_EQ(s.InDays->text(), QStringLiteral("365"));  // the labels come before the failure
+    EXPECT_EQ(state.ResultCount, 0);
+    EXPECT_EQ(s.Grid1->text(2, 0), QString());
+    EXPECT_EQ(s.Grid1->text(1, 0), QStringLiteral("01 M 1m  "));
+
+    type(fields().InRate, QStringLiteral("10"));
+    click(s.Calc1);
+    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M b(a)"));
+    EXPECT_EQ(messages.asked.size(), 2u);
+
+    // A principal too large to be stored is refused, not calculated with a stale value.
+    type(fields().InPrincipal, QStringLiteral("99999999999999999999"));
+    click(s.Calc1);
+    expectAsked(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"));
+    EXPECT_EQ(s.Grid1->text(3, 0), QString());
+    EXPECT_EQ(state.ResultCount, 0);
+}
+
+TEST_F(MortCompTest, EditsKeepTheRowsButClearTheResults)
+{
+    MortComp& s = open();
+    click(s.Calc1);
+    click(s.Calc1);
+
+    type(fields().InPrincipal, QStringLiteral("90000"));
+    EXPECT_EQ(state.ResultCount, 0);
+    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M 1m  "));
+
+    click(s.Graphs1);
+    expectAsked(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"));
+    EXPECT_EQ(chartsCaller, nullptr);
+    EXPECT_TRUE(s.isVisible());
+
+    click(s.Calc1);
+    EXPECT_EQ(s.Grid1->text(3, 0), QStringLiteral("03 M 1m  "));
+    EXPECT_EQ(s.Grid1->text(3, 4), QStringLiteral("$90,000.00"));
+}
+
+TEST_F(MortCompTest, HelpPanelWithExistingRows)
+{
+    MortComp& s = open();
+    click(s.Calc1);
+    click(s.Calc1);
+
+    click(s.Help1);
+    EXPECT_EQ(s.Help1->text(), QStringLiteral("Close &Help"));
+    EXPECT_FALSE(s.Prt1->isEnabled());
+    EXPECT_FALSE(s.Graphs1->isEnabled());
+    EXPECT_FALSE(s.Grid1->isVisible());
+    EXPECT_FALSE(s.Grid2->isVisible());
+    EXPECT_TRUE(s.HlpTxtBox->isVisible());
+    EXPECT_TRUE(s.HlpTxtBox->hasFocus());
+    EXPECT_EQ(state.HelpShown, 1);
+    const QStringList lines = s.HlpTxtBox->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 23);
+    EXPECT_EQ(lines[4], QStringLiteral("100,000.00"));
+    EXPECT_EQ(lines[8], QStringLiteral("         10%"));
+    EXPECT_EQ(lines[13], QStringLiteral("          25"));
+    EXPECT_EQ(lines[17], QStringLiteral("American = Monthly.  Canadian = Semi-Annual."));
+
+    // The help text cannot be edited: a typed key beeps, Enter goes to the principal.
+    QTest::keyClick(s.HlpTxtBox, Qt::Key_A);
+    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_EQ(s.HlpTxtBox->toPlainText().split(QLatin1Char('\n')).size(), 23);
+    QTest::keyClick(s.HlpTxtBox, Qt::Key_Return);
+    EXPECT_TRUE(fields().InPrincipal->hasFocus());
+
+    // Typing while the panel is open leaves it open.
+    type(fields().InPrincipal, QStringLiteral("80000"));
+    EXPECT_TRUE(s.HlpTxtBox->isVisible());
+    EXPECT_EQ(state.ResultCount, 2);
+
+    click(s.Help1);
+    EXPECT_EQ(s.Help1->text(), QStringLiteral("&Help"));
+    EXPECT_TRUE(s.Prt1->isEnabled());
+    EXPECT_TRUE(s.Graphs1->isEnabled());
+    EXPECT_TRUE(s.Grid1->isVisible());
+    EXPECT_TRUE(s.Grid2->isVisible());
+    EXPECT_FALSE(s.HlpTxtBox->isVisible());
+    EXPECT_EQ(state.ResultCount, 0);
+    EXPECT_EQ(state.HelpShown, 0);
+    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M 1m  "));
+    click(s.Graphs1);
+    expectAsked(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"));
+
+    // Calculate with the panel open closes it and adds the next row.
+    click(s.Help1);
+    click(s.Calc1);
+    EXPECT_FALSE(s.HlpTxtBox->isVisible());
+    EXPECT_TRUE(s.Grid1->isVisible());
+    EXPECT_EQ(s.Help1->text(), QStringLiteral("&Help"));
+    EXPECT_EQ(s.Grid1->text(3, 0), QStringLiteral("03 M 1m  "));
+    EXPECT_EQ(s.Grid1->text(3, 4), QStringLiteral("$80,000.00"));
+    EXPECT_EQ(state.ResultCount, 3);
+}
+
+TEST(MortCompHelpText, HasItsTwentyThreeLines)
+{
+    const QString text = MortCompHelpText();
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 23);
+    EXPECT_FALSE(text.endsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n")));
+    EXPECT_EQ(lines[0], QStringLiteral("To change any of the pre-programmed numbers click on the yellow box and type in "
+                                       "your own. Read 'How to Use Programs' for greater detail."));
+    EXPECT_EQ(lines[2], QStringLiteral("If Additional Payments are used in a calculation a * will appear before the "
+                                       "year number in Retired at End of Year column.  Year and Amounts with the row "
+                                       "number where they were used are shown in lower grid."));
+    EXPECT_EQ(lines[19], QStringLiteral("Click down arrow to select different payment frequencies."));
+    EXPECT_EQ(lines[20], QStringLiteral("Accelerated payments. 26 instead of 12 annual payments at half the monthly "
+                                        "principal + Interest. Mortgage retired earlier."));
+    EXPECT_EQ(lines[22], QStringLiteral("Entry Form click. Type, year number <Enter>, amount of payment <Enter>. 'OK' "
+                                        "accepts any changes, 'Cancel' sets all cells to 0. Effects all calcs unless "
+                                        "Amortization changed or 'Cancel'. Amounts added at start of that year to "
+                                        "Principal Payment."));
+    for (int empty : {1, 3, 5, 6, 7, 9, 10, 11, 12, 14, 15, 18, 21})
+        EXPECT_TRUE(lines[empty].isEmpty()) << empty;
+    EXPECT_EQ(lines[16], QStringLiteral("Click down arrow to select different periods."));
+}
+
+TEST_F(MortCompTest, ShowGraphHandsOverToTheCharts)
+{
+    MortComp& s = open();
+    click(s.Calc1);
+
+    click(s.Graphs1);
+
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(state.ChartSource, ChartSourceComparisons);
+    EXPECT_EQ(chartsCaller, &s);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(state.ChartSeries[1].label, "Row  1");
+    EXPECT_EQ(state.ChartTitle, " Total mortgage interest paid");
+
+    // Back from the charts: same rows, the next Calculate adds row 2.
+    s.show();
+    click(s.Calc1);
+    EXPECT_EQ(s.Grid1->text(1, 0), QStringLiteral("01 M 1m  "));
+    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M 1m  "));
+}
+
+TEST_F(MortCompTest, PrintsTheComparison)
+{
+    MortComp& s = open();
+    click(s.Prt1);
+    expectAsked(QStringLiteral(" No data to Print. Calculate."), QStringLiteral("Help"));
+    EXPECT_TRUE(printer.transcript().empty());
+
+    click(s.Calc1);
+    messages.answers.push_back(MessageAnswer::Yes);
+    click(s.Prt1);
+
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_EQ(messages.asked.back().text, QStringLiteral("Continue with Printout."));
+    const std::vector<std::string> lines = printer.transcript();
+    const std::string row = " 01 M 1m     25    25.00   12     $100,000.00  10.00%    $908.70  $172,610.54";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end());
+}
+
+TEST_F(MortCompTest, ExitReturnsToTheMenuAndTheNextOpeningStartsAfresh)
+{
+    MortComp& s = open();
+    setExtra(1, 10000);
+    state.AdditionalPaymentCount = 1;
+    click(s.Calc1);
+
+    click(s.Exitbut1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(menuShown, 1);
+    EXPECT_EQ(state.ResultCount, 0);
+    EXPECT_EQ(state.TableView, ViewNone);
+    EXPECT_EQ(state.ChartSource, ChartSourceNone);
+    EXPECT_EQ(state.AdditionalPaymentCount, 0);
+    EXPECT_EQ(state.ReportText[1], "");
+
+    MortComp& again = open();
+    click(again.Calc1);
+    EXPECT_EQ(again.Grid1->text(1, 0), QStringLiteral("01 M 1m  "));
+    EXPECT_EQ(again.Grid1->text(1, 2), QStringLiteral("25.00"));
+    EXPECT_EQ(again.Grid2->text(0, 1), QString());
+    EXPECT_EQ(again.comparisonState().RowsCompared, 1);
+}
+
+TEST_F(MortCompTest, WindowCloseRequestLeavesLikeExit)
+{
+    MortComp& s = open();
+    click(s.Calc1);
+
+    s.close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(menuShown, 1);
+    EXPECT_EQ(state.ResultCount, 0);
+}
+
+TEST_F(MortCompTest, EntryFormClearsTheResultsAndItsAmountsAreApplied)
+{
+    MortComp& s = open();
+    click(s.Calc1);
+    ASSERT_EQ(state.ResultCount, 1);
+
+    // Fill the Additional Payments screen while it runs modally: year 1, 10,000; year 5, 5,000; OK.
+    bool filled = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* form = QApplication::activeModalWidget();
+        if (form == nullptr)
+            return;
+        auto* year = form->findChild<QLineEdit*>(QStringLiteral("InYear"));
+        auto* amount = form->findChild<QLineEdit*>(QStringLiteral("InPayment"));
+        auto* ok = form->findChild<QPushButton*>(QStringLiteral("UsePrePay"));
+        if (year && amount && ok) {
+            for (const auto& [y, a] : {std::pair{"1", "10000"}, std::pair{"5", "5000"}}) {
+                year->setFocus();
+                QTest::keyClicks(year, QString::fromLatin1(y));
+                QTest::keyClick(year, Qt::Key_Return);
+                QTest::keyClicks(amount, QString::fromLatin1(a));
+                QTest::keyClick(amount, Qt::Key_Return);
+            }
+            QTest::mouseClick(ok, Qt::LeftButton);
+            filled = true;
+        }
+        if (QApplication::activeModalWidget() == form)
+            form->close();
+    });
+    click(s.AddPrePay1);
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(state.ResultCount, 0);
+
+    click(s.Calc1);
+    EXPECT_EQ(s.Grid1->text(2, 2), QStringLiteral("*16.00"));
+    EXPECT_EQ(s.Grid2->text(0, 1), QStringLiteral("  Row     2"));
+    EXPECT_EQ(s.Grid2->text(2, 1), QStringLiteral("  5,000.00"));
+}
+
+} // namespace
