@@ -22,8 +22,8 @@ namespace {
 constexpr int FrameLeft = 60;
 constexpr int FrameWidth = 3315;
 constexpr int OptionTop = 270;        // first option row inside a frame, below its caption
-constexpr int OptionPitch = 270;
-constexpr int OptionHeight = 255;
+constexpr int OptionPitch = 300;
+constexpr int OptionHeight = 270;
 constexpr int LeftColumn = 120;
 constexpr int RightColumn = 1740;
 constexpr int ColumnWidth = 1500;
@@ -88,7 +88,7 @@ ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString setting
                    {QStringLiteral("Monthly"), QStringLiteral("Bi-Monthly"), QStringLiteral("Quarterly"),
                     QStringLiteral("Semi-Annual"), QStringLiteral("Annual")},
                    3, ColumnWidth);
-    top += FrameHeight(3) + 60;
+    top += FrameHeight(3) + 120;
 
     Frame3 = MakeFrame(this, "Frame3", QStringLiteral("Change interest rate factor - days"), top, 4);
     auto* rateGroup = new QButtonGroup(this);
@@ -96,7 +96,7 @@ ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString setting
                    {QStringLiteral("365.25"), QStringLiteral("365"), QStringLiteral("364"), QStringLiteral("363"),
                     QStringLiteral("362"), QStringLiteral("361"), QStringLiteral("360")},
                    4, ColumnWidth);
-    top += FrameHeight(4) + 60;
+    top += FrameHeight(4) + 120;
 
     Frame2 = MakeFrame(this, "Frame2", QStringLiteral("Change printer fonts"), top, 2);
     auto* fontGroup = new QButtonGroup(this);
@@ -107,6 +107,7 @@ ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString setting
 
     Label3 = new QLabel(QStringLiteral(" Change the currency symbol"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAccessibleName(Label3->text().trimmed());
     PlaceTwips(Label3, FrameLeft, top, 2700, 300);
     InSy = new QuoteFreeLineEdit(messages, this);
     InSy->setObjectName(QStringLiteral("InSy"));
@@ -120,6 +121,7 @@ ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString setting
 
     Label2 = new QLabel(QStringLiteral(" Type in your name"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAccessibleName(Label2->text().trimmed());
     PlaceTwips(Label2, FrameLeft, top, FrameWidth, 255);
     top += 255;
     InMyName = new QuoteFreeLineEdit(messages, this);

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,6 +94,22 @@ TEST_F(ChangeFntTest, OpensWithTheStoredChoicesMarked)
     EXPECT_FALSE(s.ExitFonts->autoDefault());
     EXPECT_EQ(s.InSy->maxLength(), 1);
     EXPECT_EQ(s.InMyName->maxLength(), 82);
+}
+
+TEST_F(ChangeFntTest, EveryControlIsWholeInsideItsParent)
+{
+    ChangeFnt& s = open();
+    for (QWidget* control : s.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&s) || control->parentWidget() == nullptr || control->isWindow())
+            continue;
+        const QString name = control->objectName();
+        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << name.toStdString();
+        if (qobject_cast<QRadioButton*>(control) || qobject_cast<QLabel*>(control)) {
+            EXPECT_LE(control->sizeHint().width(), control->width()) << name.toStdString();
+        }
+    }
+    for (QGroupBox* frame : {s.Frame1, s.Frame2, s.Frame3})
+        EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width() - 8);
 }
 
 TEST_F(ChangeFntTest, AStoredValueWithNoOptionMarksNoneOfItsGroup)
