@@ -3,6 +3,7 @@
 #include "charts/graphics.h"
 #include "platform/services.h"
 #include "screens/cdn_mort.h"
+#include "screens/mort_comp.h"
 
 void SetCalculationScreens(MainMenu::Commands& commands, Services& services)
 {
@@ -11,10 +12,9 @@ void SetCalculationScreens(MainMenu::Commands& commands, Services& services)
         auto* screen = new CdnMort(services);
         screen->show();
     };
-    // TEMPORARY SEAM until the Mortgage Comparisons screen is on main: the menu comes back.
     commands.openComparisons = [&services] {
-        if (services.showMenu)
-            services.showMenu();
+        auto* screen = new MortComp(services);
+        screen->show();
     };
 }
 

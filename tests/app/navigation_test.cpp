@@ -7,6 +7,7 @@
 #include "platform/services.h"
 #include "platform/text_recorder_printer.h"
 #include "screens/cdn_mort.h"
+#include "screens/mort_comp.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -30,51 +31,79 @@ T* OnlyVisible()
     return count == 1 ? found : nullptr;
 }
 
-// The real screens behind the menu: there and back again, with the menu hidden in between.
-TEST(Navigation, TheMenuOpensMortgageTablesWhichReturnsToIt)
+// The shell with the real screens behind its menu.
+class NavigationTest : public ::testing::Test
 {
-    QTemporaryDir dir;
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ShellConfig config;
+        config.settingsPath = m_dir.filePath("Personal.Mtg");
+        config.measureLinesPerPage = [] { return false; };
+        MainMenu::Commands commands;
+        SetCalculationScreens(commands, services);
+        shell = std::make_unique<Shell>(services, config, commands, [] { return true; });
+        services.showMenu = [this] { shell->menu().show(); };
+        services.openCharts = ChartsOpener(services);
+        shell->start();
+    }
+
+    void TearDown() override
+    {
+        shell->menu().hide();
+        shell->backdrop().hide();
+    }
+
+    // Calculate, Show Graph, leave the Charts screen, leave the calculation screen: the menu is
+    // hidden all the while and comes back only at the end.
+    template <typename Screen>
+    void RoundTrip(QPushButton* menuCommand, const char* caption, QPushButton* Screen::*calculate,
+                   QPushButton* Screen::*showGraph, QPushButton* Screen::*exit)
+    {
+        menuCommand->click();
+        EXPECT_FALSE(shell->menu().isVisible());
+        Screen* screen = OnlyVisible<Screen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->windowTitle(), caption);
+
+        (screen->*calculate)->click();
+        (screen->*showGraph)->click();
+        EXPECT_TRUE(messages.asked.empty());
+        Graphics* charts = OnlyVisible<Graphics>();
+        ASSERT_NE(charts, nullptr);
+        EXPECT_FALSE(screen->isVisible());
+        charts->close();
+        EXPECT_TRUE(screen->isVisible()) << "the Charts screen returns to its caller";
+        EXPECT_FALSE(shell->menu().isVisible());
+
+        (screen->*exit)->click();
+        EXPECT_TRUE(shell->menu().isVisible());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(OnlyVisible<Screen>(), nullptr);
+        EXPECT_TRUE(shell->backdrop().isVisible());
+        EXPECT_EQ(state.ResultCount, 0);
+    }
+
+    QTemporaryDir m_dir;
     SharedState state;
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
     Services services{state, messages, printer, launcher, {}, {}};
-    ShellConfig config;
-    config.settingsPath = dir.filePath("Personal.Mtg");
-    config.measureLinesPerPage = [] { return false; };
-    MainMenu::Commands commands;
-    SetCalculationScreens(commands, services);
-    Shell shell(services, config, commands, [] { return true; });
-    services.showMenu = [&shell] { shell.menu().show(); };
-    services.openCharts = ChartsOpener(services);
-    shell.start();
+    std::unique_ptr<Shell> shell;
+};
 
-    shell.menu().MortCalc->click();
-    EXPECT_FALSE(shell.menu().isVisible());
-    CdnMort* tables = OnlyVisible<CdnMort>();
-    ASSERT_NE(tables, nullptr);
-    EXPECT_EQ(tables->windowTitle(), "Mortgage Tables");
+TEST_F(NavigationTest, MortgageTablesThereAndBack)
+{
+    RoundTrip<CdnMort>(shell->menu().MortCalc, "Mortgage Tables", &CdnMort::Calc4, &CdnMort::Graphs,
+                       &CdnMort::ExitButt);
+}
 
-    // Show Graph with results: the Charts screen replaces the calculation screen, and leaving it
-    // brings the calculation screen back, not the menu.
-    tables->Calc4->click();
-    tables->Graphs->click();
-    EXPECT_TRUE(messages.asked.empty());
-    Graphics* charts = OnlyVisible<Graphics>();
-    ASSERT_NE(charts, nullptr);
-    EXPECT_FALSE(tables->isVisible());
-    charts->close();
-    EXPECT_TRUE(tables->isVisible());
-    EXPECT_FALSE(shell.menu().isVisible());
-
-    tables->ExitButt->click();
-    EXPECT_TRUE(shell.menu().isVisible());
-    QTest::qWait(0);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(OnlyVisible<CdnMort>(), nullptr);
-    EXPECT_TRUE(shell.backdrop().isVisible());
-    shell.menu().hide();
-    shell.backdrop().hide();
+TEST_F(NavigationTest, MortgageComparisonsThereAndBack)
+{
+    RoundTrip<MortComp>(shell->menu().CompMort, "Mortgage Comparisons", &MortComp::Calc1, &MortComp::Graphs1,
+                        &MortComp::Exitbut1);
 }
 
 } // namespace
