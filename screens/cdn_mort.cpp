@@ -157,6 +157,7 @@ CdnMort::CdnMort(Services& services, QWidget* parent) : QWidget(parent), m_servi
     Grid4 = new Grid(this);
     Grid4->setObjectName(QStringLiteral("Grid4"));
     Grid4->setAccessibleName(QStringLiteral("Mortgage table"));
+    MakeWhiteCells(Grid4);
     PlaceControl(Grid4, {1935, 780, 7530, 5115});
 
     TxtBox = new QPlainTextEdit(this);
@@ -233,7 +234,7 @@ void CdnMort::SetUpTableGrid()
     Grid4->setRows(m_services.state.TableRowCount);
     Grid4->setHeadingRowHeightTwips(500);
     for (int col = 0; col < 6; ++col) {
-        Grid4->setColumnExtraWidthTwips(col, widenings[col]);
+        Grid4->setColumnWidthTwips(col, ScreenGridDefaultColumnTwips + widenings[col]);
         Grid4->setColumnAlignment(col, col == 0 ? Qt::AlignHCenter : Qt::AlignRight);
         Grid4->setHeadingAlignment(col, Qt::AlignHCenter);
         if (col > 0)

@@ -161,6 +161,13 @@ void MakeYellow(QWidget* control)
     control->setAutoFillBackground(true);
 }
 
+void MakeWhiteCells(QWidget* grid)
+{
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Base, Colours::White);
+    grid->setPalette(palette);
+}
+
 EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& messages, EntryScreen which,
                          const EntryFieldsLayout& layout, std::function<void()> clearResults)
     : QObject(screen), m_state(state), m_messages(messages), m_which(which), m_clearResults(std::move(clearResults))

@@ -73,6 +73,14 @@ QLabel* MakeValueBox(QWidget* parent, const char* name, const QString& caption, 
 // Gives an entry control (field or list) the yellow of what the user may type or choose.
 void MakeYellow(QWidget* control);
 
+// The default column width of the calculation screens' grids, to which each column's widening
+// is added: small enough that every column of the Mortgage Tables grid and of the Additional
+// Payments grid fits beside the vertical scroll bar.
+inline constexpr int ScreenGridDefaultColumnTwips = 570;
+
+// Gives a grid the white cells of computed results.
+void MakeWhiteCells(QWidget* grid);
+
 namespace EntryCaptions {
 inline constexpr const char* Principal = " Principal amount of    mortgage.";
 inline constexpr const char* RateTables = " Annual interest          rate %";

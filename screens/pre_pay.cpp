@@ -70,6 +70,7 @@ PrePay::PrePay(SharedState& state, MessageBoxes& messages, QWidget* parent)
     Grid2 = new Grid(this);
     Grid2->setObjectName(QStringLiteral("Grid2"));
     Grid2->setAccessibleName(QStringLiteral("Additional payments by year"));
+    MakeWhiteCells(Grid2);
     PlaceControl(Grid2, {0, 300, 2085, 4815});
     Grid2->lower();
 
@@ -108,8 +109,8 @@ void PrePay::SetUpPaymentsGrid()
     Grid2->setCols(2);
     Grid2->setRows(std::max(m_state.TableRowCount, 20));
     Grid2->setHeadingRowHeightTwips(480);
-    Grid2->setColumnExtraWidthTwips(0, 200);
-    Grid2->setColumnExtraWidthTwips(1, 460);
+    Grid2->setColumnWidthTwips(0, ScreenGridDefaultColumnTwips + 200);
+    Grid2->setColumnWidthTwips(1, ScreenGridDefaultColumnTwips + 460);
     Grid2->setColumnAlignment(0, Qt::AlignHCenter);
     Grid2->setColumnAlignment(1, Qt::AlignRight);
     Grid2->setHeadingAlignment(0, Qt::AlignHCenter);
