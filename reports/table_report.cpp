@@ -8,6 +8,7 @@
 #include "reports/print_job.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 namespace {
