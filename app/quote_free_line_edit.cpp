@@ -70,7 +70,7 @@ void QuoteFreeLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
     if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        paste->disconnect();
+        disconnect(paste, &QAction::triggered, this, nullptr);
         connect(paste, &QAction::triggered, this,
                 [this] { insertWithoutQuotes(QGuiApplication::clipboard()->text()); });
     }

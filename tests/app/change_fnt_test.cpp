@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -214,6 +215,16 @@ TEST_F(ChangeFntTest, DoubleQuotesNeverEnterTheBoxes)
     s.InSy->clear();
     QTest::keyClick(s.InSy, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(s.InSy->text(), "€");
+
+    // A dropped text loses its quotes as well.
+    s.InMyName->clear();
+    QMimeData dropped;
+    dropped.setText("\"Ann\" Lee");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.InMyName, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.InMyName, &drop);
+    EXPECT_EQ(s.InMyName->text(), "Ann Lee");
 
     // Text set from anywhere else is cleaned too.
     s.InMyName->clear();
