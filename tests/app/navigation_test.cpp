@@ -7,9 +7,12 @@
 #include "platform/services.h"
 #include "platform/text_recorder_printer.h"
 #include "screens/cdn_mort.h"
+#include "screens/entry_fields.h"
 #include "screens/mort_comp.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +41,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+    }
+
+    // `settingsLine`: the content of Personal.Mtg, or nullptr for none.
+    void start(const char* settingsLine = nullptr)
+    {
+        if (settingsLine != nullptr) {
+            QFile file(m_dir.filePath("Personal.Mtg"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(settingsLine);
+        }
         ShellConfig config;
         config.settingsPath = m_dir.filePath("Personal.Mtg");
         config.measureLinesPerPage = [] { return false; };
@@ -96,14 +109,42 @@ protected:
 
 TEST_F(NavigationTest, MortgageTablesThereAndBack)
 {
+    start();
     RoundTrip<CdnMort>(shell->menu().MortCalc, "Mortgage Tables", &CdnMort::Calc4, &CdnMort::Graphs,
                        &CdnMort::ExitButt);
 }
 
 TEST_F(NavigationTest, MortgageComparisonsThereAndBack)
 {
+    start();
     RoundTrip<MortComp>(shell->menu().CompMort, "Mortgage Comparisons", &MortComp::Calc1, &MortComp::Graphs1,
                         &MortComp::Exitbut1);
+}
+
+// The stored compounding preselects the screens' list; a value with no list item keeps Monthly.
+TEST_F(NavigationTest, TheStoredCompoundingOpensTheCalculationScreens)
+{
+    struct Case
+    {
+        const char* line;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0,\"\",\"$\",3\r\n", "   Semiannual"},
+        {"0,\"\",\"$\",9\r\n", "      Monthly"},
+        {"0,\"\",\"$\",-1\r\n", "      Monthly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        state = SharedState{};
+        start(c.line);
+        shell->menu().MortCalc->click();
+        CdnMort* tables = OnlyVisible<CdnMort>();
+        ASSERT_NE(tables, nullptr);
+        EXPECT_EQ(tables->entryFields()->CompoundList->currentText(), c.shown);
+        tables->ExitButt->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
