@@ -6,8 +6,6 @@
 #include "core/shared_state.h"
 #include "platform/twips.h"
 
-#include <algorithm>
-
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -15,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 

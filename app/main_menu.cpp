@@ -8,22 +8,10 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
-
-QString HelpProgramPath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("norvane-help"));
-}
-
-QString HelpDocumentPath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("norvane-help.html"));
-}
 
 namespace {
 
