@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     commands.exitProgram = [] { QCoreApplication::quit(); };
 
     Shell shell(services, config, commands, MakeProgramDirectoryCurrent);
-    services.showMenu = [&shell] { shell.menu().show(); };
+    services.showMenu = [&shell] { shell.menu().showMenu(); };
     services.openCharts = ChartsOpener(services);
 
     shell.start();

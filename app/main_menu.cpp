@@ -87,6 +87,12 @@ void MainMenu::showUserName()
     MyName->show();
 }
 
+void MainMenu::showMenu()
+{
+    show();
+    activateWindow();
+}
+
 void MainMenu::closeEvent(QCloseEvent* event)
 {
     event->ignore();
@@ -130,7 +136,7 @@ void MainMenu::PtrFnt_Click()
         personalize.exec();
     }
     showUserName();
-    show();
+    showMenu();
 }
 
 void MainMenu::EndMort_Click()

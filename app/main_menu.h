@@ -32,6 +32,9 @@ public:
     // Shows UserName in MyName, or hides the label when the name is empty.
     void showUserName();
 
+    // Makes the menu visible again with the keyboard focus (Services::showMenu).
+    void showMenu();
+
     QPushButton* MortCalc = nullptr;
     QPushButton* CompMort = nullptr;
     QPushButton* HowUse = nullptr;

@@ -38,6 +38,5 @@ void Shell::start()
 
     LoadPersonalSettings(state, m_config.settingsPath, m_config.measureLinesPerPage);
     m_menu.showUserName();
-    m_menu.show();
-    m_menu.activateWindow();
+    m_menu.showMenu();
 }

@@ -57,7 +57,7 @@ protected:
         MainMenu::Commands commands;
         SetCalculationScreens(commands, services);
         shell = std::make_unique<Shell>(services, config, commands, [] { return true; });
-        services.showMenu = [this] { shell->menu().show(); };
+        services.showMenu = [this] { shell->menu().showMenu(); };
         services.openCharts = ChartsOpener(services);
         shell->start();
     }
