@@ -252,20 +252,49 @@ std::string FormatMask(int value, std::string_view mask)
     return Apply(FromInteger(value), mask);
 }
 
+namespace {
+// Texts are UTF-8: a field's width counts characters, not bytes, so a symbol such as the euro
+// sign takes one place and is never cut in half.
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+// Byte length of the first `characters` characters of `text`.
+std::size_t PrefixBytes(std::string_view text, std::size_t characters)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (seen == characters)
+                return i;
+            ++seen;
+        }
+    }
+    return text.size();
+}
+} // namespace
+
 std::string RightAlign(std::string_view text, int width)
 {
     const std::size_t n = width > 0 ? static_cast<std::size_t>(width) : 0;
-    if (text.size() >= n)
-        return std::string(text.substr(0, n));
-    return std::string(n - text.size(), ' ') + std::string(text);
+    const std::size_t length = CharacterCount(text);
+    if (length >= n)
+        return std::string(text.substr(0, PrefixBytes(text, n)));
+    return std::string(n - length, ' ') + std::string(text);
 }
 
 std::string RightAlignWhole(std::string_view text, int width)
 {
     const std::size_t n = width > 0 ? static_cast<std::size_t>(width) : 0;
-    if (text.size() >= n)
+    const std::size_t length = CharacterCount(text);
+    if (length >= n)
         return std::string(text);
-    return std::string(n - text.size(), ' ') + std::string(text);
+    return std::string(n - length, ' ') + std::string(text);
 }
 
 double ReadLeadingNumber(std::string_view text)

@@ -121,6 +121,10 @@ TEST(RightAlign, PadsOrCuts)
         {"123", 3, "123", "123"},
         {"", 3, "   ", "   "},
         {"abc", 0, "", "abc"},
+        // A symbol of several UTF-8 bytes takes one place and is never cut in half.
+        {"\u20AC908.70", 12, "     \u20AC908.70", "     \u20AC908.70"},
+        {"\u20AC1,877,176.11", 12, "\u20AC1,877,176.1", "\u20AC1,877,176.11"},
+        {"\u00A3\u00A3", 1, "\u00A3", "\u00A3\u00A3"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RightAlign(c.text, c.width), c.cut) << c.text;
