@@ -282,7 +282,13 @@ void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& pict
     const int every = oneLine || slot <= 0 ? 1 : std::max(1, static_cast<int>(std::ceil((widestLabel + 6) / (2 * slot))));
 
     plot.setBottom(rest.bottom() - labelLines * textMetrics.height() - margin / 2);
-    plot.setTop(plot.top() + depth);
+    // Each bar's amount, to the cent, above it when every amount fits its bar's width; the plot
+    // then leaves a line free above the tallest bar.
+    int widestAmount = 0;
+    for (int i = 0; i < n; ++i)
+        widestAmount = std::max(widestAmount, textMetrics.horizontalAdvance(AxisAmountText(picture.values[i], currencySymbol, 2)));
+    const bool amountsFit = n > 0 && widestAmount + 4 <= slot;
+    plot.setTop(plot.top() + depth + (amountsFit ? textMetrics.height() : 0));
     if (plot.width() < 10 || plot.height() < 10) {
         painter.restore();
         return;
@@ -336,10 +342,6 @@ void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& pict
     const double barWidth = slot * 0.62;
     const double barDepth = depth * 0.75;
     const QPointF bd(barDepth, -barDepth);
-    int widestAmount = 0;
-    for (int i = 0; i < n; ++i)
-        widestAmount = std::max(widestAmount, textMetrics.horizontalAdvance(AxisAmountText(picture.values[i], currencySymbol, 0)));
-    const bool amountsFit = n > 0 && widestAmount + 4 <= slot;
     for (int i = 0; i < n; ++i) {
         const double value = std::isfinite(picture.values[i]) ? std::clamp(picture.values[i], scale.bottom, scale.top) : 0.0;
         const double x = plot.left() + i * slot + (slot - barWidth) / 2;
@@ -361,7 +363,7 @@ void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& pict
             const QRectF amountRect(x - (slot - barWidth) / 2 + (picture.threeD ? barDepth / 2 : 0),
                                     front.top() - (picture.threeD ? barDepth : 0) - textMetrics.height() - 1,
                                     slot, textMetrics.height());
-            painter.drawText(amountRect, Qt::AlignCenter, AxisAmountText(picture.values[i], currencySymbol, 0));
+            painter.drawText(amountRect, Qt::AlignCenter, AxisAmountText(picture.values[i], currencySymbol, 2));
         }
     }
 
