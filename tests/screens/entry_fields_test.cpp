@@ -322,6 +322,11 @@ TEST(EntryFields, KeysTypedIntoAListBeepAndClearResultsButChangeNothing)
     }
     EXPECT_EQ(host.messages.beeps, 4);
     EXPECT_EQ(host.clears, 4);
+
+    // The Delete key has no action of its own in a list.
+    QTest::keyClick(host.fields->FreqPmt, Qt::Key_Delete);
+    EXPECT_EQ(host.messages.beeps, 4);
+    EXPECT_EQ(host.clears, 4);
 }
 
 TEST(EntryFields, ChosenRateIsShownAsListedUntilTheFieldIsLeft)
