@@ -462,8 +462,9 @@ void CdnMort::showTable(const ScheduleResult& result)
             Grid4->setText(i, col, AmountCell(table(col + 1, i)));
     }
 
+    // A loan retired within half a year still has its one year row to print and chart.
     state.ResultCount = allPayments ? state.TableRowCount + 1
-                                    : ToInteger(static_cast<double>(state.YearsToFinalPayment));
+                                    : std::max(1, ToInteger(static_cast<double>(state.YearsToFinalPayment)));
     state.ChartTitle = "Mortgage balance at start of each Year";
 
     const int totals = last + 2;

@@ -341,6 +341,40 @@ TEST_F(CdnMortTest, ListNamesExactlyTheAppliedPayments)
                                        std::string(16, ' ') + "1,000.00\r\n");
 }
 
+// A loan retired within half a year (10,000 with 9,800 paid in year 1: four payments, 0.33 years)
+// still counts as calculated in both views, so it can be printed and charted.
+TEST_F(CdnMortTest, LoanRetiredWithinHalfAYearStillCountsAsCalculated)
+{
+    type(fields().InPrincipal, "10000");
+    useEntryForm([](PrePay& form) {
+        QTest::keyClicks(form.InYear, "1");
+        QTest::keyClick(form.InYear, Qt::Key_Return);
+        QTest::keyClicks(form.InPayment, "9800");
+        QTest::keyClick(form.InPayment, Qt::Key_Return);
+        QTest::mouseClick(form.UsePrePay, Qt::LeftButton);
+    });
+    const struct
+    {
+        QRadioButton* option;
+        int rows;
+        int resultCount;
+    } cases[] = {{screen->Option1, 4, 5}, {screen->Option2, 1, 1}};
+    for (const auto& c : cases) {
+        click(c.option);
+        click(screen->Calc4);
+        EXPECT_TRUE(messages.asked.empty());
+        EXPECT_EQ(screen->EndMortYear->text(), QStringLiteral("         .33"));
+        EXPECT_EQ(state.TableRowCount, c.rows);
+        EXPECT_EQ(cell(c.rows, 3), QStringLiteral(".00"));
+        EXPECT_EQ(state.ResultCount, c.resultCount);
+    }
+    // The Annual Totals table of that one year prints.
+    click(screen->Ptr3);
+    for (const auto& asked : messages.asked)
+        EXPECT_NE(asked.title, QStringLiteral("Help")) << asked.text.toStdString();
+    EXPECT_FALSE(printer.jobs().empty());
+}
+
 TEST_F(CdnMortTest, ChoosingATermFromTheListDropsTheAdditionalPayments)
 {
     useEntryForm([](PrePay& form) {
