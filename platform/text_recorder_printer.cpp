@@ -3,6 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+// Columns are characters, not bytes: a currency symbol such as the euro sign takes one column.
+int Columns(const std::string& text)
+{
+    int count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+} // namespace
+
 void TextRecorderPrinter::startJobIfNeeded()
 {
     if (m_jobOpen)
@@ -31,7 +45,7 @@ void TextRecorderPrinter::printAtColumn(int column)
 {
     startJobIfNeeded();
     column = std::max(column, 1);
-    const int current = std::max(static_cast<int>(m_line.size()) + 1, m_pendingColumn);
+    const int current = std::max(Columns(m_line) + 1, m_pendingColumn);
     if (current > column)
         finishLine();
     m_pendingColumn = column;
@@ -50,8 +64,9 @@ void TextRecorderPrinter::printText(std::string_view text)
             --segmentEnd;
         const std::string_view segment = text.substr(start, segmentEnd - start);
         if (!segment.empty()) {
-            if (static_cast<int>(m_line.size()) < m_pendingColumn - 1)
-                m_line.append(static_cast<std::size_t>(m_pendingColumn - 1) - m_line.size(), ' ');
+            const int columns = Columns(m_line);
+            if (columns < m_pendingColumn - 1)
+                m_line.append(static_cast<std::size_t>(m_pendingColumn - 1 - columns), ' ');
             m_line.append(segment);
             m_pendingColumn = 1;
         }

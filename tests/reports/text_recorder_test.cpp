@@ -48,6 +48,12 @@ TEST(TextRecorderPrinter, RecordsColumnsLinesAndPages)
              p.printText("a"); p.printAtColumn(16); p.printText(""); p.endLine();
          },
          {"a"}},
+        {"a character of several bytes takes one column",
+         [](TextRecorderPrinter& p) {
+             p.printAtColumn(2); p.printText("\u20AC1.00"); p.printAtColumn(7); p.printText("x");
+             p.printAtColumn(10); p.printText("y"); p.endLine();
+         },
+         {" \u20AC1.00x  y"}},
         {"CR LF inside a text starts a new line at the margin",
          [](TextRecorderPrinter& p) {
              p.printAtColumn(2); p.printText("head\r\n\r\n      1  x\r\n"); p.endLine();
