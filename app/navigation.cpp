@@ -11,10 +11,12 @@ void SetCalculationScreens(MainMenu::Commands& commands, Services& services)
     commands.openTables = [&services] {
         auto* screen = new CdnMort(services);
         screen->show();
+        screen->activateWindow();
     };
     commands.openComparisons = [&services] {
         auto* screen = new MortComp(services);
         screen->show();
+        screen->activateWindow();
     };
 }
 
@@ -24,5 +26,6 @@ std::function<void(QWidget* caller)> ChartsOpener(Services& services)
         // The Charts screen deletes itself when left and shows its caller again.
         auto* charts = new Graphics(services, caller);
         charts->show();
+        charts->activateWindow();
     };
 }

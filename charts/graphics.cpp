@@ -235,6 +235,8 @@ void Graphics::closeEvent(QCloseEvent* event)
 {
     event->accept();
     // The calling screen comes back as it was; ChartSource stays as it is.
-    if (m_caller)
+    if (m_caller) {
         m_caller->show();
+        m_caller->activateWindow();
+    }
 }
