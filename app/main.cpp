@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 
     MainMenu::Commands commands;
     SetCalculationScreens(commands, services);
-    commands.exitProgram = [] { QCoreApplication::quit(); };
+    commands.exitProgram = EndProgram;
 
     Shell shell(services, config, commands, MakeProgramDirectoryCurrent);
     services.showMenu = [&shell] { shell.menu().showMenu(); };

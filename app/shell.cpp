@@ -16,6 +16,12 @@ bool MakeProgramDirectoryCurrent()
     return QDir::setCurrent(QCoreApplication::applicationDirPath());
 }
 
+void EndProgram()
+{
+    // Not quit(): that first asks every window to close and gives up when one refuses.
+    QCoreApplication::exit(0);
+}
+
 Shell::Shell(Services& services, ShellConfig config, MainMenu::Commands commands,
              std::function<bool()> makeOwnDirectoryCurrent)
     : m_services(services),

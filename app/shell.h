@@ -36,3 +36,7 @@ private:
 
 // Makes the directory of the running program current.
 bool MakeProgramDirectoryCurrent();
+
+// "E&xit Program": ends the running program at once. Nothing is asked and nothing is saved, and no
+// window can hold it back (the backdrop refuses every close request).
+void EndProgram();

@@ -102,7 +102,7 @@ protected:
         MainMenu::Commands commands;
         commands.openTables = [this] { opened.push_back("tables"); };
         commands.openComparisons = [this] { opened.push_back("comparisons"); };
-        commands.exitProgram = [this] { ++exits; };
+        commands.exitProgram = exitProgram ? exitProgram : std::function<void()>([this] { ++exits; });
         shell = std::make_unique<Shell>(services, config, commands, [directoryCurrent] { return directoryCurrent; });
         return *shell;
     }
@@ -119,6 +119,7 @@ protected:
     int measured = 0;
     std::vector<std::string> opened;
     int exits = 0;
+    std::function<void()> exitProgram;  // the counting hook above when empty
 };
 
 TEST_F(ShellTest, StartUpFillsTheStoreAndShowsTheMenuAboveTheBackdrop)
@@ -297,6 +298,29 @@ TEST_F(ShellTest, ExitProgramAndACloseRequestEndWithoutSaving)
     // The backdrop has no command of its own: it stays.
     s.backdrop().close();
     EXPECT_TRUE(s.backdrop().isVisible());
+}
+
+// The program's own end command inside a running event loop: the backdrop, which refuses every
+// close request, must not keep the program alive, by the command or by a close request on the menu.
+TEST_F(ShellTest, EndProgramEndsTheRunningProgramAlthoughTheBackdropStays)
+{
+    exitProgram = EndProgram;
+    Shell& s = makeShell();
+    s.start();
+    const std::function<void()> ways[] = {
+        [&s] { s.menu().EndMort->click(); },
+        [&s] { s.menu().close(); },
+    };
+    for (const auto& end : ways) {
+        QTimer::singleShot(0, end);
+        // A program that did not end is stopped after a while with another code.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        guard.start(3000);
+        EXPECT_EQ(QApplication::exec(), 0);
+    }
+    EXPECT_EQ(ReadBytes(settingsPath), QByteArray("<missing>"));
 }
 
 TEST_F(ShellTest, TheMenuIsHiddenWhilePersonalizeIsOpenAndShownAfter)
