@@ -12,6 +12,7 @@
 #include "screens/pre_pay.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -288,6 +289,15 @@ void CdnMort::AddPrePay_Click()
     ClearResults();
     PrePay entryForm(m_services.state, m_services.messages, this);
     entryForm.exec();
+    // The keyboard comes back here, also where no window manager hands the activation back.
+    activateWindow();
+}
+
+void CdnMort::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Opened from the menu or shown again by the Charts screen: the keyboard comes here.
+    activateWindow();
 }
 
 void CdnMort::Help4_Click()

@@ -542,6 +542,22 @@ TEST_F(CdnMortTest, ToPrinterPrintsTheLastCalculation)
     EXPECT_EQ(screen->reportFields().frequencyText, "      Monthly");
 }
 
+// The keyboard comes back to the screen when the Entry Form closes, so its access keys work at
+// once, also where no window manager hands the activation back.
+TEST_F(CdnMortTest, ScreenIsActiveAgainWhenTheEntryFormCloses)
+{
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<PrePay*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->UsePrePay, Qt::LeftButton);
+    });
+    click(screen->AddPrePay);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return state.ResultCount != 0; }, 2000));
+}
+
 TEST_F(CdnMortTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
 {
     useEntryForm([](PrePay& form) {
