@@ -12,7 +12,6 @@
 #include "screens/pre_pay.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -293,12 +292,6 @@ void CdnMort::AddPrePay_Click()
     activateWindow();
 }
 
-void CdnMort::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // Opened from the menu or shown again by the Charts screen: the keyboard comes here.
-    activateWindow();
-}
 
 void CdnMort::Help4_Click()
 {
