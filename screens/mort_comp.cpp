@@ -389,6 +389,8 @@ void MortComp::OpenEntryForm()
     ClearResults();
     PrePay form(m_services.state, m_services.messages, this);
     form.exec();
+    // The keyboard comes back here, also where no window manager hands the activation back.
+    activateWindow();
 }
 
 void MortComp::PrintReport()

@@ -532,4 +532,23 @@ TEST_F(MortCompTest, EntryFormClearsTheResultsAndItsAmountsAreApplied)
     EXPECT_EQ(s.Grid2->text(2, 1), QStringLiteral("  5,000.00"));
 }
 
+// The keyboard comes back to the screen when the Entry Form closes, so its access keys work at
+// once, also where no window manager hands the activation back.
+TEST_F(MortCompTest, ScreenHasTheKeyboardAgainWhenTheEntryFormCloses)
+{
+    MortComp& s = open();
+    QTimer::singleShot(0, [] {
+        QWidget* form = QApplication::activeModalWidget();
+        ASSERT_NE(form, nullptr);
+        auto* ok = form->findChild<QPushButton*>(QStringLiteral("UsePrePay"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    click(s.AddPrePay1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return state.ResultCount == 1; }, 2000));
+}
+
 } // namespace
