@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 MessageAnswer QtMessageBoxes::show(const QString& text, const QString& title, MessageButtons buttons)
 {
-    QMessageBox box(QApplication::activeWindow());
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QMessageBox box(owner);
     box.setWindowTitle(title);
     box.setText(text);
     box.setIcon(buttons == MessageButtons::YesNo ? QMessageBox::Question : QMessageBox::NoIcon);
@@ -16,6 +18,10 @@ MessageAnswer QtMessageBoxes::show(const QString& text, const QString& title, Me
         box.setStandardButtons(QMessageBox::Ok);
     }
     const int answer = box.exec();
+    // The keyboard goes back to the window that asked, also where no window manager hands the
+    // activation back.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -556,6 +557,39 @@ TEST_F(CdnMortTest, ScreenIsActiveAgainWhenTheEntryFormCloses)
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return state.ResultCount != 0; }, 2000));
+}
+
+// With the real message boxes: once a message is answered, the keyboard is back on the screen
+// that asked, also where no window manager hands the activation back.
+TEST(CdnMortMessages, KeyboardComesBackAfterAMessageIsAnswered)
+{
+    SharedState state;
+    InitialiseRateFactor(state);
+    state.CurrencySymbol = "$";
+    QtMessageBoxes messages;
+    TextRecorderPrinter printer;
+    ScriptedLauncher launcher;
+    Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
+    QPointer<CdnMort> screen = new CdnMort(services);
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(screen->Graphs, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringLiteral("No Data to work with. Calculate."));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&state] { return state.ResultCount != 0; }, 2000));
+    screen->hide();
+    delete screen.data();
 }
 
 TEST_F(CdnMortTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
