@@ -1,0 +1,99 @@
+// The grid adapter: row 0 is the heading row, data rows follow; sizes, blocks and the current cell.
+#include "platform/grid.h"
+
+#include <QHeaderView>
+#include <gtest/gtest.h>
+
+TEST(Grid, HeadingRowIsTheHeaderAndDataRowsAreTheModelRows)
+{
+    Grid grid;
+    grid.setCols(3);
+    grid.setRows(5);
+    grid.setText(0, 1, QStringLiteral("Interest Payment"));
+    grid.setText(2, 1, QStringLiteral("832.70"));
+
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Interest Payment"));
+    EXPECT_EQ(grid.model()->index(1, 1).data().toString(), QStringLiteral("832.70"));
+    EXPECT_EQ(grid.text(2, 1), QStringLiteral("832.70"));
+}
+
+TEST(Grid, ResizingKeepsWhatStillFitsAndDropsTheRest)
+{
+    Grid grid;
+    grid.setCols(2);
+    grid.setRows(4);
+    grid.setText(1, 0, QStringLiteral("a"));
+    grid.setText(3, 1, QStringLiteral("b"));
+
+    grid.setRows(3);
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("a"));
+    EXPECT_EQ(grid.text(3, 1), QString());  // outside the grid now
+
+    grid.setRows(4);
+    EXPECT_EQ(grid.text(3, 1), QString());  // a new row starts empty
+    grid.setCols(3);
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("a"));
+    EXPECT_EQ(grid.cols(), 3);
+}
+
+TEST(Grid, BlocksAreClampedToTheGridAndClearDataKeepsTheHeadings)
+{
+    Grid grid;
+    grid.setCols(3);
+    grid.setRows(4);
+    grid.setText(0, 0, QStringLiteral("Year"));
+
+    grid.fillBlock(2, 1, 99, 99, QStringLiteral("x"));
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            QString expected;
+            if (row >= 2 && col >= 1)
+                expected = QStringLiteral("x");
+            else if (row == 0 && col == 0)
+                expected = QStringLiteral("Year");
+            EXPECT_EQ(grid.text(row, col), expected) << row << "," << col;
+        }
+    }
+
+    grid.clearData();
+    EXPECT_EQ(grid.text(0, 0), QStringLiteral("Year"));
+    EXPECT_EQ(grid.text(3, 2), QString());
+
+    // Writing outside the grid changes nothing and does not fail.
+    grid.setText(4, 0, QStringLiteral("y"));
+    grid.setText(-1, 0, QStringLiteral("y"));
+    EXPECT_EQ(grid.text(4, 0), QString());
+}
+
+TEST(Grid, CurrentCellAndCollapsedSelection)
+{
+    Grid grid;
+    grid.setCols(2);
+    grid.setRows(3);
+    grid.setCurrentCell(2, 1);
+    grid.setCurrentText(QStringLiteral("z"));
+    EXPECT_EQ(grid.text(2, 1), QStringLiteral("z"));
+    EXPECT_EQ(grid.currentText(), QStringLiteral("z"));
+
+    grid.collapseSelection();
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentCol(), 0);
+    const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front(), grid.model()->index(0, 0));
+}
+
+TEST(Grid, AlignmentsReachTheDrawnCellsAndHeadings)
+{
+    Grid grid;
+    grid.setCols(2);
+    grid.setRows(2);
+    grid.setColumnAlignment(1, Qt::AlignRight);
+    grid.setHeadingAlignment(1, Qt::AlignHCenter);
+    const auto cell = grid.model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const auto heading = grid.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_TRUE(cell & Qt::AlignRight);
+    EXPECT_TRUE(heading & Qt::AlignHCenter);
+    EXPECT_TRUE(heading & Qt::TextWordWrap);
+}
