@@ -175,6 +175,22 @@ TEST(ReadShownNumber, Table)
         EXPECT_DOUBLE_EQ(ReadShownNumber(c.text, c.symbol), c.expected) << '"' << c.text << '"';
 }
 
+// What a field shows is read back as the same amount: leaving an untouched principal, or one edited
+// in place, never changes it. Checked over many cent amounts and the symbols a user may choose.
+TEST(ReadShownNumber, ReadsBackEveryShownPrincipal)
+{
+    const char* symbols[] = {"$", "", "\u20AC", "\u00A3", "R"};
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const std::int64_t cents = static_cast<std::int64_t>((seed >> 11) % 100000000000ULL);  // up to 999,999,999.99
+        const Currency amount = Currency::fromTicks(cents * 100);
+        const std::string symbol = symbols[i % 5];
+        const std::string shown = RightAlignWhole(symbol + FormatMask(amount, "####,,###.00"), 16);
+        EXPECT_EQ(Currency::fromDouble(ReadShownNumber(shown, symbol)), amount) << '"' << shown << '"';
+    }
+}
+
 TEST(NumberToText, SignPlace)
 {
     EXPECT_EQ(NumberToText(3), " 3");
