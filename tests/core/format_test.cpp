@@ -180,10 +180,10 @@ TEST(ReadShownNumber, Table)
 TEST(ReadShownNumber, ReadsBackEveryShownPrincipal)
 {
     const char* symbols[] = {"$", "", "\u20AC", "\u00A3", "R"};
-    std::uint64_t seed = 12345;
+    std::uint64_t lcg = 12345;
     for (int i = 0; i < 20000; ++i) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        const std::int64_t cents = static_cast<std::int64_t>((seed >> 11) % 100000000000ULL);  // up to 999,999,999.99
+        lcg = lcg * 6364136223846793005ULL + 1442695040888963407ULL;
+        const std::int64_t cents = static_cast<std::int64_t>((lcg >> 11) % 100000000000ULL);  // up to 999,999,999.99
         const Currency amount = Currency::fromTicks(cents * 100);
         const std::string symbol = symbols[i % 5];
         const std::string shown = RightAlignWhole(symbol + FormatMask(amount, "####,,###.00"), 16);
