@@ -1,6 +1,6 @@
 #include "app/main_menu.h"
 
-#include "app/change_fnt.h"
+#include "app/personalize_dialog.h"
 #include "core/shared_state.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
@@ -131,7 +131,7 @@ void MainMenu::PtrFnt_Click()
     PtrFnt->setFocus(Qt::ShortcutFocusReason);
     hide();
     {
-        ChangeFnt personalize(m_services.state, m_services.messages, m_config.settingsPath,
+        PersonalizeDialog personalize(m_services.state, m_services.messages, m_config.settingsPath,
                               m_config.measureLinesPerPage);
         personalize.exec();
     }

@@ -9,7 +9,7 @@
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/text_recorder_printer.h"
-#include "screens/cdn_mort.h"
+#include "screens/mortgage_tables_screen.h"
 #include "screens/entry_fields.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ struct LargestTable
         state.RateFactorIndex = 2;
         ApplyRateFactor(state);
         state.CurrencySymbol = "$";
-        screen = std::make_unique<CdnMort>(services);
+        screen = std::make_unique<MortgageTablesScreen>(services);
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
         screen->Option1->setChecked(true);
         screen->entryFields()->FreqPmt->setCurrentIndex(3);  // "      1 Week"
@@ -46,7 +46,7 @@ struct LargestTable
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
     Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
-    std::unique_ptr<CdnMort> screen;
+    std::unique_ptr<MortgageTablesScreen> screen;
 };
 
 // Calculate as the user gives it: the schedule, the result boxes and the whole grid.

@@ -1,14 +1,14 @@
 #include "app/navigation.h"
 #include "app/shell.h"
-#include "charts/graphics.h"
+#include "charts/charts_screen.h"
 #include "core/shared_state.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/services.h"
 #include "platform/text_recorder_printer.h"
-#include "screens/cdn_mort.h"
+#include "screens/mortgage_tables_screen.h"
 #include "screens/entry_fields.h"
-#include "screens/mort_comp.h"
+#include "screens/comparisons_screen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -83,7 +83,7 @@ protected:
         (screen->*calculate)->click();
         (screen->*showGraph)->click();
         EXPECT_TRUE(messages.asked.empty());
-        Graphics* charts = OnlyVisible<Graphics>();
+        ChartsScreen* charts = OnlyVisible<ChartsScreen>();
         ASSERT_NE(charts, nullptr);
         EXPECT_FALSE(screen->isVisible());
         charts->close();
@@ -110,15 +110,15 @@ protected:
 TEST_F(NavigationTest, MortgageTablesThereAndBack)
 {
     start();
-    RoundTrip<CdnMort>(shell->menu().MortCalc, "Mortgage Tables", &CdnMort::Calc4, &CdnMort::Graphs,
-                       &CdnMort::ExitButt);
+    RoundTrip<MortgageTablesScreen>(shell->menu().MortCalc, "Mortgage Tables", &MortgageTablesScreen::Calc4, &MortgageTablesScreen::Graphs,
+                       &MortgageTablesScreen::ExitButt);
 }
 
 TEST_F(NavigationTest, MortgageComparisonsThereAndBack)
 {
     start();
-    RoundTrip<MortComp>(shell->menu().CompMort, "Mortgage Comparisons", &MortComp::Calc1, &MortComp::Graphs1,
-                        &MortComp::Exitbut1);
+    RoundTrip<ComparisonsScreen>(shell->menu().CompMort, "Mortgage Comparisons", &ComparisonsScreen::Calc1, &ComparisonsScreen::Graphs1,
+                        &ComparisonsScreen::Exitbut1);
 }
 
 // The stored compounding preselects the screens' list; a value with no list item keeps Monthly.
@@ -139,7 +139,7 @@ TEST_F(NavigationTest, TheStoredCompoundingOpensTheCalculationScreens)
         state = SharedState{};
         start(c.line);
         shell->menu().MortCalc->click();
-        CdnMort* tables = OnlyVisible<CdnMort>();
+        MortgageTablesScreen* tables = OnlyVisible<MortgageTablesScreen>();
         ASSERT_NE(tables, nullptr);
         EXPECT_EQ(tables->entryFields()->CompoundList->currentText(), c.shown);
         tables->ExitButt->click();

@@ -1,4 +1,4 @@
-#include "app/change_fnt.h"
+#include "app/personalize_dialog.h"
 #include "app/quote_free_line_edit.h"
 #include "app/shell.h"
 #include "core/shared_state.h"
@@ -330,7 +330,7 @@ TEST_F(ShellTest, TheMenuIsHiddenWhilePersonalizeIsOpenAndShownAfter)
     bool menuVisibleDuring = true;
     bool sawPersonalize = false;
     WhenModalOpens([&](QWidget* modal) {
-        auto* personalize = qobject_cast<ChangeFnt*>(modal);
+        auto* personalize = qobject_cast<PersonalizeDialog*>(modal);
         sawPersonalize = personalize != nullptr;
         menuVisibleDuring = s.menu().isVisible();
         if (!personalize)
@@ -350,7 +350,7 @@ TEST_F(ShellTest, TheMenuIsHiddenWhilePersonalizeIsOpenAndShownAfter)
 
     // Emptying the name hides the label.
     WhenModalOpens([](QWidget* modal) {
-        if (auto* personalize = qobject_cast<ChangeFnt*>(modal)) {
+        if (auto* personalize = qobject_cast<PersonalizeDialog*>(modal)) {
             personalize->InMyName->setText("");
             personalize->ExitFonts->click();
         }
@@ -366,7 +366,7 @@ TEST_F(ShellTest, SettingsSurviveARestartButTheRateFactorDoesNot)
         Shell& s = makeShell();
         s.start();
         WhenModalOpens([](QWidget* modal) {
-            if (auto* personalize = qobject_cast<ChangeFnt*>(modal)) {
+            if (auto* personalize = qobject_cast<PersonalizeDialog*>(modal)) {
                 personalize->CPeriod[4]->click();
                 personalize->PtrFt[1]->click();
                 personalize->IRFactor[6]->click();

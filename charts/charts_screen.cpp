@@ -1,6 +1,6 @@
-#include "charts/graphics.h"
+#include "charts/charts_screen.h"
 
-#include "charts/chart_control.h"
+#include "charts/chart_view.h"
 #include "core/chart_series.h"
 #include "core/shared_state.h"
 #include "platform/busy_pointer.h"
@@ -47,15 +47,15 @@ private:
 
 } // namespace
 
-Graphics::Graphics(Services& services, QWidget* caller, QWidget* parent)
+ChartsScreen::ChartsScreen(Services& services, QWidget* caller, QWidget* parent)
     : QWidget(parent), m_services(services), m_caller(caller)
 {
-    setObjectName(QStringLiteral("Graphics"));
+    setObjectName(QStringLiteral("ChartsScreen"));
     setAttribute(Qt::WA_DeleteOnClose);
     ApplyWindowRules(this, QStringLiteral("Charts"), 60, 345, 9480, 6360);
     SetBackground(this, Colours::Grey);
 
-    Graph1 = new ChartControl(this);
+    Graph1 = new ChartView(this);
     Graph1->setObjectName(QStringLiteral("Graph1"));
     Graph1->setAccessibleName(QStringLiteral("Chart"));
     Graph1->setCurrencySymbol(QString::fromStdString(m_services.state.CurrencySymbol));
@@ -74,10 +74,10 @@ Graphics::Graphics(Services& services, QWidget* caller, QWidget* parent)
     ThreeDee = MakeButton(this, "ThreeDee", QStringLiteral("&3D of Chart shown"), 7245, 5985, 2130, 325);
     Sav2D->hide();
 
-    connect(ExitBut, &QPushButton::clicked, this, &Graphics::ExitClicked);
-    connect(Ptr, &QPushButton::clicked, this, &Graphics::PrintClicked);
-    connect(Sav2D, &QPushButton::clicked, this, &Graphics::TwoDClicked);
-    connect(ThreeDee, &QPushButton::clicked, this, &Graphics::ThreeDClicked);
+    connect(ExitBut, &QPushButton::clicked, this, &ChartsScreen::ExitClicked);
+    connect(Ptr, &QPushButton::clicked, this, &ChartsScreen::PrintClicked);
+    connect(Sav2D, &QPushButton::clicked, this, &ChartsScreen::TwoDClicked);
+    connect(ThreeDee, &QPushButton::clicked, this, &ChartsScreen::ThreeDClicked);
 
     SharedState& state = m_services.state;
     if (state.ChartSource == ChartSourceTables) {
@@ -90,17 +90,17 @@ Graphics::Graphics(Services& services, QWidget* caller, QWidget* parent)
     }
 }
 
-void Graphics::DrawBalance2D()
+void ChartsScreen::DrawBalance2D()
 {
     DrawChart2D(ChartSetting::PointLabel, false);
 }
 
-void Graphics::DrawComparison2D()
+void ChartsScreen::DrawComparison2D()
 {
     DrawChart2D(ChartSetting::PointName, true);
 }
 
-void Graphics::DrawChart2D(int pointTextSetting, bool withValueAxisTitle)
+void ChartsScreen::DrawChart2D(int pointTextSetting, bool withValueAxisTitle)
 {
     const SharedState& state = m_services.state;
     if (!ThreeDee->isEnabled()) {
@@ -137,7 +137,7 @@ void Graphics::DrawChart2D(int pointTextSetting, bool withValueAxisTitle)
     Graph1->setSetting(ChartSetting::Draw, 2);
 }
 
-void Graphics::DrawChart3D()
+void ChartsScreen::DrawChart3D()
 {
     Sav2D->show();
     if (!Sav2D->isEnabled()) {
@@ -152,14 +152,14 @@ void Graphics::DrawChart3D()
     Graph1->setSetting(ChartSetting::Draw, 3);
 }
 
-void Graphics::ThreeDClicked()
+void ChartsScreen::ThreeDClicked()
 {
     ThreeDee->setFocus(Qt::ShortcutFocusReason);
     ChartKind = m_services.state.ChartSource == ChartSourceComparisons ? KindComparison3D : KindBalance3D;
     DrawChart3D();
 }
 
-void Graphics::TwoDClicked()
+void ChartsScreen::TwoDClicked()
 {
     Sav2D->setFocus(Qt::ShortcutFocusReason);
     if (m_services.state.ChartSource == ChartSourceComparisons) {
@@ -171,7 +171,7 @@ void Graphics::TwoDClicked()
     }
 }
 
-void Graphics::PrintClicked()
+void ChartsScreen::PrintClicked()
 {
     Ptr->setFocus(Qt::ShortcutFocusReason);
     MessageBoxes& messages = m_services.messages;
@@ -225,13 +225,13 @@ void Graphics::PrintClicked()
                       MessageButtons::Ok);
 }
 
-void Graphics::ExitClicked()
+void ChartsScreen::ExitClicked()
 {
     ExitBut->setFocus(Qt::ShortcutFocusReason);
     close();
 }
 
-void Graphics::closeEvent(QCloseEvent* event)
+void ChartsScreen::closeEvent(QCloseEvent* event)
 {
     event->accept();
     // The calling screen comes back as it was; ChartSource stays as it is.

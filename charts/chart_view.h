@@ -43,7 +43,7 @@ struct ChartPicture
     bool gridLines = false;
 };
 
-class ChartControl : public QWidget
+class ChartView : public QWidget
 {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ public:
         QVariant value;
     };
 
-    explicit ChartControl(QWidget* parent = nullptr);
+    explicit ChartView(QWidget* parent = nullptr);
 
     // One write of a numbered setting. Unknown settings are kept in the log and otherwise ignored.
     void setSetting(int setting, const QVariant& value);

@@ -1,8 +1,8 @@
 // The Charts screen: what it hands the chart control, in which order, the switching commands,
 // printing the window's picture and going back to the calling screen.
 
-#include "charts/chart_control.h"
-#include "charts/graphics.h"
+#include "charts/chart_view.h"
+#include "charts/charts_screen.h"
 #include "core/shared_state.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
@@ -61,7 +61,7 @@ public:
 // A written setting as "number=value", so whole sequences compare and print readably.
 using Written = std::vector<std::string>;
 
-std::string Text(const ChartControl::Write& write)
+std::string Text(const ChartView::Write& write)
 {
     QString value = write.value.toString();
     if (write.value.typeId() == QMetaType::Double)
@@ -69,7 +69,7 @@ std::string Text(const ChartControl::Write& write)
     return std::to_string(write.setting) + "=" + value.toStdString();
 }
 
-Written WritesOf(const ChartControl& chart)
+Written WritesOf(const ChartView& chart)
 {
     Written out;
     for (const auto& w : chart.writes())
@@ -113,15 +113,15 @@ protected:
         state.ChartTitle = " Total mortgage interest paid";
     }
 
-    Graphics* Open()
+    ChartsScreen* Open()
     {
-        auto* screen = new Graphics(services, &caller);
+        auto* screen = new ChartsScreen(services, &caller);
         opened = screen;
         screen->show();
         return screen;
     }
 
-    ChartControl* Chart() { return opened->findChild<ChartControl*>(QStringLiteral("Graph1")); }
+    ChartView* Chart() { return opened->findChild<ChartView*>(QStringLiteral("Graph1")); }
     QPushButton* Button(const char* name) { return opened->findChild<QPushButton*>(QLatin1String(name)); }
 
     void TearDown() override { delete opened.data(); }
@@ -132,7 +132,7 @@ protected:
     ScriptedLauncher launcher;
     Services services{state, messages, printer, launcher, {}, {}};
     QWidget caller;
-    QPointer<Graphics> opened;
+    QPointer<ChartsScreen> opened;
 };
 
 TEST_F(ChartsScreen, BalanceChartSettingsArriveInTheWrittenOrder)
@@ -148,7 +148,7 @@ TEST_F(ChartsScreen, BalanceChartSettingsArriveInTheWrittenOrder)
     EXPECT_EQ(WritesOf(*Chart()), expected);
     EXPECT_EQ(Chart()->shown().title, QStringLiteral("Mortgage balance at start of each Year"));
     EXPECT_TRUE(Chart()->shown().valueAxisTitle.isEmpty());
-    EXPECT_EQ(opened->chartKind(), Graphics::KindBalance2D);
+    EXPECT_EQ(opened->chartKind(), ChartsScreen::KindBalance2D);
 
     Chart()->clearWrites();
     QTest::mouseClick(Button("ThreeDee"), Qt::LeftButton);
@@ -167,7 +167,7 @@ TEST_F(ChartsScreen, ComparisonChartSettingsArriveInTheWrittenOrder)
         "16=172610.2500", "16=98040.5000", "16=120000.0000",
         "19=3", "7=2"};
     EXPECT_EQ(WritesOf(*Chart()), expected);
-    EXPECT_EQ(opened->chartKind(), Graphics::KindComparison2D);
+    EXPECT_EQ(opened->chartKind(), ChartsScreen::KindComparison2D);
 
     Chart()->clearWrites();
     QTest::mouseClick(Button("ThreeDee"), Qt::LeftButton);
@@ -289,7 +289,7 @@ TEST_F(ChartsScreen, NoToContinueWithPrintoutChangesNothing)
     EXPECT_EQ(state.ColourPrint, 1);
     EXPECT_TRUE(Chart()->writes().empty());
     EXPECT_EQ(opened->height(), height);
-    EXPECT_EQ(opened->chartKind(), Graphics::KindBalance3D);
+    EXPECT_EQ(opened->chartKind(), ChartsScreen::KindBalance3D);
     EXPECT_TRUE(printer.images.empty());
     EXPECT_EQ(printer.endDocs, 0);
 }
@@ -404,7 +404,7 @@ TEST_F(ChartsScreen, TheColourAnswerIsKeptForLaterOpenings)
     ASSERT_TRUE(opened.isNull());
 
     Open();
-    EXPECT_EQ(opened->chartKind(), Graphics::KindBalance2D);
+    EXPECT_EQ(opened->chartKind(), ChartsScreen::KindBalance2D);
     EXPECT_TRUE(Chart()->shown().colour);
     EXPECT_FALSE(Chart()->shown().threeD);
 }

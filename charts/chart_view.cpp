@@ -1,4 +1,4 @@
-#include "charts/chart_control.h"
+#include "charts/chart_view.h"
 
 #include "platform/twips.h"
 
@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <cmath>
 
-ChartControl::ChartControl(QWidget* parent) : QWidget(parent)
+ChartView::ChartView(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ChartControl::setSetting(int setting, const QVariant& value)
+void ChartView::setSetting(int setting, const QVariant& value)
 {
     m_writes.push_back({setting, value});
     switch (setting) {
@@ -65,7 +65,7 @@ void ChartControl::setSetting(int setting, const QVariant& value)
     }
 }
 
-void ChartControl::writePoint(int setting, const QVariant& value)
+void ChartView::writePoint(int setting, const QVariant& value)
 {
     const int count = static_cast<int>(m_pending.labels.size());
     if (count == 0)
@@ -79,7 +79,7 @@ void ChartControl::writePoint(int setting, const QVariant& value)
         m_currentPoint = m_currentPoint >= count ? 1 : m_currentPoint + 1;
 }
 
-QVariant ChartControl::setting(int setting) const
+QVariant ChartView::setting(int setting) const
 {
     switch (setting) {
     case ChartSetting::AutoAdvance:
@@ -103,13 +103,13 @@ QVariant ChartControl::setting(int setting) const
     }
 }
 
-void ChartControl::setCurrencySymbol(const QString& symbol)
+void ChartView::setCurrencySymbol(const QString& symbol)
 {
     m_currencySymbol = symbol;
     update();
 }
 
-QImage ChartControl::renderImage(const QSize& size) const
+QImage ChartView::renderImage(const QSize& size) const
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -118,7 +118,7 @@ QImage ChartControl::renderImage(const QSize& size) const
     return image;
 }
 
-void ChartControl::paintEvent(QPaintEvent*)
+void ChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     DrawBarChart(painter, rect(), m_shown, m_currencySymbol);

@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QWidget>
 
-class ChartControl;
+class ChartView;
 class QFrame;
 class QPushButton;
 struct Services;
 
-class Graphics : public QWidget
+class ChartsScreen : public QWidget
 {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
     static constexpr int KindComparison2D = 6;
     static constexpr int KindComparison3D = 7;
 
-    Graphics(Services& services, QWidget* caller, QWidget* parent = nullptr);
+    ChartsScreen(Services& services, QWidget* caller, QWidget* parent = nullptr);
 
     int chartKind() const { return ChartKind; }
 
@@ -45,7 +45,7 @@ private:
     QPointer<QWidget> m_caller;
     int ChartKind = 0;
 
-    ChartControl* Graph1 = nullptr;
+    ChartView* Graph1 = nullptr;
     QPushButton* ExitBut = nullptr;
     QPushButton* Ptr = nullptr;
     QPushButton* Sav2D = nullptr;

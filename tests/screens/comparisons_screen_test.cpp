@@ -1,7 +1,7 @@
 // The Mortgage Comparisons screen driven as a user drives it: clicks, typed keys, list choices,
 // with the message boxes answered by a script and the printer recording text.
 
-#include "screens/mort_comp.h"
+#include "screens/comparisons_screen.h"
 
 #include "core/rates.h"
 #include "core/shared_state.h"
@@ -33,9 +33,9 @@ namespace {
 
 const QString Title = QStringLiteral("Mortgage Comparisons");
 
-struct MortCompTest : ::testing::Test
+struct ComparisonsScreenTest : ::testing::Test
 {
-    MortCompTest()
+    ComparisonsScreenTest()
         : services{state, messages, printer, launcher, [this] { ++menuShown; },
                    [this](QWidget* caller) { chartsCaller = caller; }}
     {
@@ -44,11 +44,11 @@ struct MortCompTest : ::testing::Test
         state.LinesPerPage = 59;
     }
 
-    ~MortCompTest() override { delete screen.data(); }
+    ~ComparisonsScreenTest() override { delete screen.data(); }
 
-    MortComp& open()
+    ComparisonsScreen& open()
     {
-        screen = new MortComp(services);
+        screen = new ComparisonsScreen(services);
         screen->show();
         QApplication::setActiveWindow(screen);
         EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
@@ -104,7 +104,7 @@ struct MortCompTest : ::testing::Test
     int menuShown = 0;
     QWidget* chartsCaller = nullptr;
     Services services;
-    QPointer<MortComp> screen;
+    QPointer<ComparisonsScreen> screen;
 };
 
 std::vector<QString> Texts(std::initializer_list<const char*> texts)
@@ -115,10 +115,10 @@ std::vector<QString> Texts(std::initializer_list<const char*> texts)
     return out;
 }
 
-TEST_F(MortCompTest, OpensWithDefaultsAndEmptyGrids)
+TEST_F(ComparisonsScreenTest, OpensWithDefaultsAndEmptyGrids)
 {
     state.DefaultCompoundIndex = 3;
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
 
     EXPECT_EQ(s.windowTitle(), Title);
     EXPECT_EQ(fields().InPrincipal->text(), QStringLiteral("   $100,000.00"));
@@ -152,7 +152,7 @@ TEST_F(MortCompTest, OpensWithDefaultsAndEmptyGrids)
     EXPECT_EQ(state.InputChanged, 0);
 }
 
-TEST_F(MortCompTest, CalculateShowsTheRowOfEachVariant)
+TEST_F(ComparisonsScreenTest, CalculateShowsTheRowOfEachVariant)
 {
     struct Case
     {
@@ -173,7 +173,7 @@ TEST_F(MortCompTest, CalculateShowsTheRowOfEachVariant)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MortComp& s = open();
+        ComparisonsScreen& s = open();
         choose(fields().CompoundList, QString::fromLatin1(c.compound));
         choose(fields().FreqPmt, QString::fromLatin1(c.frequency));
 
@@ -192,9 +192,9 @@ TEST_F(MortCompTest, CalculateShowsTheRowOfEachVariant)
     }
 }
 
-TEST_F(MortCompTest, TypedEntriesAreCalculated)
+TEST_F(ComparisonsScreenTest, TypedEntriesAreCalculated)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     type(fields().InPrincipal, QStringLiteral("50000"));
     type(fields().InRate, QStringLiteral("7.5"));
     type(fields().InTerm, QStringLiteral("30"));
@@ -207,9 +207,9 @@ TEST_F(MortCompTest, TypedEntriesAreCalculated)
     EXPECT_EQ(s.Grid1->text(1, 5), QStringLiteral("7.50%"));
 }
 
-TEST_F(MortCompTest, AppliedExtrasMarkTheRowAndFillGroupZero)
+TEST_F(ComparisonsScreenTest, AppliedExtrasMarkTheRowAndFillGroupZero)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     setExtra(1, 10000);
     setExtra(5, 5000);
 
@@ -228,9 +228,9 @@ TEST_F(MortCompTest, AppliedExtrasMarkTheRowAndFillGroupZero)
     EXPECT_NE(state.ReportText[1].find("   *16.00"), std::string::npos);
 }
 
-TEST_F(MortCompTest, RowWithoutThenWithExtrasGivesGroupZeroToRowTwo)
+TEST_F(ComparisonsScreenTest, RowWithoutThenWithExtrasGivesGroupZeroToRowTwo)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     click(s.Calc1);
     setExtra(1, 10000);
     setExtra(5, 5000);
@@ -246,9 +246,9 @@ TEST_F(MortCompTest, RowWithoutThenWithExtrasGivesGroupZeroToRowTwo)
     EXPECT_EQ(state.ResultCount, 2);
 }
 
-TEST_F(MortCompTest, ManyGroupsWidenTheLowerGrid)
+TEST_F(ComparisonsScreenTest, ManyGroupsWidenTheLowerGrid)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     for (int year = 1; year <= 6; ++year) {
         setExtra(year, 1000);
         click(s.Calc1);
@@ -261,9 +261,9 @@ TEST_F(MortCompTest, ManyGroupsWidenTheLowerGrid)
         EXPECT_EQ(s.Grid2->columnAlignment(col), Qt::AlignRight) << col;
 }
 
-TEST_F(MortCompTest, ThirteenthCalculateAnswersTheRowLimit)
+TEST_F(ComparisonsScreenTest, ThirteenthCalculateAnswersTheRowLimit)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     for (int row = 1; row <= 12; ++row)
         click(s.Calc1);
     ASSERT_TRUE(messages.asked.empty());
@@ -279,9 +279,9 @@ TEST_F(MortCompTest, ThirteenthCalculateAnswersTheRowLimit)
     EXPECT_EQ(s.InDays->text(), QStringLiteral("Normal"));  // nothing was converted
 }
 
-TEST_F(MortCompTest, RefusedAndFailedCalculations)
+TEST_F(ComparisonsScreenTest, RefusedAndFailedCalculations)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     click(s.Calc1);
 
     type(fields().InTerm, QStringLiteral("41"));
@@ -313,9 +313,9 @@ TEST_F(MortCompTest, RefusedAndFailedCalculations)
     EXPECT_EQ(state.ResultCount, 0);
 }
 
-TEST_F(MortCompTest, EditsKeepTheRowsButClearTheResults)
+TEST_F(ComparisonsScreenTest, EditsKeepTheRowsButClearTheResults)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     click(s.Calc1);
     click(s.Calc1);
 
@@ -333,9 +333,9 @@ TEST_F(MortCompTest, EditsKeepTheRowsButClearTheResults)
     EXPECT_EQ(s.Grid1->text(3, 4), QStringLiteral("$90,000.00"));
 }
 
-TEST_F(MortCompTest, HelpPanelWithExistingRows)
+TEST_F(ComparisonsScreenTest, HelpPanelWithExistingRows)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     click(s.Calc1);
     click(s.Calc1);
 
@@ -391,9 +391,9 @@ TEST_F(MortCompTest, HelpPanelWithExistingRows)
     EXPECT_EQ(state.ResultCount, 3);
 }
 
-TEST(MortCompHelpText, HasItsTwentyThreeLines)
+TEST(ComparisonsHelpText, HasItsTwentyThreeLines)
 {
-    const QString text = MortCompHelpText();
+    const QString text = ComparisonsHelpText();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 23);
     EXPECT_FALSE(text.endsWith(QStringLiteral("\r\n")));
@@ -415,9 +415,9 @@ TEST(MortCompHelpText, HasItsTwentyThreeLines)
     EXPECT_EQ(lines[16], QStringLiteral("Click down arrow to select different periods."));
 }
 
-TEST_F(MortCompTest, ShowGraphHandsOverToTheCharts)
+TEST_F(ComparisonsScreenTest, ShowGraphHandsOverToTheCharts)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     click(s.Calc1);
 
     click(s.Graphs1);
@@ -436,9 +436,9 @@ TEST_F(MortCompTest, ShowGraphHandsOverToTheCharts)
     EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M 1m  "));
 }
 
-TEST_F(MortCompTest, PrintsTheComparison)
+TEST_F(ComparisonsScreenTest, PrintsTheComparison)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     click(s.Prt1);
     expectAsked(QStringLiteral(" No data to Print. Calculate."), QStringLiteral("Help"));
     EXPECT_TRUE(printer.transcript().empty());
@@ -454,9 +454,9 @@ TEST_F(MortCompTest, PrintsTheComparison)
     EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end());
 }
 
-TEST_F(MortCompTest, ExitReturnsToTheMenuAndTheNextOpeningStartsAfresh)
+TEST_F(ComparisonsScreenTest, ExitReturnsToTheMenuAndTheNextOpeningStartsAfresh)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     setExtra(1, 10000);
     state.AdditionalPaymentCount = 1;
     click(s.Calc1);
@@ -472,7 +472,7 @@ TEST_F(MortCompTest, ExitReturnsToTheMenuAndTheNextOpeningStartsAfresh)
     EXPECT_EQ(state.AdditionalPaymentCount, 0);
     EXPECT_EQ(state.ReportText[1], "");
 
-    MortComp& again = open();
+    ComparisonsScreen& again = open();
     click(again.Calc1);
     EXPECT_EQ(again.Grid1->text(1, 0), QStringLiteral("01 M 1m  "));
     EXPECT_EQ(again.Grid1->text(1, 2), QStringLiteral("25.00"));
@@ -480,9 +480,9 @@ TEST_F(MortCompTest, ExitReturnsToTheMenuAndTheNextOpeningStartsAfresh)
     EXPECT_EQ(again.comparisonState().RowsCompared, 1);
 }
 
-TEST_F(MortCompTest, WindowCloseRequestLeavesLikeExit)
+TEST_F(ComparisonsScreenTest, WindowCloseRequestLeavesLikeExit)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     click(s.Calc1);
 
     s.close();
@@ -493,9 +493,9 @@ TEST_F(MortCompTest, WindowCloseRequestLeavesLikeExit)
     EXPECT_EQ(state.ResultCount, 0);
 }
 
-TEST_F(MortCompTest, EntryFormClearsTheResultsAndItsAmountsAreApplied)
+TEST_F(ComparisonsScreenTest, EntryFormClearsTheResultsAndItsAmountsAreApplied)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     click(s.Calc1);
     ASSERT_EQ(state.ResultCount, 1);
 
@@ -534,9 +534,9 @@ TEST_F(MortCompTest, EntryFormClearsTheResultsAndItsAmountsAreApplied)
 
 // The keyboard comes back to the screen when the Entry Form closes, so its access keys work at
 // once, also where no window manager hands the activation back.
-TEST_F(MortCompTest, ScreenHasTheKeyboardAgainWhenTheEntryFormCloses)
+TEST_F(ComparisonsScreenTest, ScreenHasTheKeyboardAgainWhenTheEntryFormCloses)
 {
-    MortComp& s = open();
+    ComparisonsScreen& s = open();
     QTimer::singleShot(0, [] {
         QWidget* form = QApplication::activeModalWidget();
         ASSERT_NE(form, nullptr);

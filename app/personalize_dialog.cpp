@@ -1,4 +1,4 @@
-#include "app/change_fnt.h"
+#include "app/personalize_dialog.h"
 
 #include "app/quote_free_line_edit.h"
 #include "app/settings_file.h"
@@ -68,14 +68,14 @@ void MarkOption(const std::array<QRadioButton*, N>& options, int index)
 
 } // namespace
 
-ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString settingsPath,
+PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages, QString settingsPath,
                      std::function<bool()> measureLinesPerPage, QWidget* parent)
     : QDialog(parent),
       m_state(state),
       m_settingsPath(std::move(settingsPath)),
       m_measureLinesPerPage(std::move(measureLinesPerPage))
 {
-    setObjectName(QStringLiteral("ChangeFnt"));
+    setObjectName(QStringLiteral("PersonalizeDialog"));
     ApplyWindowRules(this, QStringLiteral("Personalize"), 3225, 795, 3435, 5775);
     setWindowModality(Qt::ApplicationModal);
     SetBackground(this, Colours::Cyan);
@@ -158,7 +158,7 @@ ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString setting
     });
     connect(InSy, &QLineEdit::textChanged, this, [this] { m_symbolEdited = true; });
     connect(InMyName, &QLineEdit::textChanged, this, [this] { m_nameEdited = true; });
-    connect(ExitFonts, &QPushButton::clicked, this, &ChangeFnt::ExitFonts_Click);
+    connect(ExitFonts, &QPushButton::clicked, this, &PersonalizeDialog::ExitFonts_Click);
 
     InSy->installEventFilter(this);
     InMyName->installEventFilter(this);
@@ -169,7 +169,7 @@ ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString setting
     Form_Load();
 }
 
-void ChangeFnt::Form_Load()
+void PersonalizeDialog::Form_Load()
 {
     MarkOption(CPeriod, m_state.DefaultCompoundIndex);
     MarkOption(IRFactor, m_state.RateFactorIndex);
@@ -182,7 +182,7 @@ void ChangeFnt::Form_Load()
     m_rateFactorClicked = false;
 }
 
-bool ChangeFnt::eventFilter(QObject* watched, QEvent* event)
+bool PersonalizeDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         if (watched == InSy)
@@ -202,25 +202,25 @@ bool ChangeFnt::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ChangeFnt::InSy_LostFocus()
+void PersonalizeDialog::InSy_LostFocus()
 {
     m_state.CurrencySymbol = InSy->text().toStdString();
     m_symbolEdited = false;
 }
 
-void ChangeFnt::InMyName_LostFocus()
+void PersonalizeDialog::InMyName_LostFocus()
 {
     m_state.UserName = InMyName->text().toStdString();
     m_nameEdited = false;
 }
 
-void ChangeFnt::IRFactor_LostFocus()
+void PersonalizeDialog::IRFactor_LostFocus()
 {
     ApplyRateFactor(m_state);
     m_rateFactorClicked = false;
 }
 
-void ChangeFnt::ExitFonts_Click()
+void PersonalizeDialog::ExitFonts_Click()
 {
     if (m_leaving)
         return;
@@ -235,7 +235,7 @@ void ChangeFnt::ExitFonts_Click()
     SavePersonalSettings();
 }
 
-void ChangeFnt::SavePersonalSettings()
+void PersonalizeDialog::SavePersonalSettings()
 {
     m_leaving = true;
     // A file that cannot be written is not reported; the settings stay changed for this run.
@@ -245,11 +245,11 @@ void ChangeFnt::SavePersonalSettings()
     done(QDialog::Accepted);
 }
 
-void ChangeFnt::reject()
+void PersonalizeDialog::reject()
 {
 }
 
-void ChangeFnt::closeEvent(QCloseEvent* event)
+void PersonalizeDialog::closeEvent(QCloseEvent* event)
 {
     if (m_leaving) {
         event->accept();

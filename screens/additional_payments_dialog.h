@@ -14,14 +14,14 @@ class QLineEdit;
 class QPushButton;
 struct SharedState;
 
-class PrePay : public QDialog
+class AdditionalPaymentsDialog : public QDialog
 {
     Q_OBJECT
 public:
     // The most years the screen offers: the slots of AdditionalPayments.
     static constexpr int MaxYears = 45;
 
-    PrePay(SharedState& state, MessageBoxes& messages, QWidget* parent = nullptr);
+    AdditionalPaymentsDialog(SharedState& state, MessageBoxes& messages, QWidget* parent = nullptr);
 
     void SetUpPaymentsGrid();
 

@@ -1,4 +1,4 @@
-#include "screens/cdn_mort.h"
+#include "screens/mortgage_tables_screen.h"
 
 #include "core/format.h"
 #include "core/rates.h"
@@ -9,7 +9,7 @@
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
 #include "screens/entry_fields.h"
-#include "screens/pre_pay.h"
+#include "screens/additional_payments_dialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -87,7 +87,7 @@ QString AmountCell(Currency value)
 
 } // namespace
 
-QString CdnMortHelpText()
+QString MortgageTablesHelpText()
 {
     static const char* const lines[] = {
         "To change any pre-programmed number, click on yellow box, type in your own, then 'Calculate'. Results "
@@ -122,9 +122,9 @@ QString CdnMortHelpText()
     return text.join(QStringLiteral("\r\n"));
 }
 
-CdnMort::CdnMort(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
+MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
-    setObjectName(QStringLiteral("CdnMort"));
+    setObjectName(QStringLiteral("MortgageTablesScreen"));
     setAttribute(Qt::WA_DeleteOnClose);
     ApplyWindowRules(this, QString::fromLatin1(Caption), 60, 345, 9480, 6360);
     SetBackground(this, Colours::Grey);
@@ -204,12 +204,12 @@ CdnMort::CdnMort(Services& services, QWidget* parent) : QWidget(parent), m_servi
         if (marked)
             Option2_Click();
     });
-    connect(AddPrePay, &QPushButton::clicked, this, &CdnMort::AddPrePay_Click);
-    connect(Help4, &QPushButton::clicked, this, &CdnMort::Help4_Click);
-    connect(Graphs, &QPushButton::clicked, this, &CdnMort::Graphs_Click);
-    connect(ExitButt, &QPushButton::clicked, this, &CdnMort::ExitButt_Click);
-    connect(Calc4, &QPushButton::clicked, this, &CdnMort::Calc4_Click);
-    connect(Ptr3, &QPushButton::clicked, this, &CdnMort::Ptr3_Click);
+    connect(AddPrePay, &QPushButton::clicked, this, &MortgageTablesScreen::AddPrePay_Click);
+    connect(Help4, &QPushButton::clicked, this, &MortgageTablesScreen::Help4_Click);
+    connect(Graphs, &QPushButton::clicked, this, &MortgageTablesScreen::Graphs_Click);
+    connect(ExitButt, &QPushButton::clicked, this, &MortgageTablesScreen::ExitButt_Click);
+    connect(Calc4, &QPushButton::clicked, this, &MortgageTablesScreen::Calc4_Click);
+    connect(Ptr3, &QPushButton::clicked, this, &MortgageTablesScreen::Ptr3_Click);
 
     // Load: fresh tables and counters, the grid, the Annual Totals view, the entry fields.
     SharedState& state = m_services.state;
@@ -221,7 +221,7 @@ CdnMort::CdnMort(Services& services, QWidget* parent) : QWidget(parent), m_servi
     state.InputChanged = 0;
 }
 
-void CdnMort::SetUpTableGrid()
+void MortgageTablesScreen::SetUpTableGrid()
 {
     static const int widenings[] = {520, 550, 650, 700, 700, 700};
     static const char* const headings[] = {nullptr,
@@ -243,13 +243,13 @@ void CdnMort::SetUpTableGrid()
     Grid4->setText(0, 0, QString::fromLatin1(m_services.state.TableView == ViewAll ? AllHeading : AnnualHeading));
 }
 
-void CdnMort::emptyValueBoxes()
+void MortgageTablesScreen::emptyValueBoxes()
 {
     for (QLabel* box : {InDays, PeriodicR, NumPmtsYear, EndMortYear, InMonthPI, AllPayments, TotSavd})
         box->clear();
 }
 
-void CdnMort::ClearResults()
+void MortgageTablesScreen::ClearResults()
 {
     SharedState& state = m_services.state;
     emptyValueBoxes();
@@ -270,30 +270,30 @@ void CdnMort::ClearResults()
     state.ResultCount = 0;
 }
 
-void CdnMort::Option1_Click()
+void MortgageTablesScreen::Option1_Click()
 {
     m_services.state.TableView = ViewAll;
     ClearResults();
 }
 
-void CdnMort::Option2_Click()
+void MortgageTablesScreen::Option2_Click()
 {
     m_services.state.TableView = ViewAnnualTotals;
     ClearResults();
 }
 
-void CdnMort::AddPrePay_Click()
+void MortgageTablesScreen::AddPrePay_Click()
 {
     AddPrePay->setFocus(Qt::ShortcutFocusReason);
     ClearResults();
-    PrePay entryForm(m_services.state, m_services.messages, this);
+    AdditionalPaymentsDialog entryForm(m_services.state, m_services.messages, this);
     entryForm.exec();
     // The keyboard comes back here, also where no window manager hands the activation back.
     activateWindow();
 }
 
 
-void CdnMort::Help4_Click()
+void MortgageTablesScreen::Help4_Click()
 {
     Help4->setFocus(Qt::ShortcutFocusReason);
     SharedState& state = m_services.state;
@@ -308,10 +308,10 @@ void CdnMort::Help4_Click()
     Grid4->hide();
     TxtBox->show();
     TxtBox->setFocus(Qt::OtherFocusReason);
-    TxtBox->setPlainText(CdnMortHelpText());
+    TxtBox->setPlainText(MortgageTablesHelpText());
 }
 
-bool CdnMort::eventFilter(QObject* watched, QEvent* event)
+bool MortgageTablesScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == TxtBox && event->type() == QEvent::KeyPress) {
         const int code = TypedCharacterCode(static_cast<QKeyEvent*>(event));
@@ -327,7 +327,7 @@ bool CdnMort::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CdnMort::Graphs_Click()
+void MortgageTablesScreen::Graphs_Click()
 {
     Graphs->setFocus(Qt::ShortcutFocusReason);
     SharedState& state = m_services.state;
@@ -342,19 +342,19 @@ void CdnMort::Graphs_Click()
         m_services.openCharts(this);
 }
 
-void CdnMort::Ptr3_Click()
+void MortgageTablesScreen::Ptr3_Click()
 {
     Ptr3->setFocus(Qt::ShortcutFocusReason);
     PrintMortgageTable(m_services.state, m_services.messages, m_services.printer, m_reportFields);
 }
 
-void CdnMort::ExitButt_Click()
+void MortgageTablesScreen::ExitButt_Click()
 {
     ExitButt->setFocus(Qt::ShortcutFocusReason);
     close();
 }
 
-void CdnMort::leaveScreen()
+void MortgageTablesScreen::leaveScreen()
 {
     if (m_left)
         return;
@@ -363,7 +363,7 @@ void CdnMort::leaveScreen()
     TxtBox->clear();
 }
 
-void CdnMort::closeEvent(QCloseEvent* event)
+void MortgageTablesScreen::closeEvent(QCloseEvent* event)
 {
     // A close request from the window manager leaves the screen like "E&xit to Menu".
     leaveScreen();
@@ -372,13 +372,13 @@ void CdnMort::closeEvent(QCloseEvent* event)
         m_services.showMenu();
 }
 
-void CdnMort::Calc4_Click()
+void MortgageTablesScreen::Calc4_Click()
 {
     Calc4->setFocus(Qt::ShortcutFocusReason);
     calculate();
 }
 
-void CdnMort::calculate()
+void MortgageTablesScreen::calculate()
 {
     SharedState& state = m_services.state;
     state.AnnualTable.clear();
@@ -431,7 +431,7 @@ void CdnMort::calculate()
     }
 }
 
-void CdnMort::showTable(const ScheduleResult& result)
+void MortgageTablesScreen::showTable(const ScheduleResult& result)
 {
     SharedState& state = m_services.state;
     const std::string& symbol = state.CurrencySymbol;

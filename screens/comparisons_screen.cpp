@@ -1,4 +1,4 @@
-#include "screens/mort_comp.h"
+#include "screens/comparisons_screen.h"
 
 #include "core/shared_state.h"
 #include "platform/busy_pointer.h"
@@ -8,7 +8,7 @@
 #include "platform/twips.h"
 #include "reports/reports.h"
 #include "screens/entry_fields.h"
-#include "screens/pre_pay.h"
+#include "screens/additional_payments_dialog.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -84,7 +84,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-QString MortCompHelpText()
+QString ComparisonsHelpText()
 {
     static const char* const lines[] = {
         "To change any of the pre-programmed numbers click on the yellow box and type in your own. "
@@ -123,9 +123,9 @@ QString MortCompHelpText()
     return text.join(QStringLiteral("\r\n"));
 }
 
-MortComp::MortComp(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
+ComparisonsScreen::ComparisonsScreen(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
-    setObjectName(QStringLiteral("MortComp"));
+    setObjectName(QStringLiteral("ComparisonsScreen"));
     setAttribute(Qt::WA_DeleteOnClose);
     ApplyWindowRules(this, Caption, 60, 345, 9480, 6360);
     SetBackground(this, Colours::Grey);
@@ -134,9 +134,9 @@ MortComp::MortComp(Services& services, QWidget* parent) : QWidget(parent), m_ser
     loadScreen();
 }
 
-MortComp::~MortComp() = default;
+ComparisonsScreen::~ComparisonsScreen() = default;
 
-void MortComp::buildControls()
+void ComparisonsScreen::buildControls()
 {
     Label10 = MakeCaptionBox(this, "Label10", QStringLiteral(" Days     in year."), {0, 60, 765, 765});
     InDays = MakeValueBox(this, "InDays", Label10->text(), {30, 510, 705, 255});
@@ -197,21 +197,21 @@ void MortComp::buildControls()
     m_entry->setCalculateButton(Calc1);
 
     // Each command first takes the focus, so the entry field being left is stored before it runs.
-    const auto command = [this](QPushButton* button, void (MortComp::*run)()) {
+    const auto command = [this](QPushButton* button, void (ComparisonsScreen::*run)()) {
         connect(button, &QPushButton::clicked, this, [this, button, run] {
             button->setFocus(Qt::ShortcutFocusReason);
             (this->*run)();
         });
     };
-    command(Calc1, &MortComp::CalculateComparison);
-    command(Prt1, &MortComp::PrintReport);
-    command(Graphs1, &MortComp::ShowGraph);
-    command(Help1, &MortComp::ToggleHelp);
-    command(AddPrePay1, &MortComp::OpenEntryForm);
-    command(Exitbut1, &MortComp::ExitToMenu);
+    command(Calc1, &ComparisonsScreen::CalculateComparison);
+    command(Prt1, &ComparisonsScreen::PrintReport);
+    command(Graphs1, &ComparisonsScreen::ShowGraph);
+    command(Help1, &ComparisonsScreen::ToggleHelp);
+    command(AddPrePay1, &ComparisonsScreen::OpenEntryForm);
+    command(Exitbut1, &ComparisonsScreen::ExitToMenu);
 }
 
-void MortComp::loadScreen()
+void ComparisonsScreen::loadScreen()
 {
     SharedState& state = m_services.state;
     OpenMortgageComparisons(state);
@@ -227,7 +227,7 @@ void MortComp::loadScreen()
     state.InputChanged = 0;
 }
 
-void MortComp::SetUpComparisonGrid()
+void ComparisonsScreen::SetUpComparisonGrid()
 {
     Grid1->setCols(ComparisonColumns);
     Grid1->setRows(ComparisonGridRows);
@@ -243,7 +243,7 @@ void MortComp::SetUpComparisonGrid()
     Grid1->collapseSelection(1, 0);
 }
 
-void MortComp::SetUpAppliedGrid()
+void ComparisonsScreen::SetUpAppliedGrid()
 {
     RaiseLowerGridSize(m_comparison);
     Grid2->setCols(m_comparison.LowerGridCols);
@@ -258,13 +258,13 @@ void MortComp::SetUpAppliedGrid()
     Grid2->collapseSelection(1, 0);
 }
 
-void MortComp::ClearComparisonGrid()
+void ComparisonsScreen::ClearComparisonGrid()
 {
     Grid1->setRows(ComparisonGridRows);
     Grid1->clearData();
 }
 
-void MortComp::ClearResults()
+void ComparisonsScreen::ClearResults()
 {
     SharedState& state = m_services.state;
     state.InputChanged = 1;
@@ -281,7 +281,7 @@ void MortComp::ClearResults()
     state.ResultCount = 0;
 }
 
-void MortComp::setHelpPanelOpen(bool open)
+void ComparisonsScreen::setHelpPanelOpen(bool open)
 {
     Help1->setText(open ? CloseHelpCaption : HelpCaption);
     Help1->setAccessibleName(WithoutAccessKey(Help1->text()));
@@ -293,12 +293,12 @@ void MortComp::setHelpPanelOpen(bool open)
     if (open) {
         HlpTxtBox->raise();
         // The text keeps its CR LF line breaks; the box shows them as plain line breaks.
-        HlpTxtBox->setPlainText(MortCompHelpText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        HlpTxtBox->setPlainText(ComparisonsHelpText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         HlpTxtBox->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void MortComp::ToggleHelp()
+void ComparisonsScreen::ToggleHelp()
 {
     SharedState& state = m_services.state;
     state.HelpShown = state.HelpShown == 1 ? 0 : 1;
@@ -309,7 +309,7 @@ void MortComp::ToggleHelp()
     setHelpPanelOpen(true);
 }
 
-void MortComp::CalculateComparison()
+void ComparisonsScreen::CalculateComparison()
 {
     SharedState& state = m_services.state;
     MessageBoxes& messages = m_services.messages;
@@ -351,7 +351,7 @@ void MortComp::CalculateComparison()
     }
 }
 
-void MortComp::showRow(const ComparisonRow& row)
+void ComparisonsScreen::showRow(const ComparisonRow& row)
 {
     if (row.firstRow)
         ClearComparisonGrid();
@@ -370,7 +370,7 @@ void MortComp::showRow(const ComparisonRow& row)
     Grid1->collapseSelection(1, 0);
 }
 
-void MortComp::ShowGraph()
+void ComparisonsScreen::ShowGraph()
 {
     SharedState& state = m_services.state;
     if (state.ResultCount == 0) {
@@ -384,26 +384,26 @@ void MortComp::ShowGraph()
         m_services.openCharts(this);
 }
 
-void MortComp::OpenEntryForm()
+void ComparisonsScreen::OpenEntryForm()
 {
     ClearResults();
-    PrePay form(m_services.state, m_services.messages, this);
+    AdditionalPaymentsDialog form(m_services.state, m_services.messages, this);
     form.exec();
     // The keyboard comes back here, also where no window manager hands the activation back.
     activateWindow();
 }
 
-void MortComp::PrintReport()
+void ComparisonsScreen::PrintReport()
 {
     PrintComparison(m_services.state, m_comparison, m_services.messages, m_services.printer);
 }
 
-void MortComp::ExitToMenu()
+void ComparisonsScreen::ExitToMenu()
 {
     close();
 }
 
-void MortComp::leaveScreen()
+void ComparisonsScreen::leaveScreen()
 {
     SharedState& state = m_services.state;
     LeaveMortgageComparisons(state);
@@ -415,7 +415,7 @@ void MortComp::leaveScreen()
     state.AdditionalPaymentCount = 0;
 }
 
-bool MortComp::eventFilter(QObject* watched, QEvent* event)
+bool ComparisonsScreen::eventFilter(QObject* watched, QEvent* event)
 {
     // The help text cannot be edited: Enter goes back to the principal, any other typed key beeps.
     if (watched == HlpTxtBox && event->type() == QEvent::KeyPress) {
@@ -432,7 +432,7 @@ bool MortComp::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MortComp::closeEvent(QCloseEvent* event)
+void ComparisonsScreen::closeEvent(QCloseEvent* event)
 {
     // "E&xit to Menu" and a close request from the window manager leave the same way.
     leaveScreen();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The Personalize screen `ChangeFnt`: the default compounding, the rate factor, the printer font,
+// The Personalize screen `PersonalizeDialog`: the default compounding, the rate factor, the printer font,
 // the currency symbol and the user's name. Every choice changes the shared store at once; the only
 // way out is "E&xit to Menu", which saves the settings (SavePersonalSettings).
 
@@ -18,12 +18,12 @@ class QRadioButton;
 class QuoteFreeLineEdit;
 struct SharedState;
 
-class ChangeFnt : public QDialog
+class PersonalizeDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    ChangeFnt(SharedState& state, MessageBoxes& messages, QString settingsPath,
+    PersonalizeDialog(SharedState& state, MessageBoxes& messages, QString settingsPath,
               std::function<bool()> measureLinesPerPage, QWidget* parent = nullptr);
 
     QGroupBox* Frame1 = nullptr;

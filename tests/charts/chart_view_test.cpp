@@ -1,7 +1,7 @@
 // The chart control: how numbered settings land on points, what the draw command shows, and that
 // both forms draw something visible and different, in colour and in shades of grey.
 
-#include "charts/chart_control.h"
+#include "charts/chart_view.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -12,7 +12,7 @@ namespace {
 namespace S = ChartSetting;
 
 // Loads a chart the way the Charts screen does and draws it.
-void Load(ChartControl& chart, const QString& axisTitle, const QStringList& labels,
+void Load(ChartView& chart, const QString& axisTitle, const QStringList& labels,
           const std::vector<double>& values, int type, int colour)
 {
     const int n = static_cast<int>(values.size());
@@ -69,9 +69,9 @@ int ColouredPixels(const QImage& image)
 
 } // namespace
 
-TEST(ChartControl, PerPointWritesMoveOnAndWrapAfterTheLastPoint)
+TEST(ChartView, PerPointWritesMoveOnAndWrapAfterTheLastPoint)
 {
-    ChartControl chart;
+    ChartView chart;
     chart.setSetting(S::PointCount, 3);
     chart.setSetting(S::CurrentPoint, 1);
     chart.setSetting(S::AutoAdvance, 1);
@@ -82,9 +82,9 @@ TEST(ChartControl, PerPointWritesMoveOnAndWrapAfterTheLastPoint)
     EXPECT_EQ(chart.setting(S::CurrentPoint).toInt(), 2);
 }
 
-TEST(ChartControl, WithoutAutoAdvanceEveryWriteLandsOnTheCurrentPoint)
+TEST(ChartView, WithoutAutoAdvanceEveryWriteLandsOnTheCurrentPoint)
 {
-    ChartControl chart;
+    ChartView chart;
     chart.setSetting(S::PointCount, 3);
     chart.setSetting(S::CurrentPoint, 2);
     chart.setSetting(S::PointValue, 5.0);
@@ -93,9 +93,9 @@ TEST(ChartControl, WithoutAutoAdvanceEveryWriteLandsOnTheCurrentPoint)
     EXPECT_EQ(chart.shown().values, (std::vector<double>{0.0, 7.0, 0.0}));
 }
 
-TEST(ChartControl, PointTextsOfBothKindsLabelThePoints)
+TEST(ChartView, PointTextsOfBothKindsLabelThePoints)
 {
-    ChartControl chart;
+    ChartView chart;
     chart.setSetting(S::PointCount, 2);
     chart.setSetting(S::AutoAdvance, 1);
     chart.setSetting(S::PointName, QStringLiteral("Row  1"));
@@ -104,18 +104,18 @@ TEST(ChartControl, PointTextsOfBothKindsLabelThePoints)
     EXPECT_EQ(chart.shown().labels, (QStringList{"Row  1", "2"}));
 }
 
-TEST(ChartControl, RewritingThePointCountKeepsTheLabels)
+TEST(ChartView, RewritingThePointCountKeepsTheLabels)
 {
-    ChartControl chart;
+    ChartView chart;
     Load(chart, QString(), BalanceLabels, BalanceValues, 3, 1);
     EXPECT_EQ(chart.shown().labels, BalanceLabels);
     EXPECT_EQ(chart.shown().values, BalanceValues);
     EXPECT_EQ(chart.setting(S::PointCount).toInt(), 5);
 }
 
-TEST(ChartControl, NothingChangesOnShowUntilTheDrawCommand)
+TEST(ChartView, NothingChangesOnShowUntilTheDrawCommand)
 {
-    ChartControl chart;
+    ChartView chart;
     Load(chart, QString(), BalanceLabels, BalanceValues, 3, 0);
     ASSERT_FALSE(chart.shown().threeD);
     chart.setSetting(S::Colour, 1);
@@ -130,9 +130,9 @@ TEST(ChartControl, NothingChangesOnShowUntilTheDrawCommand)
     EXPECT_EQ(chart.drawCount(), 2);
 }
 
-TEST(ChartControl, WritesAreKeptInOrderWithTheirValues)
+TEST(ChartView, WritesAreKeptInOrderWithTheirValues)
 {
-    ChartControl chart;
+    ChartView chart;
     chart.setSetting(S::Title, QStringLiteral("T"));
     chart.setSetting(99, 4);  // unknown: kept, otherwise ignored
     chart.setSetting(S::PointCount, 2);
@@ -143,7 +143,7 @@ TEST(ChartControl, WritesAreKeptInOrderWithTheirValues)
     EXPECT_EQ(chart.writes()[2].value.toInt(), 2);
 }
 
-TEST(ChartControl, AxisAmounts)
+TEST(ChartView, AxisAmounts)
 {
     struct Case
     {
@@ -169,12 +169,12 @@ TEST(ChartControl, AxisAmounts)
             << c.value << " " << c.decimals;
 }
 
-TEST(ChartControl, BothFormsDrawSomethingAndDifferFromEachOther)
+TEST(ChartView, BothFormsDrawSomethingAndDifferFromEachOther)
 {
     const QSize size(630, 395);
     for (int colour : {0, 1}) {
-        ChartControl flat;
-        ChartControl deep;
+        ChartView flat;
+        ChartView deep;
         Load(flat, QStringLiteral("Value $"), BalanceLabels, BalanceValues, 3, colour);
         Load(deep, QStringLiteral("Value $"), BalanceLabels, BalanceValues, 4, colour);
         const QImage flatImage = flat.renderImage(size);
@@ -185,12 +185,12 @@ TEST(ChartControl, BothFormsDrawSomethingAndDifferFromEachOther)
     }
 }
 
-TEST(ChartControl, ColourSettingZeroDrawsOnlyGreysAndOneDrawsColours)
+TEST(ChartView, ColourSettingZeroDrawsOnlyGreysAndOneDrawsColours)
 {
     const QSize size(630, 395);
     for (int type : {3, 4}) {
-        ChartControl grey;
-        ChartControl colour;
+        ChartView grey;
+        ChartView colour;
         Load(grey, QStringLiteral("Value $"), BalanceLabels, BalanceValues, type, 0);
         Load(colour, QStringLiteral("Value $"), BalanceLabels, BalanceValues, type, 1);
         EXPECT_EQ(ColouredPixels(grey.renderImage(size)), 0) << type;
@@ -198,11 +198,11 @@ TEST(ChartControl, ColourSettingZeroDrawsOnlyGreysAndOneDrawsColours)
     }
 }
 
-TEST(ChartControl, TheValueAxisTitleIsDrawnWhenGiven)
+TEST(ChartView, TheValueAxisTitleIsDrawnWhenGiven)
 {
     const QSize size(630, 395);
-    ChartControl without;
-    ChartControl with;
+    ChartView without;
+    ChartView with;
     Load(without, QString(), BalanceLabels, BalanceValues, 3, 1);
     Load(with, QStringLiteral("Value $"), BalanceLabels, BalanceValues, 3, 1);
     EXPECT_EQ(with.shown().valueAxisTitle, QStringLiteral("Value $"));
@@ -212,9 +212,9 @@ TEST(ChartControl, TheValueAxisTitleIsDrawnWhenGiven)
     EXPECT_GT(DistinctPixels(a, b), 100);
 }
 
-TEST(ChartControl, TheWidgetPaintsTheSameChartThroughGrab)
+TEST(ChartView, TheWidgetPaintsTheSameChartThroughGrab)
 {
-    ChartControl chart;
+    ChartView chart;
     chart.resize(630, 395);
     Load(chart, QString(), BalanceLabels, BalanceValues, 4, 1);
     const QImage grabbed = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -222,9 +222,9 @@ TEST(ChartControl, TheWidgetPaintsTheSameChartThroughGrab)
     EXPECT_EQ(DistinctPixels(grabbed, chart.renderImage(grabbed.size())), 0);
 }
 
-TEST(ChartControl, AnEmptyChartDrawsWithoutFailing)
+TEST(ChartView, AnEmptyChartDrawsWithoutFailing)
 {
-    ChartControl chart;
+    ChartView chart;
     chart.setSetting(S::Draw, 2);
     const QImage image = chart.renderImage(QSize(300, 200));
     EXPECT_EQ(image.size(), QSize(300, 200));

@@ -20,14 +20,14 @@ class QPushButton;
 struct Services;
 
 // The help panel's text: 23 lines joined by CR LF, no line break after the last.
-QString MortCompHelpText();
+QString ComparisonsHelpText();
 
-class MortComp : public QWidget
+class ComparisonsScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MortComp(Services& services, QWidget* parent = nullptr);
-    ~MortComp() override;
+    explicit ComparisonsScreen(Services& services, QWidget* parent = nullptr);
+    ~ComparisonsScreen() override;
 
     // Every edit, list choice, Entry Form and closing the help panel end here: ResultCount
     // becomes 0, computed rows stay.

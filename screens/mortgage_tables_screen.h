@@ -19,13 +19,13 @@ class QRadioButton;
 struct ScheduleResult;
 
 // The help panel's text: 21 lines joined by CR LF.
-QString CdnMortHelpText();
+QString MortgageTablesHelpText();
 
-class CdnMort : public QWidget
+class MortgageTablesScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CdnMort(Services& services, QWidget* parent = nullptr);
+    explicit MortgageTablesScreen(Services& services, QWidget* parent = nullptr);
 
     // Empties the results: the seven value boxes, and unless the help panel is open, the grid,
     // closing the panel when its button reads "Close &Help".

@@ -2,7 +2,7 @@
 // the commands, the Entry Form filled in, and what the result boxes and the grid then show.
 // The expected figures were worked out by hand from the amortization rules, not by this code.
 
-#include "screens/cdn_mort.h"
+#include "screens/mortgage_tables_screen.h"
 
 #include "core/shared_state.h"
 #include "platform/grid.h"
@@ -10,7 +10,7 @@
 #include "platform/message_boxes.h"
 #include "platform/text_recorder_printer.h"
 #include "screens/entry_fields.h"
-#include "screens/pre_pay.h"
+#include "screens/additional_payments_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,7 +38,7 @@ void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
-class CdnMortTest : public ::testing::Test
+class MortgageTablesScreenTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -46,7 +46,7 @@ protected:
         InitialiseRateFactor(state);
         state.CurrencySymbol = "$";
         state.LinesPerPage = 59;
-        screen = new CdnMort(services);
+        screen = new MortgageTablesScreen(services);
         screen->show();
         screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
@@ -78,11 +78,11 @@ protected:
     }
 
     // Opens the Entry Form; `fill` drives it while it is open (it must close it).
-    void useEntryForm(const std::function<void(PrePay&)>& fill)
+    void useEntryForm(const std::function<void(AdditionalPaymentsDialog&)>& fill)
     {
         bool ran = false;
         QTimer::singleShot(0, [&] {
-            auto* form = qobject_cast<PrePay*>(QApplication::activeModalWidget());
+            auto* form = qobject_cast<AdditionalPaymentsDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(form, nullptr);
             form->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -115,14 +115,14 @@ protected:
     std::vector<QWidget*> chartsOpenedFor;
     Services services{state, messages, printer, launcher, [this] { ++menuShown; },
                       [this](QWidget* caller) { chartsOpenedFor.push_back(caller); }};
-    QPointer<CdnMort> screen;
+    QPointer<MortgageTablesScreen> screen;
 };
 
 const std::vector<QString> NoResults(7, QString());
 
 } // namespace
 
-TEST_F(CdnMortTest, OpensWithTheDefaultLoanAndAnEmptyAnnualTable)
+TEST_F(MortgageTablesScreenTest, OpensWithTheDefaultLoanAndAnEmptyAnnualTable)
 {
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Mortgage Tables"));
     EXPECT_EQ(fields().InPrincipal->text(), QStringLiteral("   $100,000.00"));
@@ -154,7 +154,7 @@ TEST_F(CdnMortTest, OpensWithTheDefaultLoanAndAnEmptyAnnualTable)
     EXPECT_EQ(state.LoanInputs[1], Currency::fromWhole(100000));
 }
 
-TEST_F(CdnMortTest, EveryControlKeepsItsNameAndHasAnAccessibleName)
+TEST_F(MortgageTablesScreenTest, EveryControlKeepsItsNameAndHasAnAccessibleName)
 {
     const char* names[] = {"Label15", "InDays",    "Label14", "PeriodicR", "Label9",   "NumPmtsYear", "Label11",
                            "EndMortYear", "Label4", "InMonthPI", "Label8",  "AllPayments", "Label5", "TotSavd",
@@ -176,7 +176,7 @@ TEST_F(CdnMortTest, EveryControlKeepsItsNameAndHasAnAccessibleName)
 }
 
 // The default loan (100,000 at 10 % over 25 years, monthly compounding and payments) in both views.
-TEST_F(CdnMortTest, DefaultLoanInBothViews)
+TEST_F(MortgageTablesScreenTest, DefaultLoanInBothViews)
 {
     struct Row
     {
@@ -233,7 +233,7 @@ TEST_F(CdnMortTest, DefaultLoanInBothViews)
     }
 }
 
-TEST_F(CdnMortTest, ChangingTheViewEmptiesResultsButKeepsTheHeadingUntilCalculate)
+TEST_F(MortgageTablesScreenTest, ChangingTheViewEmptiesResultsButKeepsTheHeadingUntilCalculate)
 {
     click(screen->Calc4);
     ASSERT_EQ(state.ResultCount, 25);
@@ -246,7 +246,7 @@ TEST_F(CdnMortTest, ChangingTheViewEmptiesResultsButKeepsTheHeadingUntilCalculat
     EXPECT_EQ(state.ResultCount, 0);
 }
 
-TEST_F(CdnMortTest, TypingANewLoanClearsTheResultsAndCalculatesWithIt)
+TEST_F(MortgageTablesScreenTest, TypingANewLoanClearsTheResultsAndCalculatesWithIt)
 {
     click(screen->Calc4);
     fields().InPrincipal->setFocus(Qt::MouseFocusReason);
@@ -265,9 +265,9 @@ TEST_F(CdnMortTest, TypingANewLoanClearsTheResultsAndCalculatesWithIt)
 }
 
 // 10,000 entered for year 1 through the Entry Form: 211 payments, listed below the totals.
-TEST_F(CdnMortTest, AdditionalPaymentFromTheEntryFormIsAppliedAndListed)
+TEST_F(MortgageTablesScreenTest, AdditionalPaymentFromTheEntryFormIsAppliedAndListed)
 {
-    useEntryForm([](PrePay& form) {
+    useEntryForm([](AdditionalPaymentsDialog& form) {
         QTest::keyClicks(form.InYear, "1");
         QTest::keyClick(form.InYear, Qt::Key_Return);
         QTest::keyClicks(form.InPayment, "10000");
@@ -317,11 +317,11 @@ TEST_F(CdnMortTest, AdditionalPaymentFromTheEntryFormIsAppliedAndListed)
 }
 
 // An amount too large to apply is skipped; the list names the year that was applied instead.
-TEST_F(CdnMortTest, ListNamesExactlyTheAppliedPayments)
+TEST_F(MortgageTablesScreenTest, ListNamesExactlyTheAppliedPayments)
 {
     type(fields().InPrincipal, "20000");
     type(fields().InTerm, "5");
-    useEntryForm([](PrePay& form) {
+    useEntryForm([](AdditionalPaymentsDialog& form) {
         for (const auto& [year, amount] : {std::pair{"1", "25000"}, std::pair{"3", "1000"}}) {
             QTest::keyClicks(form.InYear, year);
             QTest::keyClick(form.InYear, Qt::Key_Return);
@@ -344,10 +344,10 @@ TEST_F(CdnMortTest, ListNamesExactlyTheAppliedPayments)
 
 // A loan retired within half a year (10,000 with 9,800 paid in year 1: four payments, 0.33 years)
 // still counts as calculated in both views, so it can be printed and charted.
-TEST_F(CdnMortTest, LoanRetiredWithinHalfAYearStillCountsAsCalculated)
+TEST_F(MortgageTablesScreenTest, LoanRetiredWithinHalfAYearStillCountsAsCalculated)
 {
     type(fields().InPrincipal, "10000");
-    useEntryForm([](PrePay& form) {
+    useEntryForm([](AdditionalPaymentsDialog& form) {
         QTest::keyClicks(form.InYear, "1");
         QTest::keyClick(form.InYear, Qt::Key_Return);
         QTest::keyClicks(form.InPayment, "9800");
@@ -376,9 +376,9 @@ TEST_F(CdnMortTest, LoanRetiredWithinHalfAYearStillCountsAsCalculated)
     EXPECT_FALSE(printer.jobs().empty());
 }
 
-TEST_F(CdnMortTest, ChoosingATermFromTheListDropsTheAdditionalPayments)
+TEST_F(MortgageTablesScreenTest, ChoosingATermFromTheListDropsTheAdditionalPayments)
 {
-    useEntryForm([](PrePay& form) {
+    useEntryForm([](AdditionalPaymentsDialog& form) {
         QTest::keyClicks(form.InYear, "2");
         QTest::keyClick(form.InYear, Qt::Key_Return);
         QTest::keyClicks(form.InPayment, "5000");
@@ -397,7 +397,7 @@ TEST_F(CdnMortTest, ChoosingATermFromTheListDropsTheAdditionalPayments)
     EXPECT_EQ(state.ReportText[1], "");
 }
 
-TEST_F(CdnMortTest, ShortTableStillGetsTwentyThreeRows)
+TEST_F(MortgageTablesScreenTest, ShortTableStillGetsTwentyThreeRows)
 {
     type(fields().InTerm, "10");
     click(screen->Calc4);
@@ -406,7 +406,7 @@ TEST_F(CdnMortTest, ShortTableStillGetsTwentyThreeRows)
     EXPECT_EQ(cell(12, 0), QStringLiteral("Total:"));
 }
 
-TEST_F(CdnMortTest, FailuresAnswerWithTheirMessageAndLeaveNoResults)
+TEST_F(MortgageTablesScreenTest, FailuresAnswerWithTheirMessageAndLeaveNoResults)
 {
     const QString tooLarge(30, QLatin1Char('9'));
     struct Case
@@ -445,7 +445,7 @@ TEST_F(CdnMortTest, FailuresAnswerWithTheirMessageAndLeaveNoResults)
     EXPECT_EQ(screen->InMonthPI->text(), QStringLiteral("     $908.70"));
 }
 
-TEST_F(CdnMortTest, HelpPanelOpensOverTheGridAndClosesAgain)
+TEST_F(MortgageTablesScreenTest, HelpPanelOpensOverTheGridAndClosesAgain)
 {
     click(screen->Calc4);
     click(screen->Help4);
@@ -456,7 +456,7 @@ TEST_F(CdnMortTest, HelpPanelOpensOverTheGridAndClosesAgain)
     EXPECT_TRUE(screen->TxtBox->isVisible());
     EXPECT_TRUE(screen->TxtBox->hasFocus());
     EXPECT_EQ(state.HelpShown, 1);
-    const QString help = CdnMortHelpText();
+    const QString help = MortgageTablesHelpText();
     EXPECT_EQ(help.count(QStringLiteral("\r\n")), 20);
     EXPECT_FALSE(help.endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(screen->TxtBox->toPlainText(), QString(help).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -492,7 +492,7 @@ TEST_F(CdnMortTest, HelpPanelOpensOverTheGridAndClosesAgain)
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("No Data to work with. Calculate."));
 }
 
-TEST_F(CdnMortTest, CalculateClosesTheHelpPanel)
+TEST_F(MortgageTablesScreenTest, CalculateClosesTheHelpPanel)
 {
     click(screen->Help4);
     click(screen->Calc4);
@@ -503,7 +503,7 @@ TEST_F(CdnMortTest, CalculateClosesTheHelpPanel)
     EXPECT_EQ(state.ResultCount, 25);
 }
 
-TEST_F(CdnMortTest, ShowGraphWantsResultsThenHandsOverToTheCharts)
+TEST_F(MortgageTablesScreenTest, ShowGraphWantsResultsThenHandsOverToTheCharts)
 {
     click(screen->Graphs);
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -524,7 +524,7 @@ TEST_F(CdnMortTest, ShowGraphWantsResultsThenHandsOverToTheCharts)
     EXPECT_EQ(cell(27, 0), QStringLiteral("Total:"));
 }
 
-TEST_F(CdnMortTest, ToPrinterPrintsTheLastCalculation)
+TEST_F(MortgageTablesScreenTest, ToPrinterPrintsTheLastCalculation)
 {
     click(screen->Ptr3);
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -545,10 +545,10 @@ TEST_F(CdnMortTest, ToPrinterPrintsTheLastCalculation)
 
 // The keyboard comes back to the screen when the Entry Form closes, so its access keys work at
 // once, also where no window manager hands the activation back.
-TEST_F(CdnMortTest, ScreenIsActiveAgainWhenTheEntryFormCloses)
+TEST_F(MortgageTablesScreenTest, ScreenIsActiveAgainWhenTheEntryFormCloses)
 {
     QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<PrePay*>(QApplication::activeModalWidget());
+        auto* form = qobject_cast<AdditionalPaymentsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         QTest::mouseClick(form->UsePrePay, Qt::LeftButton);
     });
@@ -561,7 +561,7 @@ TEST_F(CdnMortTest, ScreenIsActiveAgainWhenTheEntryFormCloses)
 
 // With the real message boxes: once a message is answered, the keyboard is back on the screen
 // that asked, also where no window manager hands the activation back.
-TEST(CdnMortMessages, KeyboardComesBackAfterAMessageIsAnswered)
+TEST(MortgageTablesMessages, KeyboardComesBackAfterAMessageIsAnswered)
 {
     SharedState state;
     InitialiseRateFactor(state);
@@ -570,7 +570,7 @@ TEST(CdnMortMessages, KeyboardComesBackAfterAMessageIsAnswered)
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
     Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
-    QPointer<CdnMort> screen = new CdnMort(services);
+    QPointer<MortgageTablesScreen> screen = new MortgageTablesScreen(services);
     screen->show();
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
@@ -592,9 +592,9 @@ TEST(CdnMortMessages, KeyboardComesBackAfterAMessageIsAnswered)
     delete screen.data();
 }
 
-TEST_F(CdnMortTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
+TEST_F(MortgageTablesScreenTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
 {
-    useEntryForm([](PrePay& form) {
+    useEntryForm([](AdditionalPaymentsDialog& form) {
         QTest::keyClicks(form.InYear, "3");
         QTest::keyClick(form.InYear, Qt::Key_Return);
         QTest::keyClicks(form.InPayment, "700");
@@ -614,14 +614,14 @@ TEST_F(CdnMortTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
     EXPECT_TRUE(screen.isNull());
 
     // Opened again, it starts afresh with no additional payments listed.
-    screen = new CdnMort(services);
+    screen = new MortgageTablesScreen(services);
     screen->show();
     click(screen->Calc4);
     EXPECT_EQ(cell(31, 0), QString());
     EXPECT_EQ(state.ReportText[1], "");
 }
 
-TEST_F(CdnMortTest, CloseRequestFromTheWindowManagerLeavesLikeExit)
+TEST_F(MortgageTablesScreenTest, CloseRequestFromTheWindowManagerLeavesLikeExit)
 {
     click(screen->Calc4);
     screen->close();

@@ -1,4 +1,4 @@
-#include "screens/pre_pay.h"
+#include "screens/additional_payments_dialog.h"
 
 #include "core/format.h"
 #include "core/shared_state.h"
@@ -51,10 +51,10 @@ int YearIn(const QLineEdit* field)
 
 } // namespace
 
-PrePay::PrePay(SharedState& state, MessageBoxes& messages, QWidget* parent)
+AdditionalPaymentsDialog::AdditionalPaymentsDialog(SharedState& state, MessageBoxes& messages, QWidget* parent)
     : QDialog(parent), m_state(state), m_messages(messages)
 {
-    setObjectName(QStringLiteral("PrePay"));
+    setObjectName(QStringLiteral("AdditionalPaymentsDialog"));
     ApplyWindowRules(this, QStringLiteral("Additional Payments"), 3825, 600, 2085, 5580);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     move(TwipsRect(3825, 600, 2085, 5580).topLeft());
@@ -86,8 +86,8 @@ PrePay::PrePay(SharedState& state, MessageBoxes& messages, QWidget* parent)
     QWidget::setTabOrder(InPayment, Grid2);
     QWidget::setTabOrder(Grid2, UsePrePay);
     QWidget::setTabOrder(UsePrePay, DoNotUse);
-    connect(UsePrePay, &QPushButton::clicked, this, &PrePay::UsePrePay_Click);
-    connect(DoNotUse, &QPushButton::clicked, this, &PrePay::DoNotUse_Click);
+    connect(UsePrePay, &QPushButton::clicked, this, &AdditionalPaymentsDialog::UsePrePay_Click);
+    connect(DoNotUse, &QPushButton::clicked, this, &AdditionalPaymentsDialog::DoNotUse_Click);
 
     // Load: the years of the loan's term, at most the 45 slots there are.
     const double term = m_state.LoanInputs[3].toDouble();
@@ -104,7 +104,7 @@ PrePay::PrePay(SharedState& state, MessageBoxes& messages, QWidget* parent)
     InYear->setFocus(Qt::OtherFocusReason);
 }
 
-void PrePay::SetUpPaymentsGrid()
+void AdditionalPaymentsDialog::SetUpPaymentsGrid()
 {
     Grid2->setCols(2);
     Grid2->setRows(std::max(m_state.TableRowCount, 20));
@@ -119,7 +119,7 @@ void PrePay::SetUpPaymentsGrid()
     Grid2->setText(0, 1, QStringLiteral("Amount of Payment"));
 }
 
-bool PrePay::eventFilter(QObject* watched, QEvent* event)
+bool AdditionalPaymentsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == InYear || watched == InPayment)) {
         const int code = TypedCharacterCode(static_cast<QKeyEvent*>(event));
@@ -139,7 +139,7 @@ bool PrePay::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void PrePay::acceptYear()
+void AdditionalPaymentsDialog::acceptYear()
 {
     const int year = YearIn(InYear);
     if (year > m_years) {
@@ -151,7 +151,7 @@ void PrePay::acceptYear()
     InPayment->setFocus(Qt::TabFocusReason);
 }
 
-void PrePay::storeAmount()
+void AdditionalPaymentsDialog::storeAmount()
 {
     const int year = YearIn(InYear);
     if (year == 0) {
@@ -176,7 +176,7 @@ void PrePay::storeAmount()
     InYear->setFocus(Qt::OtherFocusReason);
 }
 
-void PrePay::UsePrePay_Click()
+void AdditionalPaymentsDialog::UsePrePay_Click()
 {
     UsePrePay->setFocus(Qt::ShortcutFocusReason);
     if (!InPayment->text().isEmpty()) {
@@ -193,7 +193,7 @@ void PrePay::UsePrePay_Click()
     QDialog::accept();
 }
 
-void PrePay::DoNotUse_Click()
+void AdditionalPaymentsDialog::DoNotUse_Click()
 {
     DoNotUse->setFocus(Qt::ShortcutFocusReason);
     for (int y = 1; y <= MaxYears; ++y)
@@ -202,12 +202,12 @@ void PrePay::DoNotUse_Click()
     QDialog::reject();
 }
 
-void PrePay::reject()
+void AdditionalPaymentsDialog::reject()
 {
     DoNotUse_Click();
 }
 
-void PrePay::keyPressEvent(QKeyEvent* event)
+void AdditionalPaymentsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();

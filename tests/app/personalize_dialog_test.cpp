@@ -1,4 +1,4 @@
-#include "app/change_fnt.h"
+#include "app/personalize_dialog.h"
 #include "app/quote_free_line_edit.h"
 #include "app/settings_file.h"
 #include "core/shared_state.h"
@@ -30,7 +30,7 @@ QByteArray ReadBytes(const QString& path)
 }
 
 // The Personalize screen over a store as start-up leaves it: 365 days, "$", no file yet.
-class ChangeFntTest : public ::testing::Test
+class PersonalizeDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -43,9 +43,9 @@ protected:
     }
 
     // Opens the screen modeless (so the test can drive it) and gives it the keyboard focus.
-    ChangeFnt& open()
+    PersonalizeDialog& open()
     {
-        screen = std::make_unique<ChangeFnt>(state, messages, settingsPath, [this] {
+        screen = std::make_unique<PersonalizeDialog>(state, messages, settingsPath, [this] {
             ++measured;
             state.LinesPerPage = 62;
             return true;
@@ -65,17 +65,17 @@ protected:
     QString settingsPath;
     SharedState state;
     ScriptedMessageBoxes messages;
-    std::unique_ptr<ChangeFnt> screen;
+    std::unique_ptr<PersonalizeDialog> screen;
     int measured = 0;
 };
 
-TEST_F(ChangeFntTest, OpensWithTheStoredChoicesMarked)
+TEST_F(PersonalizeDialogTest, OpensWithTheStoredChoicesMarked)
 {
     state.DefaultCompoundIndex = 3;
     state.RateFactorIndex = 1;
     state.PrinterFontChoice = 1;
     state.UserName = "Ann Lee";
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     EXPECT_EQ(s.windowTitle(), "Personalize");
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(s.CPeriod[i]->isChecked(), i == 3) << i;
@@ -97,9 +97,9 @@ TEST_F(ChangeFntTest, OpensWithTheStoredChoicesMarked)
     EXPECT_EQ(s.InMyName->maxLength(), 82);
 }
 
-TEST_F(ChangeFntTest, EveryControlIsWholeInsideItsParent)
+TEST_F(PersonalizeDialogTest, EveryControlIsWholeInsideItsParent)
 {
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     for (QWidget* control : s.findChildren<QWidget*>()) {
         if (!control->isVisibleTo(&s) || control->parentWidget() == nullptr || control->isWindow())
             continue;
@@ -113,11 +113,11 @@ TEST_F(ChangeFntTest, EveryControlIsWholeInsideItsParent)
         EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width() - 8);
 }
 
-TEST_F(ChangeFntTest, AStoredValueWithNoOptionMarksNoneOfItsGroup)
+TEST_F(PersonalizeDialogTest, AStoredValueWithNoOptionMarksNoneOfItsGroup)
 {
     state.DefaultCompoundIndex = 9;
     state.PrinterFontChoice = -1;
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     for (QRadioButton* option : s.CPeriod)
         EXPECT_FALSE(option->isChecked());
     for (QRadioButton* option : s.PtrFt)
@@ -128,9 +128,9 @@ TEST_F(ChangeFntTest, AStoredValueWithNoOptionMarksNoneOfItsGroup)
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("-1,\"\",\"$\",9\r\n"));
 }
 
-TEST_F(ChangeFntTest, EveryClickStoresItsChoiceAtOnce)
+TEST_F(PersonalizeDialogTest, EveryClickStoresItsChoiceAtOnce)
 {
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     for (int i : {4, 0, 2, 1, 3}) {
         click(s.CPeriod[i]);
         EXPECT_EQ(state.DefaultCompoundIndex, i);
@@ -141,7 +141,7 @@ TEST_F(ChangeFntTest, EveryClickStoresItsChoiceAtOnce)
     }
 }
 
-TEST_F(ChangeFntTest, TheRateFactorIsAppliedWhenTheFocusLeavesItsOption)
+TEST_F(PersonalizeDialogTest, TheRateFactorIsAppliedWhenTheFocusLeavesItsOption)
 {
     struct Case
     {
@@ -155,7 +155,7 @@ TEST_F(ChangeFntTest, TheRateFactorIsAppliedWhenTheFocusLeavesItsOption)
         {0, 365.25f, 26.08928571, 52.17857143},
         {2, 364.0f, 26.0, 52.0},
     };
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     for (const Case& c : cases) {
         click(s.IRFactor[c.index]);
         EXPECT_EQ(state.RateFactorIndex, c.index);
@@ -167,9 +167,9 @@ TEST_F(ChangeFntTest, TheRateFactorIsAppliedWhenTheFocusLeavesItsOption)
     }
 }
 
-TEST_F(ChangeFntTest, ArrowKeysMoveTheRateFactorAndLeavingAppliesIt)
+TEST_F(PersonalizeDialogTest, ArrowKeysMoveTheRateFactorAndLeavingAppliesIt)
 {
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     s.IRFactor[1]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(s.IRFactor[1], Qt::Key_Down);
     EXPECT_EQ(state.RateFactorIndex, 2);
@@ -177,9 +177,9 @@ TEST_F(ChangeFntTest, ArrowKeysMoveTheRateFactorAndLeavingAppliesIt)
     EXPECT_EQ(state.DaysInYear, 364.0f);
 }
 
-TEST_F(ChangeFntTest, TheBoxesAreStoredWhenTheFocusLeavesThem)
+TEST_F(PersonalizeDialogTest, TheBoxesAreStoredWhenTheFocusLeavesThem)
 {
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     s.InSy->setFocus(Qt::TabFocusReason);
     s.InSy->selectAll();
     QTest::keyClicks(s.InSy, "£");
@@ -196,9 +196,9 @@ TEST_F(ChangeFntTest, TheBoxesAreStoredWhenTheFocusLeavesThem)
     EXPECT_EQ(state.CurrencySymbol, "") << "the symbol may be emptied";
 }
 
-TEST_F(ChangeFntTest, DoubleQuotesNeverEnterTheBoxes)
+TEST_F(PersonalizeDialogTest, DoubleQuotesNeverEnterTheBoxes)
 {
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     s.InMyName->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(s.InMyName, "Ann \"Nan\" Lee");
     EXPECT_EQ(s.InMyName->text(), "Ann Nan Lee");
@@ -233,9 +233,9 @@ TEST_F(ChangeFntTest, DoubleQuotesNeverEnterTheBoxes)
     EXPECT_EQ(messages.asked.size(), 0u);
 }
 
-TEST_F(ChangeFntTest, ExitSavesMeasuresAndCloses)
+TEST_F(PersonalizeDialogTest, ExitSavesMeasuresAndCloses)
 {
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     click(s.CPeriod[2]);
     click(s.PtrFt[1]);
     click(s.IRFactor[6]);
@@ -253,21 +253,21 @@ TEST_F(ChangeFntTest, ExitSavesMeasuresAndCloses)
     EXPECT_EQ(state.UserName, "Lee, Ann");
 }
 
-TEST_F(ChangeFntTest, LeavingWithoutChangesRewritesTheSameValues)
+TEST_F(PersonalizeDialogTest, LeavingWithoutChangesRewritesTheSameValues)
 {
     QFile file(settingsPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("1,\"Ann Lee\",\"$\",2\r\n");
     file.close();
     ReadPersonalSettingsFile(settingsPath, state);
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     click(s.ExitFonts);
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("1,\"Ann Lee\",\"$\",2\r\n"));
 }
 
-TEST_F(ChangeFntTest, EscapeDoesNotLeaveAndACloseRequestActsAsExit)
+TEST_F(PersonalizeDialogTest, EscapeDoesNotLeaveAndACloseRequestActsAsExit)
 {
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     QTest::keyClick(&s, Qt::Key_Escape);
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("<missing>"));
@@ -282,9 +282,9 @@ TEST_F(ChangeFntTest, EscapeDoesNotLeaveAndACloseRequestActsAsExit)
 
 // Even when the window never had the keyboard focus (no focus-leave events), the exit command
 // stores the edited box and applies the clicked rate factor before saving.
-TEST_F(ChangeFntTest, ExitCompletesWhatLeavingWouldDoWithoutFocusEvents)
+TEST_F(PersonalizeDialogTest, ExitCompletesWhatLeavingWouldDoWithoutFocusEvents)
 {
-    ChangeFnt s(state, messages, settingsPath, [] { return false; });
+    PersonalizeDialog s(state, messages, settingsPath, [] { return false; });
     s.IRFactor[5]->setChecked(true);
     s.InMyName->setText("Ann");
     s.ExitFonts->click();
@@ -294,10 +294,10 @@ TEST_F(ChangeFntTest, ExitCompletesWhatLeavingWouldDoWithoutFocusEvents)
     EXPECT_EQ(state.LinesPerPage, 59) << "an unmeasurable printer leaves LinesPerPage alone";
 }
 
-TEST_F(ChangeFntTest, AnUneditedLongSymbolFromTheFileIsKept)
+TEST_F(PersonalizeDialogTest, AnUneditedLongSymbolFromTheFileIsKept)
 {
     state.CurrencySymbol = "US$";
-    ChangeFnt& s = open();
+    PersonalizeDialog& s = open();
     click(s.ExitFonts);
     EXPECT_EQ(state.CurrencySymbol, "US$");
 }

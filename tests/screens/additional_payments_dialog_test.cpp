@@ -1,6 +1,6 @@
 // The Additional Payments screen driven by keys and clicks.
 
-#include "screens/pre_pay.h"
+#include "screens/additional_payments_dialog.h"
 
 #include "core/shared_state.h"
 #include "platform/grid.h"
@@ -21,7 +21,7 @@ void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
-class PrePayTest : public ::testing::Test
+class AdditionalPaymentsDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -31,10 +31,10 @@ protected:
     }
 
     // Opens the screen for a loan of `term` years.
-    PrePay& open(int term)
+    AdditionalPaymentsDialog& open(int term)
     {
         state.LoanInputs[3] = Currency::fromWhole(term);
-        form = std::make_unique<PrePay>(state, messages);
+        form = std::make_unique<AdditionalPaymentsDialog>(state, messages);
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -58,12 +58,12 @@ protected:
 
     SharedState state;
     ScriptedMessageBoxes messages;
-    std::unique_ptr<PrePay> form;
+    std::unique_ptr<AdditionalPaymentsDialog> form;
 };
 
 } // namespace
 
-TEST_F(PrePayTest, GridOffersOneRowPerYearOfTheTerm)
+TEST_F(AdditionalPaymentsDialogTest, GridOffersOneRowPerYearOfTheTerm)
 {
     const struct
     {
@@ -72,7 +72,7 @@ TEST_F(PrePayTest, GridOffersOneRowPerYearOfTheTerm)
         int rows;
     } cases[] = {{25, 25, 26}, {10, 10, 20}, {19, 19, 20}, {0, 0, 20}, {40, 40, 41}, {45, 45, 46}, {60, 45, 46}};
     for (const auto& c : cases) {
-        PrePay& f = open(c.term);
+        AdditionalPaymentsDialog& f = open(c.term);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Additional Payments"));
         EXPECT_EQ(f.Grid2->rows(), c.rows) << c.term;
         EXPECT_EQ(f.Grid2->cols(), 2);
@@ -91,7 +91,7 @@ TEST_F(PrePayTest, GridOffersOneRowPerYearOfTheTerm)
     }
 }
 
-TEST_F(PrePayTest, AmountIsStoredInItsYearAtOnce)
+TEST_F(AdditionalPaymentsDialogTest, AmountIsStoredInItsYearAtOnce)
 {
     open(25);
     store("5", "1000");
@@ -113,7 +113,7 @@ TEST_F(PrePayTest, AmountIsStoredInItsYearAtOnce)
     EXPECT_TRUE(messages.asked.empty());
 }
 
-TEST_F(PrePayTest, YearBeyondTheTermIsRefused)
+TEST_F(AdditionalPaymentsDialogTest, YearBeyondTheTermIsRefused)
 {
     const struct
     {
@@ -141,7 +141,7 @@ TEST_F(PrePayTest, YearBeyondTheTermIsRefused)
     }
 }
 
-TEST_F(PrePayTest, AmountWithoutAYearAsksForTheYearFirst)
+TEST_F(AdditionalPaymentsDialogTest, AmountWithoutAYearAsksForTheYearFirst)
 {
     open(25);
     form->InPayment->setFocus();
@@ -151,13 +151,13 @@ TEST_F(PrePayTest, AmountWithoutAYearAsksForTheYearFirst)
     EXPECT_EQ(messages.asked[0].title, QStringLiteral("Help"));
     EXPECT_EQ(form->InPayment->text(), QString());
     EXPECT_TRUE(form->InYear->hasFocus());
-    for (int y = 0; y <= PrePay::MaxYears; ++y)
+    for (int y = 0; y <= AdditionalPaymentsDialog::MaxYears; ++y)
         EXPECT_EQ(amount(y), 0.0);
     EXPECT_EQ(form->Grid2->text(0, 1), QStringLiteral("Amount of Payment"));
 }
 
 // The amount goes to the year the year field shows, checked as Enter there checks it.
-TEST_F(PrePayTest, AmountGoesToTheYearInTheYearFieldAndNeverOutsideTheTerm)
+TEST_F(AdditionalPaymentsDialogTest, AmountGoesToTheYearInTheYearFieldAndNeverOutsideTheTerm)
 {
     open(25);
     enter(form->InYear, "3");
@@ -177,11 +177,11 @@ TEST_F(PrePayTest, AmountGoesToTheYearInTheYearFieldAndNeverOutsideTheTerm)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral(" Year number does not exist."));
     EXPECT_TRUE(form->InYear->hasFocus());
-    for (int y = 26; y <= PrePay::MaxYears; ++y)
+    for (int y = 26; y <= AdditionalPaymentsDialog::MaxYears; ++y)
         EXPECT_EQ(amount(y), 0.0);
 }
 
-TEST_F(PrePayTest, OkWithAnAmountNotMovedToItsCellStaysOpen)
+TEST_F(AdditionalPaymentsDialogTest, OkWithAnAmountNotMovedToItsCellStaysOpen)
 {
     open(25);
     enter(form->InYear, "2");
@@ -195,7 +195,7 @@ TEST_F(PrePayTest, OkWithAnAmountNotMovedToItsCellStaysOpen)
     EXPECT_EQ(form->InPayment->text(), QStringLiteral("2500"));
 }
 
-TEST_F(PrePayTest, OkCountsTheAmountsAndCancelEmptiesThem)
+TEST_F(AdditionalPaymentsDialogTest, OkCountsTheAmountsAndCancelEmptiesThem)
 {
     open(25);
     store("2", "1000");
@@ -220,7 +220,7 @@ TEST_F(PrePayTest, OkCountsTheAmountsAndCancelEmptiesThem)
 
 // After a longer term, amounts beyond the shorter term still count and are still cancelled, and
 // every year offered carries its own number.
-TEST_F(PrePayTest, AllFortyFiveSlotsAreCountedAndCancelledWhateverTheTerm)
+TEST_F(AdditionalPaymentsDialogTest, AllFortyFiveSlotsAreCountedAndCancelledWhateverTheTerm)
 {
     open(30);
     store("28", "1500");
@@ -245,7 +245,7 @@ TEST_F(PrePayTest, AllFortyFiveSlotsAreCountedAndCancelledWhateverTheTerm)
     EXPECT_EQ(state.AdditionalPaymentCount, 0);
 }
 
-TEST_F(PrePayTest, KeyFiltersRefuseWithABeep)
+TEST_F(AdditionalPaymentsDialogTest, KeyFiltersRefuseWithABeep)
 {
     open(25);
     QTest::keyClicks(form->InYear, "1a.5");
@@ -261,7 +261,7 @@ TEST_F(PrePayTest, KeyFiltersRefuseWithABeep)
     EXPECT_TRUE(messages.asked.empty());
 }
 
-TEST_F(PrePayTest, EnterNeverPressesAButtonAndEscapeDoesNotCancel)
+TEST_F(AdditionalPaymentsDialogTest, EnterNeverPressesAButtonAndEscapeDoesNotCancel)
 {
     open(25);
     store("3", "800");
@@ -276,7 +276,7 @@ TEST_F(PrePayTest, EnterNeverPressesAButtonAndEscapeDoesNotCancel)
     EXPECT_EQ(amount(3), 800.0);
 }
 
-TEST_F(PrePayTest, CloseRequestActsAsCancel)
+TEST_F(AdditionalPaymentsDialogTest, CloseRequestActsAsCancel)
 {
     open(25);
     store("3", "800");
