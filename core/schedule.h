@@ -17,7 +17,7 @@ enum class ScheduleOutcome {
 };
 
 // How far a calculation got: a caller shows the fields whose values became available before a
-// failure, as the written display order requires.
+// failure, so the user sees every value that was worked out before it stopped.
 enum class ScheduleStage { None, RatesKnown, PaymentKnown, LoopDone, Finished };
 
 struct ScheduleInputs

@@ -70,7 +70,7 @@ public:
     Qt::Alignment columnAlignment(int col) const { return m_model->columnAlignment(col); }
     Qt::Alignment headingAlignment(int col) const { return m_model->headingAlignment(col); }
 
-    // The current cell, as the written operations use it.
+    // The current cell: where a keyboard user lands and what the screens read back.
     void setCurrentCell(int row, int col);
     int currentRow() const { return m_row; }
     int currentCol() const { return m_col; }
