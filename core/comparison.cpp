@@ -30,7 +30,7 @@ std::string Money(const std::string& symbol, Currency value, std::string_view ma
     return symbol + FormatMask(value, mask);
 }
 
-// The eight Grid1 cells and the report line of row r. Amounts are never cut to fit a field of
+// The eight comparison-grid cells and the report line of row r. Amounts are never cut to fit a field of
 // the report line: a longer text is printed whole.
 struct RowTexts
 {
@@ -77,7 +77,7 @@ RowTexts ComposeRowTexts(const SharedState& state, int row, std::string_view com
     return texts;
 }
 
-// Records the row's applied payments as group GroupIndex (lines 0..k) and returns the Grid2
+// Records the row's applied payments as group GroupIndex (lines 0..k) and returns the lower grid
 // cells of that group; updates the lower grid's wanted size, the report's block lines and the
 // next group's place.
 std::vector<GridCellText> RecordAppliedGroup(ComparisonState& comparison, int row,
