@@ -1,6 +1,7 @@
 #include "core/table_texts.h"
 
 #include "core/format.h"
+#include "core/rates.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
 
