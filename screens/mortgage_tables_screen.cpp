@@ -1,9 +1,8 @@
 #include "screens/mortgage_tables_screen.h"
 
-#include "core/format.h"
-#include "core/rates.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
+#include "core/table_texts.h"
 #include "platform/busy_pointer.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
@@ -20,19 +19,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr const char* Caption = "Mortgage Tables";
 constexpr const char* HelpCaption = "&Help";
 constexpr const char* CloseHelpCaption = "Close &Help";
-constexpr const char* AllHeading = "  Payment   No.  Year";
-constexpr const char* AnnualHeading = " Year Number";
-constexpr const char* AmountMask = "####,,###.00";
 
 const EntryFieldsLayout TablesEntryLayout{
     {{0, 780, 1905, 750}, {135, 1230, 1680, 300}},
@@ -77,12 +71,6 @@ QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption,
     MakeYellow(option);
     PlaceControl(option, place);
     return option;
-}
-
-// One cell text of a table row: the stored value through the grid's amount mask.
-QString AmountCell(Currency value)
-{
-    return Q(FormatMask(value, AmountMask));
 }
 
 } // namespace
@@ -236,25 +224,17 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
 
 void MortgageTablesScreen::setUpTableGrid()
 {
-    static const int widenings[] = {520, 550, 650, 700, 700, 700};
-    static const char* const headings[] = {nullptr,
-                                           "Interest Payment",
-                                           "Principal Payment",
-                                           "Remaining Balance",
-                                           "Cumulative Interest",
-                                           "Cumulative Principal"};
-    m_scheduleGrid->setCols(6);
+    static const int widenings[TableColumns] = {520, 550, 650, 700, 700, 700};
+    const TableRowTexts headings = TableHeadingTexts(m_services.state.TableView);
+    m_scheduleGrid->setCols(TableColumns);
     m_scheduleGrid->setRows(m_services.state.TableRowCount);
     m_scheduleGrid->setHeadingRowHeightTwips(500);
-    for (int col = 0; col < 6; ++col) {
+    for (int col = 0; col < TableColumns; ++col) {
         m_scheduleGrid->setColumnWidthTwips(col, ScreenGridDefaultColumnTwips + widenings[col]);
         m_scheduleGrid->setColumnAlignment(col, col == 0 ? Qt::AlignHCenter : Qt::AlignRight);
         m_scheduleGrid->setHeadingAlignment(col, Qt::AlignHCenter);
-        if (col > 0)
-            m_scheduleGrid->setText(0, col, QString::fromLatin1(headings[col]));
+        m_scheduleGrid->setText(0, col, Q(headings[static_cast<std::size_t>(col)]));
     }
-    m_scheduleGrid->setText(0, 0,
-                            QString::fromLatin1(m_services.state.TableView == ViewAll ? AllHeading : AnnualHeading));
 }
 
 void MortgageTablesScreen::emptyValueBoxes()
@@ -425,90 +405,44 @@ void MortgageTablesScreen::calculate()
             fail("Wrong entry, 40 Years limit.", Caption);
             return;
         }
-        const std::string& symbol = state.CurrencySymbol;
-        if (result.stage >= ScheduleStage::RatesKnown) {
-            m_daysValue->setText(Q(result.daysText));
-            m_periodicRateValue->setText(Q(PeriodicRateText(result.periodicRate)));
-        }
-        if (result.stage >= ScheduleStage::PaymentKnown) {
-            m_paymentsPerYearValue->setText(Q(RightAlign(FormatMask(state.PaymentsPerYear, "###"), 12)));
-            m_paymentValue->setText(Q(RightAlignWhole(symbol + FormatMask(result.payment, "###,,###.00"), 12)));
-        }
-        if (result.stage >= ScheduleStage::LoopDone)
-            m_yearsToFinalPaymentValue->setText(Q(RightAlign(FormatMask(result.yearsToFinalPayment, "###.00"), 12)));
+        // What the calculation found before any failure is shown; the rest of the boxes stay empty.
+        const ResultBoxTexts boxes = MakeResultBoxTexts(state, result);
+        m_daysValue->setText(Q(boxes.days));
+        m_periodicRateValue->setText(Q(boxes.periodicRate));
+        m_paymentsPerYearValue->setText(Q(boxes.paymentsPerYear));
+        m_paymentValue->setText(Q(boxes.payment));
+        m_yearsToFinalPaymentValue->setText(Q(boxes.yearsToFinalPayment));
         if (result.outcome == ScheduleOutcome::ArithmeticFailure) {
             fail("Wrong entry, try again", "Help");
             return;
         }
-        showTable(result);
+        showTable(result, boxes);
     } catch (const ArithmeticError&) {
         fail("Wrong entry, try again", "Help");
     }
 }
 
-void MortgageTablesScreen::showTable(const ScheduleResult& result)
+void MortgageTablesScreen::showTable(const ScheduleResult& result, const ResultBoxTexts& boxes)
 {
     SharedState& state = m_services.state;
-    const std::string& symbol = state.CurrencySymbol;
-    const int last = state.TableRowCount;
-    const bool listing = state.AdditionalPaymentCount > 0;
+    const TableTexts texts = MakeTableTexts(state, result);
 
-    // The years whose additional payment this calculation applied, in order.
-    std::vector<int> appliedYears;
-    for (int y = 1; y <= YearRows; ++y)
-        if (result.appliedYears[y] != 0 && state.AdditionalPayments(2, y) > Currency())
-            appliedYears.push_back(y);
-
-    // Size and clear the grid: the table, a gap, the totals row, and the list when there is one.
-    int rows = last + 4;
-    if (listing)
-        rows += static_cast<int>(appliedYears.size()) + 4;
-    rows = std::max(rows, 23);
+    // Size and clear the grid, then place the texts: the table, the totals row and the list of
+    // applied payments when there is one.
+    const int rows = static_cast<int>(texts.rows.size());
     m_scheduleGrid->setRows(rows);
     m_scheduleGrid->fillBlock(1, 0, rows - 1, m_scheduleGrid->cols() - 1, QString());
-
-    const bool allPayments = state.TableView == ViewAll;
-    m_scheduleGrid->setText(0, 0, QString::fromLatin1(allPayments ? AllHeading : AnnualHeading));
-    const int perYear = std::max(state.PaymentsPerYear, 1);
-    for (int i = 1; i <= last; ++i) {
-        const auto& table = state.ScheduleTable;
-        std::string first = RightAlign(FormatMask(table(1, i), "####"), 5);
-        if (allPayments)
-            first += RightAlign(FormatMask((i - 1) / perYear + 1, "###"), 8);
-        m_scheduleGrid->setText(i, 0, Q(first));
-        for (int col = 1; col <= 5; ++col)
-            m_scheduleGrid->setText(i, col, AmountCell(table(col + 1, i)));
-    }
-
-    // A loan retired within half a year still has its one year row to print and chart.
-    state.ResultCount = allPayments ? state.TableRowCount + 1
-                                    : std::max(1, ToInteger(static_cast<double>(state.YearsToFinalPayment)));
-    state.ChartTitle = "Mortgage balance at start of each Year";
-
-    const int totals = last + 2;
-    m_scheduleGrid->setText(totals, 0, QStringLiteral("Total:"));
-    for (int col = 3; col <= 5; ++col)
-        m_scheduleGrid->setText(totals, col, Q(symbol + FormatMask(state.ScheduleTable(col + 1, last), AmountMask)));
-    m_totalPaidValue->setText(Q(RightAlignWhole(symbol + FormatMask(result.totalPaid, "###,,###.00"), 12)));
-    m_interestSavingsValue->setText(Q(RightAlignWhole(symbol + FormatMask(result.interestSavings, "###,,###.00"), 12)));
-
-    if (listing) {
-        m_scheduleGrid->setText(last + 4, 0, QStringLiteral("Additional "));
-        m_scheduleGrid->setText(last + 4, 1, QStringLiteral("Payments  "));
-        m_scheduleGrid->setText(last + 4, 2, QStringLiteral("Applied  "));
-        std::string report = "Additional  Payments     Applied\r\n\r\n";
-        int row = last + 6;
-        for (const int y : appliedYears) {
-            const std::string year = RightAlign(FormatMask(state.AdditionalPayments(1, y), "###"), 3);
-            const std::string amount = FormatMask(state.AdditionalPayments(2, y), "###,,###.00");
-            m_scheduleGrid->setText(row, 0, Q(std::string(12, ' ') + year));
-            m_scheduleGrid->setText(row, 2, Q(amount));
-            report += std::string(6, ' ') + year + std::string(16, ' ') + amount + "\r\n";
-            ++row;
-            ++state.ListedAdditionalCount;
+    for (int row = 0; row < rows; ++row) {
+        const TableRowTexts& cells = texts.rows[static_cast<std::size_t>(row)];
+        for (int col = 0; col < TableColumns; ++col) {
+            const std::string& cell = cells[static_cast<std::size_t>(col)];
+            if (!cell.empty())
+                m_scheduleGrid->setText(row, col, Q(cell));
         }
-        state.ReportText[1] = report;
     }
+    RecordTableResults(state, texts);
+    m_totalPaidValue->setText(Q(boxes.totalPaid));
+    m_interestSavingsValue->setText(Q(boxes.interestSavings));
 
     m_scheduleGrid->collapseSelection(1, 0);
 

@@ -16,6 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+struct ResultBoxTexts;
 struct ScheduleResult;
 
 // The help panel's text: 21 lines joined by CR LF.
@@ -52,7 +53,7 @@ private:
     void clearResults();
     void setUpTableGrid();
     void calculate();
-    void showTable(const ScheduleResult& result);
+    void showTable(const ScheduleResult& result, const ResultBoxTexts& boxes);
     void emptyValueBoxes();
     void leaveScreen();
 
