@@ -10,7 +10,6 @@
 #include "platform/message_boxes.h"
 #include "platform/text_recorder_printer.h"
 #include "screens/mortgage_tables_screen.h"
-#include "screens/entry_fields.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,11 +31,13 @@ struct LargestTable
         state.CurrencySymbol = "$";
         screen = std::make_unique<MortgageTablesScreen>(services);
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
-        screen->Option1->setChecked(true);
-        screen->entryFields()->FreqPmt->setCurrentIndex(3);  // "      1 Week"
+        screen->findChild<QRadioButton*>(QStringLiteral("allPaymentsOption"))->setChecked(true);
+        screen->findChild<QComboBox*>(QStringLiteral("frequencyList"))->setCurrentIndex(3);  // "      1 Week"
         state.LoanInputs[2] = Currency::fromWhole(1);
         state.LoanInputs[3] = Currency::fromWhole(40);
         state.InputChanged = 0;
+        calculateButton = screen->findChild<QPushButton*>(QStringLiteral("calculateButton"));
+        grid = screen->findChild<Grid*>(QStringLiteral("scheduleGrid"));
         screen->show();
         QApplication::processEvents();
     }
@@ -47,6 +48,8 @@ struct LargestTable
     ScriptedLauncher launcher;
     Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
     std::unique_ptr<MortgageTablesScreen> screen;
+    QPushButton* calculateButton = nullptr;
+    Grid* grid = nullptr;
 };
 
 // Calculate as the user gives it: the schedule, the result boxes and the whole grid.
@@ -54,10 +57,10 @@ void BM_CalculateLargestTable(benchmark::State& bench)
 {
     LargestTable table;
     for (auto _ : bench) {
-        table.screen->Calc4->click();
-        benchmark::DoNotOptimize(table.screen->Grid4->text(2080, 5));
+        table.calculateButton->click();
+        benchmark::DoNotOptimize(table.grid->text(2080, 5));
     }
-    bench.counters["grid_rows"] = table.screen->Grid4->rows();
+    bench.counters["grid_rows"] = table.grid->rows();
     bench.counters["table_rows"] = table.state.TableRowCount;
 }
 BENCHMARK(BM_CalculateLargestTable)->Unit(benchmark::kMillisecond);
@@ -67,10 +70,10 @@ void BM_CalculateAndPaintLargestTable(benchmark::State& bench)
 {
     LargestTable table;
     for (auto _ : bench) {
-        table.screen->Calc4->click();
+        table.calculateButton->click();
         table.screen->repaint();
     }
-    bench.counters["grid_rows"] = table.screen->Grid4->rows();
+    bench.counters["grid_rows"] = table.grid->rows();
 }
 BENCHMARK(BM_CalculateAndPaintLargestTable)->Unit(benchmark::kMillisecond);
 

@@ -77,7 +77,7 @@ RowTexts ComposeRowTexts(const SharedState& state, int row, std::string_view com
     return texts;
 }
 
-// Records the row's applied payments as group GroupIndex (lines 0..k) and returns the applied-payments grid
+// Records the row's applied payments as group GroupIndex (lines 0..k) and returns the lower grid
 // cells of that group; updates the lower grid's wanted size, the report's block lines and the
 // next group's place.
 std::vector<GridCellText> RecordAppliedGroup(ComparisonState& comparison, int row,

@@ -40,7 +40,7 @@ enum class ComparisonOutcome {
     Failed      // "Wrong entry, try again" titled "Help"; what was shown before stays
 };
 
-// One text for one cell of the lower grid (the applied-payments grid), row 0 being its heading row.
+// One text for one cell of the lower (applied payments) grid, row 0 being its heading row.
 struct GridCellText
 {
     int row = 0;
@@ -52,7 +52,7 @@ struct ComparisonRow
 {
     ComparisonOutcome outcome = ComparisonOutcome::Failed;
 
-    // The two rate labels (days in the year and periodic rate). Known once the rates are converted, which happens
+    // The two rate boxes (days in year, periodic rate factor). Known once the rates are converted, which happens
     // before anything else can fail, so a failed row still shows them.
     bool ratesKnown = false;
     std::string daysText;
@@ -60,12 +60,12 @@ struct ComparisonRow
 
     // The rest is filled only for RowAdded.
     bool firstRow = false;                 // the comparison grid was empty: the screen empties it first
-    int row = 0;                           // r, the comparison-grid row written
-    std::array<std::string, 8> cells;      // comparison-grid row r, columns 0..7
+    int row = 0;                           // r, the comparison grid row written
+    std::array<std::string, 8> cells;      // comparison grid row r, columns 0..7
     std::string reportLine;                // as appended to ReportText, without the line breaks
     int appliedCount = 0;                  // k, additional payments applied in this row
-    // When k > 0: the cells of this row's group in the applied-payments grid, written after the grid has been resized
-    // to LowerGridCols x LowerGridRows (see RaiseLowerGridSize).
+    // When k > 0: the cells of this row's group in the lower grid, written after the grid has been
+    // resized to LowerGridCols x LowerGridRows (see RaiseLowerGridSize).
     std::vector<GridCellText> lowerGridCells;
 };
 

@@ -61,79 +61,80 @@ AdditionalPaymentsDialog::AdditionalPaymentsDialog(SharedState& state, MessageBo
     SetBackground(this, Colours::Grey);
     setFont(SansFont(8.25, true));
 
-    InYear = MakeField(this, "InYear", "Year Number", Qt::AlignCenter, 2, {0, 0, 780, 330});
-    InPayment = MakeField(this, "InPayment", "Amount of Payment", Qt::AlignRight | Qt::AlignVCenter, 8,
+    m_yearField = MakeField(this, "yearField", "Year Number", Qt::AlignCenter, 2, {0, 0, 780, 330});
+    m_amountField = MakeField(this, "amountField", "Amount of Payment", Qt::AlignRight | Qt::AlignVCenter, 8,
                           {765, 0, 1050, 330});
-    InYear->installEventFilter(this);
-    InPayment->installEventFilter(this);
+    m_yearField->installEventFilter(this);
+    m_amountField->installEventFilter(this);
 
-    Grid2 = new Grid(this);
-    Grid2->setObjectName(QStringLiteral("Grid2"));
-    Grid2->setAccessibleName(QStringLiteral("Additional payments by year"));
-    MakeWhiteCells(Grid2);
-    PlaceControl(Grid2, {0, 300, 2085, 4815});
-    Grid2->lower();
+    m_paymentsGrid = new Grid(this);
+    m_paymentsGrid->setObjectName(QStringLiteral("paymentsGrid"));
+    m_paymentsGrid->setAccessibleName(QStringLiteral("Additional payments by year"));
+    MakeWhiteCells(m_paymentsGrid);
+    PlaceControl(m_paymentsGrid, {0, 300, 2085, 4815});
+    m_paymentsGrid->lower();
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAccessibleName(QStringLiteral("Commands"));
-    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    PlaceControl(Label1, {0, 5160, 2085, 420});
-    UsePrePay = MakeButton(this, "UsePrePay", "&OK", "OK", {90, 5220, 915, 300});
-    DoNotUse = MakeButton(this, "DoNotUse", "&Cancel", "Cancel", {1080, 5220, 915, 300});
+    m_commandBar = new QLabel(this);
+    m_commandBar->setObjectName(QStringLiteral("commandBar"));
+    m_commandBar->setAccessibleName(QStringLiteral("Commands"));
+    m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
+    PlaceControl(m_commandBar, {0, 5160, 2085, 420});
+    m_okButton = MakeButton(this, "okButton", "&OK", "OK", {90, 5220, 915, 300});
+    m_cancelButton = MakeButton(this, "cancelButton", "&Cancel", "Cancel", {1080, 5220, 915, 300});
 
-    QWidget::setTabOrder(InYear, InPayment);
-    QWidget::setTabOrder(InPayment, Grid2);
-    QWidget::setTabOrder(Grid2, UsePrePay);
-    QWidget::setTabOrder(UsePrePay, DoNotUse);
-    connect(UsePrePay, &QPushButton::clicked, this, &AdditionalPaymentsDialog::UsePrePay_Click);
-    connect(DoNotUse, &QPushButton::clicked, this, &AdditionalPaymentsDialog::DoNotUse_Click);
+    QWidget::setTabOrder(m_yearField, m_amountField);
+    QWidget::setTabOrder(m_amountField, m_paymentsGrid);
+    QWidget::setTabOrder(m_paymentsGrid, m_okButton);
+    QWidget::setTabOrder(m_okButton, m_cancelButton);
+    connect(m_okButton, &QPushButton::clicked, this, &AdditionalPaymentsDialog::onOkClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &AdditionalPaymentsDialog::onCancelClicked);
 
-    // Load: the years of the loan's term, at most the 45 slots there are.
+    // On opening: the years of the loan's term, at most the 45 slots there are.
     const double term = m_state.LoanInputs[3].toDouble();
     m_years = term >= MaxYears ? MaxYears : std::max(0, ToInteger(term));
     m_state.AdditionalPaymentYears = m_years;
     m_state.TableRowCount = m_years + 1;
-    SetUpPaymentsGrid();
+    setUpPaymentsGrid();
     for (int y = 1; y <= m_years; ++y) {
         // Slot y always belongs to year y.
         m_state.AdditionalPayments(1, y) = Currency::fromWhole(y);
-        Grid2->setText(y, 0, QString::fromStdString(FormatMask(m_state.AdditionalPayments(1, y), "###")));
-        Grid2->setText(y, 1, QString::fromStdString(FormatMask(m_state.AdditionalPayments(2, y), "###,###.00")));
+        m_paymentsGrid->setText(y, 0, QString::fromStdString(FormatMask(m_state.AdditionalPayments(1, y), "###")));
+        m_paymentsGrid->setText(y, 1,
+                                QString::fromStdString(FormatMask(m_state.AdditionalPayments(2, y), "###,###.00")));
     }
-    InYear->setFocus(Qt::OtherFocusReason);
+    m_yearField->setFocus(Qt::OtherFocusReason);
 }
 
-void AdditionalPaymentsDialog::SetUpPaymentsGrid()
+void AdditionalPaymentsDialog::setUpPaymentsGrid()
 {
-    Grid2->setCols(2);
-    Grid2->setRows(std::max(m_state.TableRowCount, 20));
-    Grid2->setHeadingRowHeightTwips(480);
-    Grid2->setColumnWidthTwips(0, ScreenGridDefaultColumnTwips + 200);
-    Grid2->setColumnWidthTwips(1, ScreenGridDefaultColumnTwips + 460);
-    Grid2->setColumnAlignment(0, Qt::AlignHCenter);
-    Grid2->setColumnAlignment(1, Qt::AlignRight);
-    Grid2->setHeadingAlignment(0, Qt::AlignHCenter);
-    Grid2->setHeadingAlignment(1, Qt::AlignHCenter);
-    Grid2->setText(0, 0, QStringLiteral("Year Number"));
-    Grid2->setText(0, 1, QStringLiteral("Amount of Payment"));
+    m_paymentsGrid->setCols(2);
+    m_paymentsGrid->setRows(std::max(m_state.TableRowCount, 20));
+    m_paymentsGrid->setHeadingRowHeightTwips(480);
+    m_paymentsGrid->setColumnWidthTwips(0, ScreenGridDefaultColumnTwips + 200);
+    m_paymentsGrid->setColumnWidthTwips(1, ScreenGridDefaultColumnTwips + 460);
+    m_paymentsGrid->setColumnAlignment(0, Qt::AlignHCenter);
+    m_paymentsGrid->setColumnAlignment(1, Qt::AlignRight);
+    m_paymentsGrid->setHeadingAlignment(0, Qt::AlignHCenter);
+    m_paymentsGrid->setHeadingAlignment(1, Qt::AlignHCenter);
+    m_paymentsGrid->setText(0, 0, QStringLiteral("Year Number"));
+    m_paymentsGrid->setText(0, 1, QStringLiteral("Amount of Payment"));
 }
 
 bool AdditionalPaymentsDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == InYear || watched == InPayment)) {
+    if (event->type() == QEvent::KeyPress && (watched == m_yearField || watched == m_amountField)) {
         const int code = TypedCharacterCode(static_cast<QKeyEvent*>(event));
         if (code < 0)
             return false;
         if (code == 13) {
-            if (watched == InYear)
+            if (watched == m_yearField)
                 acceptYear();
             else
                 storeAmount();
             return true;
         }
         const int passed =
-            watched == InYear ? FilterWholeNumberKey(code, m_messages) : FilterDecimalKey(code, m_messages);
+            watched == m_yearField ? FilterWholeNumberKey(code, m_messages) : FilterDecimalKey(code, m_messages);
         return passed == 0;
     }
     return QDialog::eventFilter(watched, event);
@@ -141,48 +142,48 @@ bool AdditionalPaymentsDialog::eventFilter(QObject* watched, QEvent* event)
 
 void AdditionalPaymentsDialog::acceptYear()
 {
-    const int year = YearIn(InYear);
+    const int year = YearIn(m_yearField);
     if (year > m_years) {
         m_messages.show(QStringLiteral(" Year number does not exist."), QStringLiteral("Help"), MessageButtons::Ok);
-        InYear->setFocus(Qt::OtherFocusReason);
+        m_yearField->setFocus(Qt::OtherFocusReason);
         return;
     }
-    AcceptedYear = year;
-    InPayment->setFocus(Qt::TabFocusReason);
+    m_acceptedYear = year;
+    m_amountField->setFocus(Qt::TabFocusReason);
 }
 
 void AdditionalPaymentsDialog::storeAmount()
 {
-    const int year = YearIn(InYear);
+    const int year = YearIn(m_yearField);
     if (year == 0) {
         m_messages.show(QStringLiteral(" Must have year number first."), QStringLiteral("Help"), MessageButtons::Ok);
-        InPayment->clear();
-        InYear->setFocus(Qt::OtherFocusReason);
+        m_amountField->clear();
+        m_yearField->setFocus(Qt::OtherFocusReason);
         return;
     }
     // The amount goes to the year shown in the year field, checked as Enter there checks it, so
     // it never lands outside the years offered.
     if (year > m_years) {
         m_messages.show(QStringLiteral(" Year number does not exist."), QStringLiteral("Help"), MessageButtons::Ok);
-        InYear->setFocus(Qt::OtherFocusReason);
+        m_yearField->setFocus(Qt::OtherFocusReason);
         return;
     }
-    AcceptedYear = year;
-    const Currency amount = Currency::fromDouble(ReadLeadingNumber(InPayment->text().toStdString()));
-    Grid2->setText(year, 1, QString::fromStdString(FormatMask(amount, "##,,###.00")));
+    m_acceptedYear = year;
+    const Currency amount = Currency::fromDouble(ReadLeadingNumber(m_amountField->text().toStdString()));
+    m_paymentsGrid->setText(year, 1, QString::fromStdString(FormatMask(amount, "##,,###.00")));
     m_state.AdditionalPayments(2, year) = amount;
-    InYear->clear();
-    InPayment->clear();
-    InYear->setFocus(Qt::OtherFocusReason);
+    m_yearField->clear();
+    m_amountField->clear();
+    m_yearField->setFocus(Qt::OtherFocusReason);
 }
 
-void AdditionalPaymentsDialog::UsePrePay_Click()
+void AdditionalPaymentsDialog::onOkClicked()
 {
-    UsePrePay->setFocus(Qt::ShortcutFocusReason);
-    if (!InPayment->text().isEmpty()) {
+    m_okButton->setFocus(Qt::ShortcutFocusReason);
+    if (!m_amountField->text().isEmpty()) {
         m_messages.show(QStringLiteral(" Amount has not been moved to cell."), QStringLiteral("Norvane"),
                         MessageButtons::Ok);
-        InPayment->setFocus(Qt::OtherFocusReason);
+        m_amountField->setFocus(Qt::OtherFocusReason);
         return;
     }
     int count = 0;
@@ -193,9 +194,9 @@ void AdditionalPaymentsDialog::UsePrePay_Click()
     QDialog::accept();
 }
 
-void AdditionalPaymentsDialog::DoNotUse_Click()
+void AdditionalPaymentsDialog::onCancelClicked()
 {
-    DoNotUse->setFocus(Qt::ShortcutFocusReason);
+    m_cancelButton->setFocus(Qt::ShortcutFocusReason);
     for (int y = 1; y <= MaxYears; ++y)
         m_state.AdditionalPayments(2, y) = Currency();
     m_state.AdditionalPaymentCount = 0;
@@ -204,7 +205,7 @@ void AdditionalPaymentsDialog::DoNotUse_Click()
 
 void AdditionalPaymentsDialog::reject()
 {
-    DoNotUse_Click();
+    onCancelClicked();
 }
 
 void AdditionalPaymentsDialog::keyPressEvent(QKeyEvent* event)

@@ -23,17 +23,8 @@ public:
 
     AdditionalPaymentsDialog(SharedState& state, MessageBoxes& messages, QWidget* parent = nullptr);
 
-    void SetUpPaymentsGrid();
-
-    QLineEdit* InYear = nullptr;
-    QLineEdit* InPayment = nullptr;
-    Grid* Grid2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* UsePrePay = nullptr;
-    QPushButton* DoNotUse = nullptr;
-
-    // The year number last accepted with Enter in the year field.
-    int AcceptedYear = 0;
+    // The year number last accepted with Enter in the year field, or with an amount stored for it.
+    int acceptedYear() const { return m_acceptedYear; }
 
 public slots:
     // A close request from the window manager cancels, like "&Cancel".
@@ -45,12 +36,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void setUpPaymentsGrid();
     void acceptYear();
     void storeAmount();
-    void UsePrePay_Click();
-    void DoNotUse_Click();
+    void onOkClicked();
+    void onCancelClicked();
 
     SharedState& m_state;
     MessageBoxes& m_messages;
-    int m_years = 0;  // n: the years offered
+    int m_years = 0;  // the years offered
+    int m_acceptedYear = 0;
+
+    QLineEdit* m_yearField = nullptr;
+    QLineEdit* m_amountField = nullptr;
+    Grid* m_paymentsGrid = nullptr;
+    QLabel* m_commandBar = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };

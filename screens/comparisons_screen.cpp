@@ -32,11 +32,12 @@ constexpr int ComparisonGridRows = ComparisonState::MaxRows + 1;
 constexpr int HeadingRowTwips = 660;
 constexpr int DataRowTwips = 240;
 constexpr int GridFrameTwips = 30;
-constexpr int Grid1WidthTwips = 7515;
-constexpr int Grid1ExtraTwips = 450 + 100 + 140 + 230 + 675 + 160 + 440 + 740;
+constexpr int ComparisonGridWidthTwips = 7515;
+constexpr int ComparisonGridExtraTwips = 450 + 100 + 140 + 230 + 675 + 160 + 440 + 740;
 // This grid's default column width: the one at which the eight widened columns fill the grid
 // exactly, so all of them, the total interest included, are in view without scrolling.
-constexpr int Grid1DefaultColumnTwips = (Grid1WidthTwips - GridFrameTwips - Grid1ExtraTwips) / ComparisonColumns;
+constexpr int ComparisonGridDefaultColumnTwips =
+    (ComparisonGridWidthTwips - GridFrameTwips - ComparisonGridExtraTwips) / ComparisonColumns;
 constexpr int AppliedHeadingRowTwips = 220;
 constexpr int AppliedYearColumnTwips = 400;
 constexpr int AppliedAmountColumnTwips = 1000;
@@ -60,11 +61,11 @@ const std::array<ComparisonColumn, ComparisonColumns> ComparisonColumnsLayout = 
 }};
 
 const EntryFieldsLayout EntryLayout = {
-    {"Label1", {0, 870, 1905, 825}, {120, 1320, 1680, 315}},
-    {"Label3", {0, 1740, 1905, 825}, {135, 2190, 1680, 315}},
-    {"Label4", {0, 2610, 1905, 825}, {120, 3060, 1680, 315}},
-    {"Label5", {0, 3480, 1905, 825}, {150, 3930, 1680, 315}},
-    {"Label6", {0, 4350, 1905, 825}, {150, 4800, 1680, 315}},
+    {{0, 870, 1905, 825}, {120, 1320, 1680, 315}},
+    {{0, 1740, 1905, 825}, {135, 2190, 1680, 315}},
+    {{0, 2610, 1905, 825}, {120, 3060, 1680, 315}},
+    {{0, 3480, 1905, 825}, {150, 3930, 1680, 315}},
+    {{0, 4350, 1905, 825}, {150, 4800, 1680, 315}},
 };
 
 QString WithoutAccessKey(QString caption)
@@ -138,63 +139,67 @@ ComparisonsScreen::~ComparisonsScreen() = default;
 
 void ComparisonsScreen::buildControls()
 {
-    Label10 = MakeCaptionBox(this, "Label10", QStringLiteral(" Days     in year."), {0, 60, 765, 765});
-    InDays = MakeValueBox(this, "InDays", Label10->text(), {30, 510, 705, 255});
-    Label9 = MakeCaptionBox(this, "Label9", QStringLiteral(" Interest        rate factor."), {750, 60, 1155, 765});
-    PeriodicR = MakeValueBox(this, "PeriodicR", Label9->text(), {780, 510, 1095, 255});
+    m_daysCaption = MakeCaptionBox(this, "daysCaption", QStringLiteral(" Days     in year."), {0, 60, 765, 765});
+    m_daysValue = MakeValueBox(this, "daysValue", m_daysCaption->text(), {30, 510, 705, 255});
+    m_periodicRateCaption = MakeCaptionBox(this, "periodicRateCaption", QStringLiteral(" Interest        rate factor."),
+                                           {750, 60, 1155, 765});
+    m_periodicRateValue = MakeValueBox(this, "periodicRateValue", m_periodicRateCaption->text(), {780, 510, 1095, 255});
 
     m_entry = new EntryFields(this, m_services.state, m_services.messages, EntryScreen::MortgageComparisons,
-                              EntryLayout, [this] { ClearResults(); });
+                              EntryLayout, [this] { clearResults(); });
 
-    Label2 = MakeCaptionBox(this, "Label2", QStringLiteral(" Additional Payments."), {0, 5220, 1905, 705});
-    AddPrePay1 = MakeButton(this, "AddPrePay1", QStringLiteral("&Entry Form"), {270, 5520, 1230, 315});
+    m_additionalPaymentsCaption = MakeCaptionBox(this, "additionalPaymentsCaption",
+                                                 QStringLiteral(" Additional Payments."), {0, 5220, 1905, 705});
+    m_additionalPaymentsButton =
+        MakeButton(this, "additionalPaymentsButton", QStringLiteral("&Entry Form"), {270, 5520, 1230, 315});
 
-    Grid1 = new Grid(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setAccessibleName(QStringLiteral("Comparison rows"));
-    PlaceControl(Grid1, {1950, 60, 7515, 3585});
+    m_comparisonGrid = new Grid(this);
+    m_comparisonGrid->setObjectName(QStringLiteral("comparisonGrid"));
+    m_comparisonGrid->setAccessibleName(QStringLiteral("Comparison rows"));
+    PlaceControl(m_comparisonGrid, {1950, 60, 7515, 3585});
 
-    Label8 = MakeCaptionBox(this, "Label8", QStringLiteral("*  Additional  Payments  Applied"), {1950, 3660, 7500, 285});
-    Label8->setAlignment(Qt::AlignCenter);
+    m_appliedPaymentsCaption = MakeCaptionBox(
+        this, "appliedPaymentsCaption", QStringLiteral("*  Additional  Payments  Applied"), {1950, 3660, 7500, 285});
+    m_appliedPaymentsCaption->setAlignment(Qt::AlignCenter);
 
-    Grid2 = new Grid(this);
-    Grid2->setObjectName(QStringLiteral("Grid2"));
-    Grid2->setAccessibleName(Label8->text());
-    PlaceControl(Grid2, {1950, 3960, 7500, 1950});
+    m_appliedPaymentsGrid = new Grid(this);
+    m_appliedPaymentsGrid->setObjectName(QStringLiteral("appliedPaymentsGrid"));
+    m_appliedPaymentsGrid->setAccessibleName(m_appliedPaymentsCaption->text());
+    PlaceControl(m_appliedPaymentsGrid, {1950, 3960, 7500, 1950});
 
-    HlpTxtBox = new QPlainTextEdit(this);
-    HlpTxtBox->setObjectName(QStringLiteral("HlpTxtBox"));
-    HlpTxtBox->setAccessibleName(QStringLiteral("Help"));
-    HlpTxtBox->setReadOnly(true);
-    HlpTxtBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    HlpTxtBox->setFrameStyle(QFrame::Box | QFrame::Plain);
-    SetBackground(HlpTxtBox, Colours::Cyan);
-    SetBackground(HlpTxtBox->viewport(), Colours::Cyan);
-    PlaceControl(HlpTxtBox, {1950, 60, 7500, 5865});
-    HlpTxtBox->installEventFilter(this);
-    HlpTxtBox->hide();
+    m_helpPanel = new QPlainTextEdit(this);
+    m_helpPanel->setObjectName(QStringLiteral("helpPanel"));
+    m_helpPanel->setAccessibleName(QStringLiteral("Help"));
+    m_helpPanel->setReadOnly(true);
+    m_helpPanel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_helpPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    SetBackground(m_helpPanel, Colours::Cyan);
+    SetBackground(m_helpPanel->viewport(), Colours::Cyan);
+    PlaceControl(m_helpPanel, {1950, 60, 7500, 5865});
+    m_helpPanel->installEventFilter(this);
+    m_helpPanel->hide();
 
-    Label7 = new QFrame(this);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Label7->setAccessibleName(QStringLiteral("Commands"));
-    PlaceControl(Label7, {0, 5940, 9480, 420});
+    m_commandBar = new QFrame(this);
+    m_commandBar->setObjectName(QStringLiteral("commandBar"));
+    m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_commandBar->setAccessibleName(QStringLiteral("Commands"));
+    PlaceControl(m_commandBar, {0, 5940, 9480, 420});
 
     const QFont barFont = SansFont(9.75, true);
-    Exitbut1 = MakeButton(this, "Exitbut1", QStringLiteral("E&xit to Menu"), {270, 6000, 1545, 325});
-    Prt1 = MakeButton(this, "Prt1", QStringLiteral("To &Printer"), {2100, 6000, 1545, 325});
-    Graphs1 = MakeButton(this, "Graphs1", QStringLiteral("&Show Graph"), {4110, 6000, 1545, 325});
-    Help1 = MakeButton(this, "Help1", HelpCaption, {5880, 6000, 1545, 325});
-    Calc1 = MakeButton(this, "Calc1", QStringLiteral("&Calculate"), {7770, 6000, 1545, 325});
-    for (QPushButton* button : {Exitbut1, Prt1, Graphs1, Help1, Calc1}) {
+    m_exitButton = MakeButton(this, "exitButton", QStringLiteral("E&xit to Menu"), {270, 6000, 1545, 325});
+    m_printButton = MakeButton(this, "printButton", QStringLiteral("To &Printer"), {2100, 6000, 1545, 325});
+    m_chartsButton = MakeButton(this, "chartsButton", QStringLiteral("&Show Graph"), {4110, 6000, 1545, 325});
+    m_helpButton = MakeButton(this, "helpButton", HelpCaption, {5880, 6000, 1545, 325});
+    m_calculateButton = MakeButton(this, "calculateButton", QStringLiteral("&Calculate"), {7770, 6000, 1545, 325});
+    for (QPushButton* button : {m_exitButton, m_printButton, m_chartsButton, m_helpButton, m_calculateButton}) {
         button->setFont(barFont);
         button->raise();
     }
-    InDays->raise();
-    PeriodicR->raise();
-    AddPrePay1->raise();
+    m_daysValue->raise();
+    m_periodicRateValue->raise();
+    m_additionalPaymentsButton->raise();
 
-    m_entry->setCalculateButton(Calc1);
+    m_entry->setCalculateButton(m_calculateButton);
 
     // Each command first takes the focus, so the entry field being left is stored before it runs.
     const auto command = [this](QPushButton* button, void (ComparisonsScreen::*run)()) {
@@ -203,12 +208,12 @@ void ComparisonsScreen::buildControls()
             (this->*run)();
         });
     };
-    command(Calc1, &ComparisonsScreen::CalculateComparison);
-    command(Prt1, &ComparisonsScreen::PrintReport);
-    command(Graphs1, &ComparisonsScreen::ShowGraph);
-    command(Help1, &ComparisonsScreen::ToggleHelp);
-    command(AddPrePay1, &ComparisonsScreen::OpenEntryForm);
-    command(Exitbut1, &ComparisonsScreen::ExitToMenu);
+    command(m_calculateButton, &ComparisonsScreen::onCalculateClicked);
+    command(m_printButton, &ComparisonsScreen::onPrintClicked);
+    command(m_chartsButton, &ComparisonsScreen::onChartsClicked);
+    command(m_helpButton, &ComparisonsScreen::onHelpClicked);
+    command(m_additionalPaymentsButton, &ComparisonsScreen::onAdditionalPaymentsClicked);
+    command(m_exitButton, &ComparisonsScreen::onExitClicked);
 }
 
 void ComparisonsScreen::loadScreen()
@@ -220,60 +225,61 @@ void ComparisonsScreen::loadScreen()
     state.TableRowCount = ComparisonGridRows;
     state.HelpShown = 0;
     state.InputChanged = 0;
-    SetUpComparisonGrid();
-    SetUpAppliedGrid();
+    setUpComparisonGrid();
+    setUpAppliedPaymentsGrid();
     setWindowTitle(Caption);
-    m_entry->InitialiseEntryFields();
+    m_entry->initialise();
     state.InputChanged = 0;
 }
 
-void ComparisonsScreen::SetUpComparisonGrid()
+void ComparisonsScreen::setUpComparisonGrid()
 {
-    Grid1->setCols(ComparisonColumns);
-    Grid1->setRows(ComparisonGridRows);
-    Grid1->setHeadingRowHeightTwips(HeadingRowTwips);
-    Grid1->verticalHeader()->setDefaultSectionSize(TwipsToPixels(DataRowTwips));
+    m_comparisonGrid->setCols(ComparisonColumns);
+    m_comparisonGrid->setRows(ComparisonGridRows);
+    m_comparisonGrid->setHeadingRowHeightTwips(HeadingRowTwips);
+    m_comparisonGrid->verticalHeader()->setDefaultSectionSize(TwipsToPixels(DataRowTwips));
     for (int col = 0; col < ComparisonColumns; ++col) {
         const ComparisonColumn& column = ComparisonColumnsLayout[static_cast<std::size_t>(col)];
-        Grid1->setColumnWidthTwips(col, Grid1DefaultColumnTwips + column.extraTwips);
-        Grid1->setColumnAlignment(col, column.alignment);
-        Grid1->setHeadingAlignment(col, Qt::AlignHCenter);
-        Grid1->setText(0, col, QString::fromLatin1(column.heading));
+        m_comparisonGrid->setColumnWidthTwips(col, ComparisonGridDefaultColumnTwips + column.extraTwips);
+        m_comparisonGrid->setColumnAlignment(col, column.alignment);
+        m_comparisonGrid->setHeadingAlignment(col, Qt::AlignHCenter);
+        m_comparisonGrid->setText(0, col, QString::fromLatin1(column.heading));
     }
-    Grid1->collapseSelection(1, 0);
+    m_comparisonGrid->collapseSelection(1, 0);
 }
 
-void ComparisonsScreen::SetUpAppliedGrid()
+void ComparisonsScreen::setUpAppliedPaymentsGrid()
 {
     RaiseLowerGridSize(m_comparison);
-    Grid2->setCols(m_comparison.LowerGridCols);
-    Grid2->setRows(m_comparison.LowerGridRows);
-    Grid2->setHeadingRowHeightTwips(AppliedHeadingRowTwips);
-    Grid2->verticalHeader()->setDefaultSectionSize(TwipsToPixels(DataRowTwips));
-    for (int col = 0; col < Grid2->cols(); ++col) {
-        Grid2->setColumnWidthTwips(col, col % 2 == 0 ? AppliedYearColumnTwips : AppliedAmountColumnTwips);
-        Grid2->setColumnAlignment(col, Qt::AlignRight);
-        Grid2->setHeadingAlignment(col, Qt::AlignHCenter);
+    m_appliedPaymentsGrid->setCols(m_comparison.LowerGridCols);
+    m_appliedPaymentsGrid->setRows(m_comparison.LowerGridRows);
+    m_appliedPaymentsGrid->setHeadingRowHeightTwips(AppliedHeadingRowTwips);
+    m_appliedPaymentsGrid->verticalHeader()->setDefaultSectionSize(TwipsToPixels(DataRowTwips));
+    for (int col = 0; col < m_appliedPaymentsGrid->cols(); ++col) {
+        m_appliedPaymentsGrid->setColumnWidthTwips(col,
+                                                   col % 2 == 0 ? AppliedYearColumnTwips : AppliedAmountColumnTwips);
+        m_appliedPaymentsGrid->setColumnAlignment(col, Qt::AlignRight);
+        m_appliedPaymentsGrid->setHeadingAlignment(col, Qt::AlignHCenter);
     }
-    Grid2->collapseSelection(1, 0);
+    m_appliedPaymentsGrid->collapseSelection(1, 0);
 }
 
-void ComparisonsScreen::ClearComparisonGrid()
+void ComparisonsScreen::clearComparisonGrid()
 {
-    Grid1->setRows(ComparisonGridRows);
-    Grid1->clearData();
+    m_comparisonGrid->setRows(ComparisonGridRows);
+    m_comparisonGrid->clearData();
 }
 
-void ComparisonsScreen::ClearResults()
+void ComparisonsScreen::clearResults()
 {
     SharedState& state = m_services.state;
     state.InputChanged = 1;
     if (state.HelpShown == 1)
         return;
-    HlpTxtBox->clear();
+    m_helpPanel->clear();
     if (m_comparison.RowsCompared == 0)
-        Grid1->clearData();
-    if (Help1->text() == CloseHelpCaption) {
+        m_comparisonGrid->clearData();
+    if (m_helpButton->text() == CloseHelpCaption) {
         setHelpPanelOpen(false);
         state.InputChanged = 0;
     }
@@ -283,38 +289,38 @@ void ComparisonsScreen::ClearResults()
 
 void ComparisonsScreen::setHelpPanelOpen(bool open)
 {
-    Help1->setText(open ? CloseHelpCaption : HelpCaption);
-    Help1->setAccessibleName(WithoutAccessKey(Help1->text()));
-    Prt1->setEnabled(!open);
-    Graphs1->setEnabled(!open);
-    Grid1->setVisible(!open);
-    Grid2->setVisible(!open);
-    HlpTxtBox->setVisible(open);
+    m_helpButton->setText(open ? CloseHelpCaption : HelpCaption);
+    m_helpButton->setAccessibleName(WithoutAccessKey(m_helpButton->text()));
+    m_printButton->setEnabled(!open);
+    m_chartsButton->setEnabled(!open);
+    m_comparisonGrid->setVisible(!open);
+    m_appliedPaymentsGrid->setVisible(!open);
+    m_helpPanel->setVisible(open);
     if (open) {
-        HlpTxtBox->raise();
+        m_helpPanel->raise();
         // The text keeps its CR LF line breaks; the box shows them as plain line breaks.
-        HlpTxtBox->setPlainText(ComparisonsHelpText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        HlpTxtBox->setFocus(Qt::OtherFocusReason);
+        m_helpPanel->setPlainText(ComparisonsHelpText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        m_helpPanel->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void ComparisonsScreen::ToggleHelp()
+void ComparisonsScreen::onHelpClicked()
 {
     SharedState& state = m_services.state;
     state.HelpShown = state.HelpShown == 1 ? 0 : 1;
-    if (Help1->text() != HelpCaption) {
-        ClearResults();
+    if (m_helpButton->text() != HelpCaption) {
+        clearResults();
         return;
     }
     setHelpPanelOpen(true);
 }
 
-void ComparisonsScreen::CalculateComparison()
+void ComparisonsScreen::onCalculateClicked()
 {
     SharedState& state = m_services.state;
     MessageBoxes& messages = m_services.messages;
     state.HelpShown = 0;
-    ClearResults();
+    clearResults();
 
     if (m_entry->hasUnreadableEntry()) {
         state.InputChanged = 0;
@@ -329,8 +335,8 @@ void ComparisonsScreen::CalculateComparison()
         row = CalculateComparisonRow(state, m_comparison, m_entry->compoundText().toStdString(),
                                      m_entry->frequencyText().toStdString());
         if (row.ratesKnown) {
-            InDays->setText(QString::fromStdString(row.daysText));
-            PeriodicR->setText(QString::fromStdString(row.periodicRateText));
+            m_daysValue->setText(QString::fromStdString(row.daysText));
+            m_periodicRateValue->setText(QString::fromStdString(row.periodicRateText));
         }
         if (row.outcome == ComparisonOutcome::RowAdded)
             showRow(row);
@@ -354,23 +360,23 @@ void ComparisonsScreen::CalculateComparison()
 void ComparisonsScreen::showRow(const ComparisonRow& row)
 {
     if (row.firstRow)
-        ClearComparisonGrid();
+        clearComparisonGrid();
     for (int col = 0; col < ComparisonColumns; ++col) {
-        Grid1->setCurrentCell(row.row, col);
-        Grid1->setCurrentText(QString::fromStdString(row.cells[static_cast<std::size_t>(col)]));
+        m_comparisonGrid->setCurrentCell(row.row, col);
+        m_comparisonGrid->setCurrentText(QString::fromStdString(row.cells[static_cast<std::size_t>(col)]));
     }
     if (row.appliedCount > 0) {
-        SetUpAppliedGrid();
+        setUpAppliedPaymentsGrid();
         for (const GridCellText& cell : row.lowerGridCells) {
-            Grid2->setCurrentCell(cell.row, cell.col);
-            Grid2->setCurrentText(QString::fromStdString(cell.text));
+            m_appliedPaymentsGrid->setCurrentCell(cell.row, cell.col);
+            m_appliedPaymentsGrid->setCurrentText(QString::fromStdString(cell.text));
         }
-        Grid2->collapseSelection(1, 0);
+        m_appliedPaymentsGrid->collapseSelection(1, 0);
     }
-    Grid1->collapseSelection(1, 0);
+    m_comparisonGrid->collapseSelection(1, 0);
 }
 
-void ComparisonsScreen::ShowGraph()
+void ComparisonsScreen::onChartsClicked()
 {
     SharedState& state = m_services.state;
     if (state.ResultCount == 0) {
@@ -384,21 +390,21 @@ void ComparisonsScreen::ShowGraph()
         m_services.openCharts(this);
 }
 
-void ComparisonsScreen::OpenEntryForm()
+void ComparisonsScreen::onAdditionalPaymentsClicked()
 {
-    ClearResults();
+    clearResults();
     AdditionalPaymentsDialog form(m_services.state, m_services.messages, this);
     form.exec();
     // The keyboard comes back here, also where no window manager hands the activation back.
     activateWindow();
 }
 
-void ComparisonsScreen::PrintReport()
+void ComparisonsScreen::onPrintClicked()
 {
     PrintComparison(m_services.state, m_comparison, m_services.messages, m_services.printer);
 }
 
-void ComparisonsScreen::ExitToMenu()
+void ComparisonsScreen::onExitClicked()
 {
     close();
 }
@@ -408,7 +414,7 @@ void ComparisonsScreen::leaveScreen()
     SharedState& state = m_services.state;
     LeaveMortgageComparisons(state);
     m_comparison.reset();
-    HlpTxtBox->clear();
+    m_helpPanel->clear();
     state.ResultCount = 0;
     state.ChartSource = ChartSourceNone;
     state.TableView = ViewNone;
@@ -418,10 +424,10 @@ void ComparisonsScreen::leaveScreen()
 bool ComparisonsScreen::eventFilter(QObject* watched, QEvent* event)
 {
     // The help text cannot be edited: Enter goes back to the principal, any other typed key beeps.
-    if (watched == HlpTxtBox && event->type() == QEvent::KeyPress) {
+    if (watched == m_helpPanel && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            m_entry->InPrincipal->setFocus(Qt::TabFocusReason);
+            m_entry->principalField()->setFocus(Qt::TabFocusReason);
             return true;
         }
         if (TypedCharacterCode(key) >= 0) {

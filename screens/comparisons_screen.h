@@ -1,8 +1,8 @@
 #pragma once
 
-// The Mortgage Comparisons screen: up to twelve variants of a loan side by side in Grid1, the
-// additional payments each variant applied in Grid2, the loan entry fields on the left and a bar
-// of commands along the bottom. Its running state between Calculates is a ComparisonState; the
+// The Mortgage Comparisons screen: up to twelve variants of a loan side by side in the comparison
+// grid, the additional payments each variant applied in the grid below it, the loan entry fields
+// on the left and a bar of commands along the bottom. Its running state between Calculates is a ComparisonState; the
 // calculation itself is the core's CalculateComparisonRow, this screen only places its texts.
 
 #include "core/comparison.h"
@@ -29,40 +29,8 @@ public:
     explicit ComparisonsScreen(Services& services, QWidget* parent = nullptr);
     ~ComparisonsScreen() override;
 
-    // Every edit, list choice, Entry Form and closing the help panel end here: ResultCount
-    // becomes 0, computed rows stay.
-    void ClearResults();
-    void SetUpComparisonGrid();
-    void SetUpAppliedGrid();
-    void ClearComparisonGrid();
-
-    // The commands, as their buttons run them.
-    void CalculateComparison();
-    void ToggleHelp();
-    void ShowGraph();
-    void OpenEntryForm();
-    void PrintReport();
-    void ExitToMenu();
-
+    // The rows compared so far and what the report and the charts take from them.
     const ComparisonState& comparisonState() const { return m_comparison; }
-    EntryFields& entryFields() const { return *m_entry; }
-
-    QLabel* Label10 = nullptr;
-    QLabel* InDays = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* PeriodicR = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* AddPrePay1 = nullptr;
-    Grid* Grid1 = nullptr;
-    QPlainTextEdit* HlpTxtBox = nullptr;
-    QLabel* Label8 = nullptr;
-    Grid* Grid2 = nullptr;
-    QFrame* Label7 = nullptr;
-    QPushButton* Exitbut1 = nullptr;
-    QPushButton* Prt1 = nullptr;
-    QPushButton* Graphs1 = nullptr;
-    QPushButton* Help1 = nullptr;
-    QPushButton* Calc1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +39,21 @@ protected:
 private:
     void buildControls();
     void loadScreen();
+
+    // The commands, as their buttons run them.
+    void onCalculateClicked();
+    void onHelpClicked();
+    void onChartsClicked();
+    void onAdditionalPaymentsClicked();
+    void onPrintClicked();
+    void onExitClicked();
+
+    // Every edit, list choice, Entry Form and closing the help panel end here: ResultCount
+    // becomes 0, computed rows stay.
+    void clearResults();
+    void setUpComparisonGrid();
+    void setUpAppliedPaymentsGrid();
+    void clearComparisonGrid();
     void showRow(const ComparisonRow& row);
     void setHelpPanelOpen(bool open);
     void leaveScreen();
@@ -78,4 +61,21 @@ private:
     Services& m_services;
     ComparisonState m_comparison;
     EntryFields* m_entry = nullptr;
+
+    QLabel* m_daysCaption = nullptr;
+    QLabel* m_daysValue = nullptr;
+    QLabel* m_periodicRateCaption = nullptr;
+    QLabel* m_periodicRateValue = nullptr;
+    QLabel* m_additionalPaymentsCaption = nullptr;
+    QPushButton* m_additionalPaymentsButton = nullptr;
+    Grid* m_comparisonGrid = nullptr;
+    QPlainTextEdit* m_helpPanel = nullptr;
+    QLabel* m_appliedPaymentsCaption = nullptr;
+    Grid* m_appliedPaymentsGrid = nullptr;
+    QFrame* m_commandBar = nullptr;
+    QPushButton* m_exitButton = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_chartsButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QPushButton* m_calculateButton = nullptr;
 };

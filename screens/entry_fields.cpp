@@ -173,85 +173,87 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
     : QObject(screen), m_state(state), m_messages(messages), m_which(which), m_clearResults(std::move(clearResults))
 {
     const bool tables = which == EntryScreen::MortgageTables;
-    const QString rateCaption = QString::fromLatin1(tables ? EntryCaptions::RateTables : EntryCaptions::RateComparisons);
+    const QString rateCaption =
+        QString::fromLatin1(tables ? EntryCaptions::RateTables : EntryCaptions::RateComparisons);
 
-    PrincipalCaption = MakeCaptionBox(screen, layout.principal.labelName, QString::fromLatin1(EntryCaptions::Principal),
-                                      layout.principal.label);
-    RateCaption = MakeCaptionBox(screen, layout.rate.labelName, rateCaption, layout.rate.label);
-    TermCaption = MakeCaptionBox(screen, layout.term.labelName, QString::fromLatin1(EntryCaptions::Term), layout.term.label);
-    CompoundCaption = MakeCaptionBox(screen, layout.compound.labelName, QString::fromLatin1(EntryCaptions::Compound),
-                                     layout.compound.label);
-    FrequencyCaption = MakeCaptionBox(screen, layout.frequency.labelName, QString::fromLatin1(EntryCaptions::Frequency),
-                                      layout.frequency.label);
+    m_principalCaption = MakeCaptionBox(screen, "principalCaption", QString::fromLatin1(EntryCaptions::Principal),
+                                      layout.principal.caption);
+    m_rateCaption = MakeCaptionBox(screen, "rateCaption", rateCaption, layout.rate.caption);
+    m_termCaption =
+        MakeCaptionBox(screen, "termCaption", QString::fromLatin1(EntryCaptions::Term), layout.term.caption);
+    m_compoundingCaption = MakeCaptionBox(screen, "compoundingCaption", QString::fromLatin1(EntryCaptions::Compound),
+                                     layout.compound.caption);
+    m_frequencyCaption = MakeCaptionBox(screen, "frequencyCaption", QString::fromLatin1(EntryCaptions::Frequency),
+                                      layout.frequency.caption);
 
-    InPrincipal = new QLineEdit(screen);
-    InPrincipal->setObjectName(QStringLiteral("InPrincipal"));
-    InPrincipal->setContextMenuPolicy(Qt::NoContextMenu);
-    MakeYellow(InPrincipal);
-    PlaceControl(InPrincipal, layout.principal.control);
+    m_principalField = new QLineEdit(screen);
+    m_principalField->setObjectName(QStringLiteral("principalField"));
+    m_principalField->setContextMenuPolicy(Qt::NoContextMenu);
+    MakeYellow(m_principalField);
+    PlaceControl(m_principalField, layout.principal.control);
 
-    InRate = MakeList(screen, "InRate", true, layout.rate.control);
-    InTerm = MakeList(screen, "InTerm", true, layout.term.control);
-    CompoundList = MakeList(screen, tables ? "Comperiod" : "ComPeriod", false, layout.compound.control);
-    FreqPmt = MakeList(screen, "FreqPmt", false, layout.frequency.control);
+    m_rateList = MakeList(screen, "rateList", true, layout.rate.control);
+    m_termList = MakeList(screen, "termList", true, layout.term.control);
+    m_compoundingList = MakeList(screen, "compoundingList", false, layout.compound.control);
+    m_frequencyList = MakeList(screen, "frequencyList", false, layout.frequency.control);
 
-    InPrincipal->setAccessibleName(PrincipalCaption->text());
-    InRate->setAccessibleName(rateCaption);
-    InTerm->setAccessibleName(TermCaption->text());
-    CompoundList->setAccessibleName(CompoundCaption->text());
-    FreqPmt->setAccessibleName(FrequencyCaption->text());
+    m_principalField->setAccessibleName(m_principalCaption->text());
+    m_rateList->setAccessibleName(rateCaption);
+    m_termList->setAccessibleName(m_termCaption->text());
+    m_compoundingList->setAccessibleName(m_compoundingCaption->text());
+    m_frequencyList->setAccessibleName(m_frequencyCaption->text());
 
     // The entry controls sit above their caption boxes.
-    for (QWidget* control : {static_cast<QWidget*>(InPrincipal), static_cast<QWidget*>(InRate),
-                             static_cast<QWidget*>(InTerm), static_cast<QWidget*>(CompoundList),
-                             static_cast<QWidget*>(FreqPmt)}) {
+    for (QWidget* control : {static_cast<QWidget*>(m_principalField), static_cast<QWidget*>(m_rateList),
+                             static_cast<QWidget*>(m_termList), static_cast<QWidget*>(m_compoundingList),
+                             static_cast<QWidget*>(m_frequencyList)}) {
         control->raise();
         control->installEventFilter(this);
     }
-    QWidget::setTabOrder(InPrincipal, InRate);
-    QWidget::setTabOrder(InRate, InTerm);
-    QWidget::setTabOrder(InTerm, CompoundList);
-    QWidget::setTabOrder(CompoundList, FreqPmt);
+    QWidget::setTabOrder(m_principalField, m_rateList);
+    QWidget::setTabOrder(m_rateList, m_termList);
+    QWidget::setTabOrder(m_termList, m_compoundingList);
+    QWidget::setTabOrder(m_compoundingList, m_frequencyList);
 
-    connect(InRate, &QComboBox::activated, this, [this] { m_clearResults(); });
-    connect(InTerm, &QComboBox::activated, this, [this] {
+    connect(m_rateList, &QComboBox::activated, this, [this] { m_clearResults(); });
+    connect(m_termList, &QComboBox::activated, this, [this] {
         if (m_which == EntryScreen::MortgageTables)
             ClearAdditionalPayments(m_state);
         m_clearResults();
     });
-    connect(CompoundList, &QComboBox::activated, this, [this] { m_clearResults(); });
-    connect(FreqPmt, &QComboBox::activated, this, [this] { m_clearResults(); });
+    connect(m_compoundingList, &QComboBox::activated, this, [this] { m_clearResults(); });
+    connect(m_frequencyList, &QComboBox::activated, this, [this] { m_clearResults(); });
 }
 
-void EntryFields::InitialiseEntryFields()
+void EntryFields::initialise()
 {
     const QString symbol = QString::fromStdString(m_state.CurrencySymbol);
 
     m_state.LoanInputs[1] = Currency::fromWhole(100000);
-    InPrincipal->setText(QStringLiteral("   ") + symbol + QStringLiteral("100,000.00"));
-    PrincipalCaption->setText(QString::fromLatin1(EntryCaptions::Principal));
-    RateCaption->setText(QString::fromLatin1(m_which == EntryScreen::MortgageTables ? EntryCaptions::RateTables
+    m_principalField->setText(QStringLiteral("   ") + symbol + QStringLiteral("100,000.00"));
+    m_principalCaption->setText(QString::fromLatin1(EntryCaptions::Principal));
+    m_rateCaption->setText(QString::fromLatin1(m_which == EntryScreen::MortgageTables ? EntryCaptions::RateTables
                                                                                     : EntryCaptions::RateComparisons));
-    TermCaption->setText(QString::fromLatin1(EntryCaptions::Term));
+    m_termCaption->setText(QString::fromLatin1(EntryCaptions::Term));
 
     m_state.LoanInputs[2] = Currency::fromWhole(10);
-    InRate->clear();
-    InRate->addItems(RateItems());
-    InRate->setEditText(QStringLiteral("         10.00%"));
+    m_rateList->clear();
+    m_rateList->addItems(RateItems());
+    m_rateList->setEditText(QStringLiteral("         10.00%"));
 
     m_state.LoanInputs[3] = Currency::fromWhole(25);
-    InTerm->clear();
-    InTerm->addItems(TermItems());
-    InTerm->setEditText(QStringLiteral("            25"));
+    m_termList->clear();
+    m_termList->addItems(TermItems());
+    m_termList->setEditText(QStringLiteral("            25"));
 
-    CompoundList->clear();
-    CompoundList->addItems(CompoundItems());
+    m_compoundingList->clear();
+    m_compoundingList->addItems(CompoundItems());
     const int compound = m_state.DefaultCompoundIndex;
-    CompoundList->setCurrentIndex(compound >= 1 && compound <= 4 ? compound : 0);
+    m_compoundingList->setCurrentIndex(compound >= 1 && compound <= 4 ? compound : 0);
 
-    FreqPmt->clear();
-    FreqPmt->addItems(FrequencyItems());
-    FreqPmt->setCurrentIndex(0);
+    m_frequencyList->clear();
+    m_frequencyList->addItems(FrequencyItems());
+    m_frequencyList->setCurrentIndex(0);
 
     m_unreadable = {};
 }
@@ -260,11 +262,11 @@ QWidget* EntryFields::fieldWidget(Field field) const
 {
     switch (field) {
     case Field::Principal:
-        return InPrincipal;
+        return m_principalField;
     case Field::Rate:
-        return InRate;
+        return m_rateList;
     case Field::Term:
-        return InTerm;
+        return m_termList;
     }
     return nullptr;
 }
@@ -273,11 +275,11 @@ QString EntryFields::fieldText(Field field) const
 {
     switch (field) {
     case Field::Principal:
-        return InPrincipal->text();
+        return m_principalField->text();
     case Field::Rate:
-        return InRate->currentText();
+        return m_rateList->currentText();
     case Field::Term:
-        return InTerm->currentText();
+        return m_termList->currentText();
     }
     return {};
 }
@@ -286,18 +288,18 @@ void EntryFields::setFieldText(Field field, const QString& text)
 {
     switch (field) {
     case Field::Principal:
-        InPrincipal->setText(text);
+        m_principalField->setText(text);
         break;
     case Field::Rate:
-        InRate->setEditText(text);
+        m_rateList->setEditText(text);
         break;
     case Field::Term:
-        InTerm->setEditText(text);
+        m_termList->setEditText(text);
         break;
     }
 }
 
-void EntryFields::NormaliseField(Field field)
+void EntryFields::normaliseField(Field field)
 {
     if (m_state.InputChanged == 0)
         return;
@@ -343,27 +345,27 @@ bool EntryFields::hasUnreadableEntry() const
 
 QString EntryFields::compoundText() const
 {
-    return CompoundList->currentText();
+    return m_compoundingList->currentText();
 }
 
 QString EntryFields::frequencyText() const
 {
-    return FreqPmt->currentText();
+    return m_frequencyList->currentText();
 }
 
 void EntryFields::moveFocusOnEnter(QObject* from)
 {
     QWidget* next = nullptr;
-    if (from == InPrincipal)
-        next = InRate;
-    else if (from == InRate)
-        next = InTerm;
-    else if (from == InTerm)
-        next = CompoundList;
-    else if (from == CompoundList)
-        next = FreqPmt;
-    else if (from == FreqPmt)
-        next = m_calculate;
+    if (from == m_principalField)
+        next = m_rateList;
+    else if (from == m_rateList)
+        next = m_termList;
+    else if (from == m_termList)
+        next = m_compoundingList;
+    else if (from == m_compoundingList)
+        next = m_frequencyList;
+    else if (from == m_frequencyList)
+        next = m_calculateButton;
     if (next != nullptr)
         next->setFocus(Qt::TabFocusReason);
 }
@@ -382,7 +384,8 @@ bool EntryFields::typedFieldKey(Field field, QKeyEvent* event)
         moveFocusOnEnter(fieldWidget(field));
         return true;
     }
-    const int passed = field == Field::Term ? FilterWholeNumberKey(code, m_messages) : FilterDecimalKey(code, m_messages);
+    const int passed =
+        field == Field::Term ? FilterWholeNumberKey(code, m_messages) : FilterDecimalKey(code, m_messages);
     if (m_state.InputChanged == 0) {
         // The first key of a new entry replaces the whole normalised text.
         setFieldText(field, QString());
@@ -410,24 +413,24 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == InPrincipal)
+        if (watched == m_principalField)
             return typedFieldKey(Field::Principal, key);
-        if (watched == InRate)
+        if (watched == m_rateList)
             return typedFieldKey(Field::Rate, key);
-        if (watched == InTerm)
+        if (watched == m_termList)
             return typedFieldKey(Field::Term, key);
-        if (watched == CompoundList || watched == FreqPmt)
+        if (watched == m_compoundingList || watched == m_frequencyList)
             return listKey(static_cast<QComboBox*>(watched), key);
     } else if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Opening a list's popup or another window taking over does not leave the field.
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == InPrincipal)
-                NormaliseField(Field::Principal);
-            else if (watched == InRate)
-                NormaliseField(Field::Rate);
-            else if (watched == InTerm)
-                NormaliseField(Field::Term);
+            if (watched == m_principalField)
+                normaliseField(Field::Principal);
+            else if (watched == m_rateList)
+                normaliseField(Field::Rate);
+            else if (watched == m_termList)
+                normaliseField(Field::Term);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The five loan entry controls that both calculation screens carry in their left-hand column:
-// InPrincipal, InRate, InTerm, the compounding list and FreqPmt, with their caption boxes.
+// The five loan entry controls that both calculation screens carry in their left-hand column: the
+// principal field, the rate, term, compounding and payment frequency lists, with their caption boxes.
 // They filter keys, clear the owning screen's results on every edit, move the focus on Enter
 // and store what was typed in LoanInputs when a field is left.
 
@@ -31,8 +31,8 @@ int FilterDecimalKey(int code, MessageBoxes& messages);
 // function keys, Alt combinations).
 int TypedCharacterCode(const QKeyEvent* event);
 
-// Which screen the fields sit on. The twins differ in the rate caption, the name of the
-// compounding list and in what choosing a term from the list does.
+// Which screen the fields sit on. The twins differ in the rate caption and in what choosing a
+// term from the list does.
 enum class EntryScreen { MortgageTables, MortgageComparisons };
 
 struct TwipsPlace
@@ -43,11 +43,10 @@ struct TwipsPlace
     int height = 0;
 };
 
-// One entry control and the caption box above it.
+// Where one entry control and the caption box above it sit.
 struct EntryControlPlace
 {
-    const char* labelName;  // object name of the caption box, e.g. "Label1"
-    TwipsPlace label;
+    TwipsPlace caption;
     TwipsPlace control;
 };
 
@@ -97,19 +96,19 @@ public:
     enum class Field { Principal, Rate, Term };
 
     // Creates the controls as children of `screen`, placed by `layout`. `clearResults` is the
-    // owning screen's ClearResults; every edit, list choice and list typing runs it.
+    // owning screen's clearResults; every edit, list choice and list typing runs it.
     EntryFields(QWidget* screen, SharedState& state, MessageBoxes& messages, EntryScreen which,
                 const EntryFieldsLayout& layout, std::function<void()> clearResults);
 
-    // Enter in FreqPmt moves the focus here (Calc4 or Calc1).
-    void setCalculateButton(QPushButton* button) { m_calculate = button; }
+    // Enter in the frequency list moves the focus here, to the screen's Calculate button.
+    void setCalculateButton(QPushButton* button) { m_calculateButton = button; }
 
     // Starting texts, list items and the default loan in LoanInputs.
-    void InitialiseEntryFields();
+    void initialise();
 
     // Re-reads a typed field when InputChanged is set: stores the number in LoanInputs and shows
     // it again in its normalised form.
-    void NormaliseField(Field field);
+    void normaliseField(Field field);
 
     // True while a typed field shows a number too large to be stored; the next Calculate must
     // answer "Wrong entry, try again" instead of calculating.
@@ -119,17 +118,9 @@ public:
     QString compoundText() const;
     QString frequencyText() const;
 
-    QLineEdit* InPrincipal = nullptr;
-    QComboBox* InRate = nullptr;
-    QComboBox* InTerm = nullptr;
-    QComboBox* CompoundList = nullptr;  // object name Comperiod or ComPeriod
-    QComboBox* FreqPmt = nullptr;
-
-    QLabel* PrincipalCaption = nullptr;
-    QLabel* RateCaption = nullptr;
-    QLabel* TermCaption = nullptr;
-    QLabel* CompoundCaption = nullptr;
-    QLabel* FrequencyCaption = nullptr;
+    // The first and the last entry control, for the owning screen's focus and tab order.
+    QLineEdit* principalField() const { return m_principalField; }
+    QComboBox* frequencyList() const { return m_frequencyList; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -146,6 +137,18 @@ private:
     MessageBoxes& m_messages;
     EntryScreen m_which;
     std::function<void()> m_clearResults;
-    QPushButton* m_calculate = nullptr;
+    QPushButton* m_calculateButton = nullptr;
     std::array<bool, 3> m_unreadable{};
+
+    QLineEdit* m_principalField = nullptr;
+    QComboBox* m_rateList = nullptr;
+    QComboBox* m_termList = nullptr;
+    QComboBox* m_compoundingList = nullptr;
+    QComboBox* m_frequencyList = nullptr;
+
+    QLabel* m_principalCaption = nullptr;
+    QLabel* m_rateCaption = nullptr;
+    QLabel* m_termCaption = nullptr;
+    QLabel* m_compoundingCaption = nullptr;
+    QLabel* m_frequencyCaption = nullptr;
 };

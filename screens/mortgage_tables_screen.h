@@ -1,8 +1,8 @@
 #pragma once
 
 // The Mortgage Tables screen: one loan in, its amortization table out. The entry fields on the
-// left, seven result boxes across the top, the table grid Grid4 on the right and the command
-// bar along the bottom. Calculate fills the result boxes and the grid from ComputeSchedule.
+// left, seven result boxes across the top, the schedule grid on the right and the command bar
+// along the bottom. Calculate fills the result boxes and the grid from ComputeSchedule.
 
 #include "platform/services.h"
 #include "reports/reports.h"
@@ -16,6 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+struct ResultBoxTexts;
 struct ScheduleResult;
 
 // The help panel's text: 21 lines joined by CR LF.
@@ -27,64 +28,32 @@ class MortgageTablesScreen : public QWidget
 public:
     explicit MortgageTablesScreen(Services& services, QWidget* parent = nullptr);
 
-    // Empties the results: the seven value boxes, and unless the help panel is open, the grid,
-    // closing the panel when its button reads "Close &Help".
-    void ClearResults();
-    void SetUpTableGrid();
-
     // What the last successful Calculate showed, as the table report prints it.
     const TableReportFields& reportFields() const { return m_reportFields; }
 
-    EntryFields* entryFields() const { return m_entry; }
-
-    // Result boxes and their captions.
-    QLabel* Label15 = nullptr;
-    QLabel* InDays = nullptr;
-    QLabel* Label14 = nullptr;
-    QLabel* PeriodicR = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* NumPmtsYear = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* EndMortYear = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* InMonthPI = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* AllPayments = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* TotSavd = nullptr;
-
-    QLabel* Label12 = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QLabel* Label13 = nullptr;
-    QPushButton* AddPrePay = nullptr;
-
-    Grid* Grid4 = nullptr;
-    QPlainTextEdit* TxtBox = nullptr;
-
-    QLabel* Label7 = nullptr;
-    QPushButton* ExitButt = nullptr;
-    QPushButton* Ptr3 = nullptr;
-    QPushButton* Graphs = nullptr;
-    QPushButton* Help4 = nullptr;
-    QPushButton* Calc4 = nullptr;
+    // The loan entry fields, for what they know beyond their widgets (an entry too large to store).
+    const EntryFields& entryFields() const { return *m_entry; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Option1_Click();
-    void Option2_Click();
-    void AddPrePay_Click();
-    void Help4_Click();
-    void Graphs_Click();
-    void ExitButt_Click();
-    void Calc4_Click();
-    void Ptr3_Click();
+    void onAllPaymentsClicked();
+    void onAnnualTotalsClicked();
+    void onAdditionalPaymentsClicked();
+    void onHelpClicked();
+    void onChartsClicked();
+    void onExitClicked();
+    void onCalculateClicked();
+    void onPrintClicked();
 
+    // Empties the results: the seven value boxes, and unless the help panel is open, the grid,
+    // closing the panel when its button reads "Close &Help".
+    void clearResults();
+    void setUpTableGrid();
     void calculate();
-    void showTable(const ScheduleResult& result);
+    void showTable(const ScheduleResult& result, const ResultBoxTexts& boxes);
     void emptyValueBoxes();
     void leaveScreen();
 
@@ -92,4 +61,36 @@ private:
     EntryFields* m_entry = nullptr;
     TableReportFields m_reportFields;
     bool m_left = false;
+
+    // Result boxes and their captions.
+    QLabel* m_daysCaption = nullptr;
+    QLabel* m_daysValue = nullptr;
+    QLabel* m_periodicRateCaption = nullptr;
+    QLabel* m_periodicRateValue = nullptr;
+    QLabel* m_paymentsPerYearCaption = nullptr;
+    QLabel* m_paymentsPerYearValue = nullptr;
+    QLabel* m_yearsToFinalPaymentCaption = nullptr;
+    QLabel* m_yearsToFinalPaymentValue = nullptr;
+    QLabel* m_paymentCaption = nullptr;
+    QLabel* m_paymentValue = nullptr;
+    QLabel* m_totalPaidCaption = nullptr;
+    QLabel* m_totalPaidValue = nullptr;
+    QLabel* m_interestSavingsCaption = nullptr;
+    QLabel* m_interestSavingsValue = nullptr;
+
+    QLabel* m_showPaymentsCaption = nullptr;
+    QRadioButton* m_allPaymentsOption = nullptr;
+    QRadioButton* m_annualTotalsOption = nullptr;
+    QLabel* m_additionalPaymentsCaption = nullptr;
+    QPushButton* m_additionalPaymentsButton = nullptr;
+
+    Grid* m_scheduleGrid = nullptr;
+    QPlainTextEdit* m_helpPanel = nullptr;
+
+    QLabel* m_commandBar = nullptr;
+    QPushButton* m_exitButton = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_chartsButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QPushButton* m_calculateButton = nullptr;
 };

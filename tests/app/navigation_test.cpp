@@ -6,9 +6,9 @@
 #include "platform/message_boxes.h"
 #include "platform/services.h"
 #include "platform/text_recorder_printer.h"
-#include "screens/mortgage_tables_screen.h"
-#include "screens/entry_fields.h"
 #include "screens/comparisons_screen.h"
+#include "screens/mortgage_tables_screen.h"
+#include "widget_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,10 +69,10 @@ protected:
     }
 
     // Calculate, Show Graph, leave the Charts screen, leave the calculation screen: the menu is
-    // hidden all the while and comes back only at the end.
+    // hidden all the while and comes back only at the end. Both calculation screens name these
+    // three buttons alike.
     template <typename Screen>
-    void RoundTrip(QPushButton* menuCommand, const char* caption, QPushButton* Screen::*calculate,
-                   QPushButton* Screen::*showGraph, QPushButton* Screen::*exit)
+    void RoundTrip(QPushButton* menuCommand, const char* caption)
     {
         menuCommand->click();
         EXPECT_FALSE(shell->menu().isVisible());
@@ -80,8 +80,8 @@ protected:
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->windowTitle(), caption);
 
-        (screen->*calculate)->click();
-        (screen->*showGraph)->click();
+        FindControl<QPushButton>(screen, "calculateButton")->click();
+        FindControl<QPushButton>(screen, "chartsButton")->click();
         EXPECT_TRUE(messages.asked.empty());
         ChartsScreen* charts = OnlyVisible<ChartsScreen>();
         ASSERT_NE(charts, nullptr);
@@ -90,7 +90,7 @@ protected:
         EXPECT_TRUE(screen->isVisible()) << "the Charts screen returns to its caller";
         EXPECT_FALSE(shell->menu().isVisible());
 
-        (screen->*exit)->click();
+        FindControl<QPushButton>(screen, "exitButton")->click();
         EXPECT_TRUE(shell->menu().isVisible());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(OnlyVisible<Screen>(), nullptr);
@@ -110,15 +110,13 @@ protected:
 TEST_F(NavigationTest, MortgageTablesThereAndBack)
 {
     start();
-    RoundTrip<MortgageTablesScreen>(shell->menu().MortCalc, "Mortgage Tables", &MortgageTablesScreen::Calc4, &MortgageTablesScreen::Graphs,
-                       &MortgageTablesScreen::ExitButt);
+    RoundTrip<MortgageTablesScreen>(shell->menu().MortCalc, "Mortgage Tables");
 }
 
 TEST_F(NavigationTest, MortgageComparisonsThereAndBack)
 {
     start();
-    RoundTrip<ComparisonsScreen>(shell->menu().CompMort, "Mortgage Comparisons", &ComparisonsScreen::Calc1, &ComparisonsScreen::Graphs1,
-                        &ComparisonsScreen::Exitbut1);
+    RoundTrip<ComparisonsScreen>(shell->menu().CompMort, "Mortgage Comparisons");
 }
 
 // The stored compounding preselects the screens' list; a value with no list item keeps Monthly.
@@ -141,8 +139,8 @@ TEST_F(NavigationTest, TheStoredCompoundingOpensTheCalculationScreens)
         shell->menu().MortCalc->click();
         MortgageTablesScreen* tables = OnlyVisible<MortgageTablesScreen>();
         ASSERT_NE(tables, nullptr);
-        EXPECT_EQ(tables->entryFields()->CompoundList->currentText(), c.shown);
-        tables->ExitButt->click();
+        EXPECT_EQ(FindControl<QComboBox>(tables, "compoundingList")->currentText(), c.shown);
+        FindControl<QPushButton>(tables, "exitButton")->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
+#include "widget_lookup.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,9 +51,16 @@ protected:
     // Year, Enter, amount, Enter: the way every amount is entered.
     void store(const QString& year, const QString& amount)
     {
-        enter(form->InYear, year);
-        enter(form->InPayment, amount);
+        enter(yearField(), year);
+        enter(amountField(), amount);
     }
+
+    // The form's controls, found by their object names.
+    QLineEdit* yearField() const { return FindControl<QLineEdit>(form.get(), "yearField"); }
+    QLineEdit* amountField() const { return FindControl<QLineEdit>(form.get(), "amountField"); }
+    Grid* grid() const { return FindControl<Grid>(form.get(), "paymentsGrid"); }
+    QPushButton* okButton() const { return FindControl<QPushButton>(form.get(), "okButton"); }
+    QPushButton* cancelButton() const { return FindControl<QPushButton>(form.get(), "cancelButton"); }
 
     double amount(int year) const { return state.AdditionalPayments(2, year).toDouble(); }
 
@@ -74,19 +82,19 @@ TEST_F(AdditionalPaymentsDialogTest, GridOffersOneRowPerYearOfTheTerm)
     for (const auto& c : cases) {
         AdditionalPaymentsDialog& f = open(c.term);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Additional Payments"));
-        EXPECT_EQ(f.Grid2->rows(), c.rows) << c.term;
-        EXPECT_EQ(f.Grid2->cols(), 2);
-        EXPECT_EQ(f.Grid2->text(0, 0), QStringLiteral("Year Number"));
-        EXPECT_EQ(f.Grid2->text(0, 1), QStringLiteral("Amount of Payment"));
-        EXPECT_EQ(f.Grid2->columnAlignment(0), Qt::AlignHCenter);
-        EXPECT_EQ(f.Grid2->columnAlignment(1), Qt::AlignRight);
+        EXPECT_EQ(grid()->rows(), c.rows) << c.term;
+        EXPECT_EQ(grid()->cols(), 2);
+        EXPECT_EQ(grid()->text(0, 0), QStringLiteral("Year Number"));
+        EXPECT_EQ(grid()->text(0, 1), QStringLiteral("Amount of Payment"));
+        EXPECT_EQ(grid()->columnAlignment(0), Qt::AlignHCenter);
+        EXPECT_EQ(grid()->columnAlignment(1), Qt::AlignRight);
         EXPECT_EQ(state.AdditionalPaymentYears, c.years);
         EXPECT_EQ(state.TableRowCount, c.years + 1);
         for (int y = 1; y < c.rows; ++y) {
-            EXPECT_EQ(f.Grid2->text(y, 0), y <= c.years ? QString::number(y) : QString()) << c.term << " " << y;
-            EXPECT_EQ(f.Grid2->text(y, 1), y <= c.years ? QStringLiteral(".00") : QString()) << c.term << " " << y;
+            EXPECT_EQ(grid()->text(y, 0), y <= c.years ? QString::number(y) : QString()) << c.term << " " << y;
+            EXPECT_EQ(grid()->text(y, 1), y <= c.years ? QStringLiteral(".00") : QString()) << c.term << " " << y;
         }
-        EXPECT_TRUE(f.InYear->hasFocus());
+        EXPECT_TRUE(yearField()->hasFocus());
         f.close();
     }
 }
@@ -95,20 +103,20 @@ TEST_F(AdditionalPaymentsDialogTest, AmountIsStoredInItsYearAtOnce)
 {
     open(25);
     store("5", "1000");
-    EXPECT_EQ(form->Grid2->text(5, 1), QStringLiteral("1,000.00"));
+    EXPECT_EQ(grid()->text(5, 1), QStringLiteral("1,000.00"));
     EXPECT_EQ(amount(5), 1000.0);
     EXPECT_EQ(state.AdditionalPayments(1, 5), Currency::fromWhole(5));
-    EXPECT_EQ(form->InYear->text(), QString());
-    EXPECT_EQ(form->InPayment->text(), QString());
-    EXPECT_TRUE(form->InYear->hasFocus());
-    EXPECT_EQ(form->AcceptedYear, 5);
+    EXPECT_EQ(yearField()->text(), QString());
+    EXPECT_EQ(amountField()->text(), QString());
+    EXPECT_TRUE(yearField()->hasFocus());
+    EXPECT_EQ(form->acceptedYear(), 5);
     EXPECT_TRUE(form->isVisible());
 
     // A fraction and a zero amount: the zero removes the payment.
     store("6", "1234.5");
-    EXPECT_EQ(form->Grid2->text(6, 1), QStringLiteral("1,234.50"));
+    EXPECT_EQ(grid()->text(6, 1), QStringLiteral("1,234.50"));
     store("5", "0");
-    EXPECT_EQ(form->Grid2->text(5, 1), QStringLiteral(".00"));
+    EXPECT_EQ(grid()->text(5, 1), QStringLiteral(".00"));
     EXPECT_EQ(amount(5), 0.0);
     EXPECT_TRUE(messages.asked.empty());
 }
@@ -125,17 +133,17 @@ TEST_F(AdditionalPaymentsDialogTest, YearBeyondTheTermIsRefused)
     for (const auto& c : cases) {
         messages.asked.clear();
         open(c.term);
-        enter(form->InYear, QString::fromLatin1(c.year));
+        enter(yearField(), QString::fromLatin1(c.year));
         if (c.accepted) {
             EXPECT_TRUE(messages.asked.empty()) << c.term << " " << c.year;
-            EXPECT_TRUE(form->InPayment->hasFocus());
+            EXPECT_TRUE(amountField()->hasFocus());
         } else {
             ASSERT_EQ(messages.asked.size(), 1u) << c.term << " " << c.year;
             EXPECT_EQ(messages.asked[0].text, QStringLiteral(" Year number does not exist."));
             EXPECT_EQ(messages.asked[0].title, QStringLiteral("Help"));
             EXPECT_EQ(messages.asked[0].buttons, MessageButtons::Ok);
-            EXPECT_TRUE(form->InYear->hasFocus());
-            EXPECT_EQ(form->InYear->text(), QString::fromLatin1(c.year));
+            EXPECT_TRUE(yearField()->hasFocus());
+            EXPECT_EQ(yearField()->text(), QString::fromLatin1(c.year));
         }
         form->close();
     }
@@ -144,39 +152,39 @@ TEST_F(AdditionalPaymentsDialogTest, YearBeyondTheTermIsRefused)
 TEST_F(AdditionalPaymentsDialogTest, AmountWithoutAYearAsksForTheYearFirst)
 {
     open(25);
-    form->InPayment->setFocus();
-    enter(form->InPayment, "2500");
+    amountField()->setFocus();
+    enter(amountField(), "2500");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral(" Must have year number first."));
     EXPECT_EQ(messages.asked[0].title, QStringLiteral("Help"));
-    EXPECT_EQ(form->InPayment->text(), QString());
-    EXPECT_TRUE(form->InYear->hasFocus());
+    EXPECT_EQ(amountField()->text(), QString());
+    EXPECT_TRUE(yearField()->hasFocus());
     for (int y = 0; y <= AdditionalPaymentsDialog::MaxYears; ++y)
         EXPECT_EQ(amount(y), 0.0);
-    EXPECT_EQ(form->Grid2->text(0, 1), QStringLiteral("Amount of Payment"));
+    EXPECT_EQ(grid()->text(0, 1), QStringLiteral("Amount of Payment"));
 }
 
 // The amount goes to the year the year field shows, checked as Enter there checks it.
 TEST_F(AdditionalPaymentsDialogTest, AmountGoesToTheYearInTheYearFieldAndNeverOutsideTheTerm)
 {
     open(25);
-    enter(form->InYear, "3");
-    form->InYear->setFocus();
-    QTest::keyClick(form->InYear, Qt::Key_Backspace);
-    QTest::keyClicks(form->InYear, "4");
-    form->InPayment->setFocus();
-    enter(form->InPayment, "700");
+    enter(yearField(), "3");
+    yearField()->setFocus();
+    QTest::keyClick(yearField(), Qt::Key_Backspace);
+    QTest::keyClicks(yearField(), "4");
+    amountField()->setFocus();
+    enter(amountField(), "700");
     EXPECT_EQ(amount(4), 700.0);
     EXPECT_EQ(amount(3), 0.0);
-    EXPECT_EQ(form->Grid2->text(4, 1), QStringLiteral("700.00"));
+    EXPECT_EQ(grid()->text(4, 1), QStringLiteral("700.00"));
 
-    form->InYear->setFocus();
-    QTest::keyClicks(form->InYear, "30");
-    form->InPayment->setFocus();
-    enter(form->InPayment, "900");
+    yearField()->setFocus();
+    QTest::keyClicks(yearField(), "30");
+    amountField()->setFocus();
+    enter(amountField(), "900");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral(" Year number does not exist."));
-    EXPECT_TRUE(form->InYear->hasFocus());
+    EXPECT_TRUE(yearField()->hasFocus());
     for (int y = 26; y <= AdditionalPaymentsDialog::MaxYears; ++y)
         EXPECT_EQ(amount(y), 0.0);
 }
@@ -184,15 +192,15 @@ TEST_F(AdditionalPaymentsDialogTest, AmountGoesToTheYearInTheYearFieldAndNeverOu
 TEST_F(AdditionalPaymentsDialogTest, OkWithAnAmountNotMovedToItsCellStaysOpen)
 {
     open(25);
-    enter(form->InYear, "2");
-    QTest::keyClicks(form->InPayment, "2500");
-    QTest::mouseClick(form->UsePrePay, Qt::LeftButton);
+    enter(yearField(), "2");
+    QTest::keyClicks(amountField(), "2500");
+    QTest::mouseClick(okButton(), Qt::LeftButton);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral(" Amount has not been moved to cell."));
     EXPECT_EQ(messages.asked[0].title, QStringLiteral("Norvane"));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->InPayment->hasFocus());
-    EXPECT_EQ(form->InPayment->text(), QStringLiteral("2500"));
+    EXPECT_TRUE(amountField()->hasFocus());
+    EXPECT_EQ(amountField()->text(), QStringLiteral("2500"));
 }
 
 TEST_F(AdditionalPaymentsDialogTest, OkCountsTheAmountsAndCancelEmptiesThem)
@@ -200,16 +208,16 @@ TEST_F(AdditionalPaymentsDialogTest, OkCountsTheAmountsAndCancelEmptiesThem)
     open(25);
     store("2", "1000");
     store("7", "500");
-    QTest::mouseClick(form->UsePrePay, Qt::LeftButton);
+    QTest::mouseClick(okButton(), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(state.AdditionalPaymentCount, 2);
 
     // The next opening shows them again; Cancel then empties every year.
     open(25);
-    EXPECT_EQ(form->Grid2->text(2, 1), QStringLiteral("1,000.00"));
-    EXPECT_EQ(form->Grid2->text(7, 1), QStringLiteral("500.00"));
-    QTest::mouseClick(form->DoNotUse, Qt::LeftButton);
+    EXPECT_EQ(grid()->text(2, 1), QStringLiteral("1,000.00"));
+    EXPECT_EQ(grid()->text(7, 1), QStringLiteral("500.00"));
+    QTest::mouseClick(cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_EQ(state.AdditionalPaymentCount, 0);
@@ -224,23 +232,23 @@ TEST_F(AdditionalPaymentsDialogTest, AllFortyFiveSlotsAreCountedAndCancelledWhat
 {
     open(30);
     store("28", "1500");
-    QTest::mouseClick(form->UsePrePay, Qt::LeftButton);
+    QTest::mouseClick(okButton(), Qt::LeftButton);
     ASSERT_EQ(state.AdditionalPaymentCount, 1);
 
     open(25);
-    QTest::mouseClick(form->UsePrePay, Qt::LeftButton);
+    QTest::mouseClick(okButton(), Qt::LeftButton);
     EXPECT_EQ(state.AdditionalPaymentCount, 1);
     EXPECT_EQ(amount(28), 1500.0);
 
     open(35);
     for (int y = 1; y <= 35; ++y)
         EXPECT_EQ(state.AdditionalPayments(1, y), Currency::fromWhole(y)) << y;
-    EXPECT_EQ(form->Grid2->text(33, 0), QStringLiteral("33"));
-    EXPECT_EQ(form->Grid2->text(28, 1), QStringLiteral("1,500.00"));
-    QTest::mouseClick(form->UsePrePay, Qt::LeftButton);
+    EXPECT_EQ(grid()->text(33, 0), QStringLiteral("33"));
+    EXPECT_EQ(grid()->text(28, 1), QStringLiteral("1,500.00"));
+    QTest::mouseClick(okButton(), Qt::LeftButton);
 
     open(25);
-    QTest::mouseClick(form->DoNotUse, Qt::LeftButton);
+    QTest::mouseClick(cancelButton(), Qt::LeftButton);
     EXPECT_EQ(amount(28), 0.0);
     EXPECT_EQ(state.AdditionalPaymentCount, 0);
 }
@@ -248,15 +256,15 @@ TEST_F(AdditionalPaymentsDialogTest, AllFortyFiveSlotsAreCountedAndCancelledWhat
 TEST_F(AdditionalPaymentsDialogTest, KeyFiltersRefuseWithABeep)
 {
     open(25);
-    QTest::keyClicks(form->InYear, "1a.5");
-    EXPECT_EQ(form->InYear->text(), QStringLiteral("15"));
+    QTest::keyClicks(yearField(), "1a.5");
+    EXPECT_EQ(yearField()->text(), QStringLiteral("15"));
     EXPECT_EQ(messages.beeps, 2);
-    QTest::keyClicks(form->InYear, "9");  // at most two characters
-    EXPECT_EQ(form->InYear->text(), QStringLiteral("15"));
+    QTest::keyClicks(yearField(), "9");  // at most two characters
+    EXPECT_EQ(yearField()->text(), QStringLiteral("15"));
 
-    form->InPayment->setFocus();
-    QTest::keyClicks(form->InPayment, "12,345.6x789");
-    EXPECT_EQ(form->InPayment->text(), QStringLiteral("12345.67"));
+    amountField()->setFocus();
+    QTest::keyClicks(amountField(), "12,345.6x789");
+    EXPECT_EQ(amountField()->text(), QStringLiteral("12345.67"));
     EXPECT_EQ(messages.beeps, 4);
     EXPECT_TRUE(messages.asked.empty());
 }
@@ -265,13 +273,13 @@ TEST_F(AdditionalPaymentsDialogTest, EnterNeverPressesAButtonAndEscapeDoesNotCan
 {
     open(25);
     store("3", "800");
-    EXPECT_FALSE(form->UsePrePay->autoDefault());
-    EXPECT_FALSE(form->DoNotUse->autoDefault());
-    EXPECT_FALSE(form->UsePrePay->isDefault());
+    EXPECT_FALSE(okButton()->autoDefault());
+    EXPECT_FALSE(cancelButton()->autoDefault());
+    EXPECT_FALSE(okButton()->isDefault());
     EXPECT_TRUE(form->isVisible());
 
-    form->UsePrePay->setFocus();
-    QTest::keyClick(form->UsePrePay, Qt::Key_Escape);
+    okButton()->setFocus();
+    QTest::keyClick(okButton(), Qt::Key_Escape);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(amount(3), 800.0);
 }

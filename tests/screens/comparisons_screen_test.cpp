@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "platform/text_recorder_printer.h"
 #include "screens/entry_fields.h"
+#include "widget_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,7 +56,14 @@ struct ComparisonsScreenTest : ::testing::Test
         return *screen;
     }
 
-    EntryFields& fields() { return screen->entryFields(); }
+    // The screen's controls, found by their object names.
+    QPushButton* button(const char* name) const { return FindControl<QPushButton>(screen.data(), name); }
+    QLabel* value(const char* name) const { return FindControl<QLabel>(screen.data(), name); }
+    QComboBox* list(const char* name) const { return FindControl<QComboBox>(screen.data(), name); }
+    QLineEdit* principalField() const { return FindControl<QLineEdit>(screen.data(), "principalField"); }
+    Grid* comparisonGrid() const { return FindControl<Grid>(screen.data(), "comparisonGrid"); }
+    Grid* appliedPaymentsGrid() const { return FindControl<Grid>(screen.data(), "appliedPaymentsGrid"); }
+    QPlainTextEdit* helpPanel() const { return FindControl<QPlainTextEdit>(screen.data(), "helpPanel"); }
 
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -121,31 +129,31 @@ TEST_F(ComparisonsScreenTest, OpensWithDefaultsAndEmptyGrids)
     ComparisonsScreen& s = open();
 
     EXPECT_EQ(s.windowTitle(), Title);
-    EXPECT_EQ(fields().InPrincipal->text(), QStringLiteral("   $100,000.00"));
-    EXPECT_EQ(fields().InRate->currentText(), QStringLiteral("         10.00%"));
-    EXPECT_EQ(fields().InTerm->currentText(), QStringLiteral("            25"));
-    EXPECT_EQ(fields().CompoundList->objectName(), QStringLiteral("ComPeriod"));
-    EXPECT_EQ(fields().CompoundList->currentText(), QStringLiteral("   Semiannual"));
-    EXPECT_EQ(fields().FreqPmt->currentText(), QStringLiteral("      Monthly"));
-    EXPECT_EQ(fields().RateCaption->text(), QStringLiteral(" Annual interest          rate(%)"));
-    EXPECT_EQ(s.InDays->text(), QString());
-    EXPECT_EQ(s.PeriodicR->text(), QString());
+    EXPECT_EQ(principalField()->text(), QStringLiteral("   $100,000.00"));
+    EXPECT_EQ(list("rateList")->currentText(), QStringLiteral("         10.00%"));
+    EXPECT_EQ(list("termList")->currentText(), QStringLiteral("            25"));
+    EXPECT_EQ(list("compoundingList")->accessibleName(), QString::fromLatin1(EntryCaptions::Compound));
+    EXPECT_EQ(list("compoundingList")->currentText(), QStringLiteral("   Semiannual"));
+    EXPECT_EQ(list("frequencyList")->currentText(), QStringLiteral("      Monthly"));
+    EXPECT_EQ(value("rateCaption")->text(), QStringLiteral(" Annual interest          rate(%)"));
+    EXPECT_EQ(value("daysValue")->text(), QString());
+    EXPECT_EQ(value("periodicRateValue")->text(), QString());
 
-    EXPECT_EQ(s.Grid1->cols(), 8);
-    EXPECT_EQ(s.Grid1->rows(), 13);
-    EXPECT_EQ(gridRow(s.Grid1, 0),
+    EXPECT_EQ(comparisonGrid()->cols(), 8);
+    EXPECT_EQ(comparisonGrid()->rows(), 13);
+    EXPECT_EQ(gridRow(comparisonGrid(), 0),
               Texts({"Row Compound Frequency", "Amorti- zation Period", "Retired at end of Year",
                      "Number Annual Paymts", "  Amount     of    Mortgage", "Annual Interest Rate",
                      " Principal  + Interest  Payment", "Total     Interest  Payments"}));
     for (int col = 0; col < 8; ++col) {
-        EXPECT_EQ(s.Grid1->columnAlignment(col), col < 4 ? Qt::AlignHCenter : Qt::AlignRight) << col;
-        EXPECT_EQ(s.Grid1->headingAlignment(col), Qt::AlignHCenter) << col;
+        EXPECT_EQ(comparisonGrid()->columnAlignment(col), col < 4 ? Qt::AlignHCenter : Qt::AlignRight) << col;
+        EXPECT_EQ(comparisonGrid()->headingAlignment(col), Qt::AlignHCenter) << col;
     }
     for (int row = 1; row <= 12; ++row)
-        EXPECT_EQ(gridRow(s.Grid1, row), std::vector<QString>(8)) << row;
-    EXPECT_EQ(s.Grid2->cols(), 10);
-    EXPECT_EQ(s.Grid2->rows(), 10);
-    EXPECT_TRUE(s.HlpTxtBox->isHidden());
+        EXPECT_EQ(gridRow(comparisonGrid(), row), std::vector<QString>(8)) << row;
+    EXPECT_EQ(appliedPaymentsGrid()->cols(), 10);
+    EXPECT_EQ(appliedPaymentsGrid()->rows(), 10);
+    EXPECT_TRUE(helpPanel()->isHidden());
     EXPECT_EQ(state.TableView, ViewAll);
     EXPECT_EQ(state.TableRowCount, 13);
     EXPECT_EQ(state.ResultCount, 0);
@@ -173,182 +181,182 @@ TEST_F(ComparisonsScreenTest, CalculateShowsTheRowOfEachVariant)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ComparisonsScreen& s = open();
-        choose(fields().CompoundList, QString::fromLatin1(c.compound));
-        choose(fields().FreqPmt, QString::fromLatin1(c.frequency));
+        open();
+        choose(list("compoundingList"), QString::fromLatin1(c.compound));
+        choose(list("frequencyList"), QString::fromLatin1(c.frequency));
 
-        click(s.Calc1);
+        click(button("calculateButton"));
 
         EXPECT_TRUE(messages.asked.empty());
-        EXPECT_EQ(gridRow(s.Grid1, 1), c.cells);
-        EXPECT_EQ(s.InDays->text(), QString::fromLatin1(c.days));
-        EXPECT_EQ(s.PeriodicR->text(), QString::fromLatin1(c.periodicRate));
-        EXPECT_EQ(gridRow(s.Grid2, 0), std::vector<QString>(10));
+        EXPECT_EQ(gridRow(comparisonGrid(), 1), c.cells);
+        EXPECT_EQ(value("daysValue")->text(), QString::fromLatin1(c.days));
+        EXPECT_EQ(value("periodicRateValue")->text(), QString::fromLatin1(c.periodicRate));
+        EXPECT_EQ(gridRow(appliedPaymentsGrid(), 0), std::vector<QString>(10));
         EXPECT_EQ(state.ResultCount, 1);
-        EXPECT_EQ(s.Grid1->currentRow(), 1);
-        EXPECT_EQ(s.Grid1->currentCol(), 0);
-        click(s.Exitbut1);
+        EXPECT_EQ(comparisonGrid()->currentRow(), 1);
+        EXPECT_EQ(comparisonGrid()->currentCol(), 0);
+        click(button("exitButton"));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
 TEST_F(ComparisonsScreenTest, TypedEntriesAreCalculated)
 {
-    ComparisonsScreen& s = open();
-    type(fields().InPrincipal, QStringLiteral("50000"));
-    type(fields().InRate, QStringLiteral("7.5"));
-    type(fields().InTerm, QStringLiteral("30"));
+    open();
+    type(principalField(), QStringLiteral("50000"));
+    type(list("rateList"), QStringLiteral("7.5"));
+    type(list("termList"), QStringLiteral("30"));
 
-    click(s.Calc1);
+    click(button("calculateButton"));
 
     ASSERT_TRUE(messages.asked.empty());
-    EXPECT_EQ(s.Grid1->text(1, 1), QStringLiteral("30"));
-    EXPECT_EQ(s.Grid1->text(1, 4), QStringLiteral("$50,000.00"));
-    EXPECT_EQ(s.Grid1->text(1, 5), QStringLiteral("7.50%"));
+    EXPECT_EQ(comparisonGrid()->text(1, 1), QStringLiteral("30"));
+    EXPECT_EQ(comparisonGrid()->text(1, 4), QStringLiteral("$50,000.00"));
+    EXPECT_EQ(comparisonGrid()->text(1, 5), QStringLiteral("7.50%"));
 }
 
 TEST_F(ComparisonsScreenTest, AppliedExtrasMarkTheRowAndFillGroupZero)
 {
-    ComparisonsScreen& s = open();
+    open();
     setExtra(1, 10000);
     setExtra(5, 5000);
 
-    click(s.Calc1);
+    click(button("calculateButton"));
 
-    EXPECT_EQ(s.Grid1->text(1, 2), QStringLiteral("*16.00"));
-    EXPECT_EQ(gridRow(s.Grid2, 0)[0], QString());
-    EXPECT_EQ(s.Grid2->text(0, 1), QStringLiteral("  Row     1"));
-    EXPECT_EQ(s.Grid2->text(1, 0), QStringLiteral("  1"));
-    EXPECT_EQ(s.Grid2->text(1, 1), QStringLiteral(" 10,000.00"));
-    EXPECT_EQ(s.Grid2->text(2, 0), QStringLiteral("  5"));
-    EXPECT_EQ(s.Grid2->text(2, 1), QStringLiteral("  5,000.00"));
-    EXPECT_EQ(s.Grid2->text(3, 0), QString());
-    EXPECT_EQ(s.Grid2->cols(), 10);
-    EXPECT_EQ(s.Grid2->rows(), 10);
+    EXPECT_EQ(comparisonGrid()->text(1, 2), QStringLiteral("*16.00"));
+    EXPECT_EQ(gridRow(appliedPaymentsGrid(), 0)[0], QString());
+    EXPECT_EQ(appliedPaymentsGrid()->text(0, 1), QStringLiteral("  Row     1"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(1, 0), QStringLiteral("  1"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(1, 1), QStringLiteral(" 10,000.00"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(2, 0), QStringLiteral("  5"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(2, 1), QStringLiteral("  5,000.00"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(3, 0), QString());
+    EXPECT_EQ(appliedPaymentsGrid()->cols(), 10);
+    EXPECT_EQ(appliedPaymentsGrid()->rows(), 10);
     EXPECT_NE(state.ReportText[1].find("   *16.00"), std::string::npos);
 }
 
 TEST_F(ComparisonsScreenTest, RowWithoutThenWithExtrasGivesGroupZeroToRowTwo)
 {
-    ComparisonsScreen& s = open();
-    click(s.Calc1);
+    open();
+    click(button("calculateButton"));
     setExtra(1, 10000);
     setExtra(5, 5000);
-    click(s.Calc1);
+    click(button("calculateButton"));
 
-    EXPECT_EQ(s.Grid1->text(1, 0), QStringLiteral("01 M 1m  "));
-    EXPECT_EQ(s.Grid1->text(1, 2), QStringLiteral("25.00"));
-    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M 1m  "));
-    EXPECT_EQ(s.Grid1->text(2, 2), QStringLiteral("*16.00"));
-    EXPECT_EQ(s.Grid2->text(0, 1), QStringLiteral("  Row     2"));
-    EXPECT_EQ(s.Grid2->text(1, 1), QStringLiteral(" 10,000.00"));
-    EXPECT_EQ(s.Grid2->text(0, 3), QString());
+    EXPECT_EQ(comparisonGrid()->text(1, 0), QStringLiteral("01 M 1m  "));
+    EXPECT_EQ(comparisonGrid()->text(1, 2), QStringLiteral("25.00"));
+    EXPECT_EQ(comparisonGrid()->text(2, 0), QStringLiteral("02 M 1m  "));
+    EXPECT_EQ(comparisonGrid()->text(2, 2), QStringLiteral("*16.00"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(0, 1), QStringLiteral("  Row     2"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(1, 1), QStringLiteral(" 10,000.00"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(0, 3), QString());
     EXPECT_EQ(state.ResultCount, 2);
 }
 
 TEST_F(ComparisonsScreenTest, ManyGroupsWidenTheLowerGrid)
 {
-    ComparisonsScreen& s = open();
+    open();
     for (int year = 1; year <= 6; ++year) {
         setExtra(year, 1000);
-        click(s.Calc1);
+        click(button("calculateButton"));
     }
-    EXPECT_EQ(s.Grid2->cols(), 12);
-    EXPECT_EQ(s.Grid2->text(0, 11), QStringLiteral("  Row     6"));
-    EXPECT_EQ(s.Grid2->text(6, 10), QStringLiteral("  6"));
-    EXPECT_EQ(s.Grid2->text(6, 11), QStringLiteral("  1,000.00"));
+    EXPECT_EQ(appliedPaymentsGrid()->cols(), 12);
+    EXPECT_EQ(appliedPaymentsGrid()->text(0, 11), QStringLiteral("  Row     6"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(6, 10), QStringLiteral("  6"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(6, 11), QStringLiteral("  1,000.00"));
     for (int col = 0; col < 12; ++col)
-        EXPECT_EQ(s.Grid2->columnAlignment(col), Qt::AlignRight) << col;
+        EXPECT_EQ(appliedPaymentsGrid()->columnAlignment(col), Qt::AlignRight) << col;
 }
 
 TEST_F(ComparisonsScreenTest, ThirteenthCalculateAnswersTheRowLimit)
 {
-    ComparisonsScreen& s = open();
+    open();
     for (int row = 1; row <= 12; ++row)
-        click(s.Calc1);
+        click(button("calculateButton"));
     ASSERT_TRUE(messages.asked.empty());
-    EXPECT_EQ(s.Grid1->text(12, 0), QStringLiteral("12 M 1m  "));
+    EXPECT_EQ(comparisonGrid()->text(12, 0), QStringLiteral("12 M 1m  "));
 
-    choose(fields().FreqPmt, QStringLiteral("      1 Week"));
-    click(s.Calc1);
+    choose(list("frequencyList"), QStringLiteral("      1 Week"));
+    click(button("calculateButton"));
 
     expectAsked(QStringLiteral("12 row limit."), Title);
     EXPECT_EQ(state.ResultCount, 12);
-    EXPECT_EQ(s.Grid1->rows(), 13);
-    EXPECT_EQ(s.Grid1->text(12, 0), QStringLiteral("12 M 1m  "));
-    EXPECT_EQ(s.InDays->text(), QStringLiteral("Normal"));  // nothing was converted
+    EXPECT_EQ(comparisonGrid()->rows(), 13);
+    EXPECT_EQ(comparisonGrid()->text(12, 0), QStringLiteral("12 M 1m  "));
+    EXPECT_EQ(value("daysValue")->text(), QStringLiteral("Normal"));  // nothing was converted
 }
 
 TEST_F(ComparisonsScreenTest, RefusedAndFailedCalculations)
 {
-    ComparisonsScreen& s = open();
-    click(s.Calc1);
+    open();
+    click(button("calculateButton"));
 
-    type(fields().InTerm, QStringLiteral("41"));
-    click(s.Calc1);
+    type(list("termList"), QStringLiteral("41"));
+    click(button("calculateButton"));
     expectAsked(QStringLiteral("Wrong entry, 40 Years limit."), Title);
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(s.Grid1->text(2, 0), QString());
+    EXPECT_EQ(comparisonGrid()->text(2, 0), QString());
 
-    type(fields().InTerm, QStringLiteral("25"));
-    type(fields().InRate, QStringLiteral("0"));
-    choose(fields().FreqPmt, QStringLiteral(" Biweekly(Acc)"));
-    click(s.Calc1);
+    type(list("termList"), QStringLiteral("25"));
+    type(list("rateList"), QStringLiteral("0"));
+    choose(list("frequencyList"), QStringLiteral(" Biweekly(Acc)"));
+    click(button("calculateButton"));
     expectAsked(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"));
-    EXPECT_EQ(s.InDays->text(), QStringLiteral("365"));  // the labels come before the failure
+    EXPECT_EQ(value("daysValue")->text(), QStringLiteral("365"));  // the labels come before the failure
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(s.Grid1->text(2, 0), QString());
-    EXPECT_EQ(s.Grid1->text(1, 0), QStringLiteral("01 M 1m  "));
+    EXPECT_EQ(comparisonGrid()->text(2, 0), QString());
+    EXPECT_EQ(comparisonGrid()->text(1, 0), QStringLiteral("01 M 1m  "));
 
-    type(fields().InRate, QStringLiteral("10"));
-    click(s.Calc1);
-    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M b(a)"));
+    type(list("rateList"), QStringLiteral("10"));
+    click(button("calculateButton"));
+    EXPECT_EQ(comparisonGrid()->text(2, 0), QStringLiteral("02 M b(a)"));
     EXPECT_EQ(messages.asked.size(), 2u);
 
     // A principal too large to be stored is refused, not calculated with a stale value.
-    type(fields().InPrincipal, QStringLiteral("99999999999999999999"));
-    click(s.Calc1);
+    type(principalField(), QStringLiteral("99999999999999999999"));
+    click(button("calculateButton"));
     expectAsked(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"));
-    EXPECT_EQ(s.Grid1->text(3, 0), QString());
+    EXPECT_EQ(comparisonGrid()->text(3, 0), QString());
     EXPECT_EQ(state.ResultCount, 0);
 }
 
 TEST_F(ComparisonsScreenTest, EditsKeepTheRowsButClearTheResults)
 {
     ComparisonsScreen& s = open();
-    click(s.Calc1);
-    click(s.Calc1);
+    click(button("calculateButton"));
+    click(button("calculateButton"));
 
-    type(fields().InPrincipal, QStringLiteral("90000"));
+    type(principalField(), QStringLiteral("90000"));
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M 1m  "));
+    EXPECT_EQ(comparisonGrid()->text(2, 0), QStringLiteral("02 M 1m  "));
 
-    click(s.Graphs1);
+    click(button("chartsButton"));
     expectAsked(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"));
     EXPECT_EQ(chartsCaller, nullptr);
     EXPECT_TRUE(s.isVisible());
 
-    click(s.Calc1);
-    EXPECT_EQ(s.Grid1->text(3, 0), QStringLiteral("03 M 1m  "));
-    EXPECT_EQ(s.Grid1->text(3, 4), QStringLiteral("$90,000.00"));
+    click(button("calculateButton"));
+    EXPECT_EQ(comparisonGrid()->text(3, 0), QStringLiteral("03 M 1m  "));
+    EXPECT_EQ(comparisonGrid()->text(3, 4), QStringLiteral("$90,000.00"));
 }
 
 TEST_F(ComparisonsScreenTest, HelpPanelWithExistingRows)
 {
-    ComparisonsScreen& s = open();
-    click(s.Calc1);
-    click(s.Calc1);
+    open();
+    click(button("calculateButton"));
+    click(button("calculateButton"));
 
-    click(s.Help1);
-    EXPECT_EQ(s.Help1->text(), QStringLiteral("Close &Help"));
-    EXPECT_FALSE(s.Prt1->isEnabled());
-    EXPECT_FALSE(s.Graphs1->isEnabled());
-    EXPECT_FALSE(s.Grid1->isVisible());
-    EXPECT_FALSE(s.Grid2->isVisible());
-    EXPECT_TRUE(s.HlpTxtBox->isVisible());
-    EXPECT_TRUE(s.HlpTxtBox->hasFocus());
+    click(button("helpButton"));
+    EXPECT_EQ(button("helpButton")->text(), QStringLiteral("Close &Help"));
+    EXPECT_FALSE(button("printButton")->isEnabled());
+    EXPECT_FALSE(button("chartsButton")->isEnabled());
+    EXPECT_FALSE(comparisonGrid()->isVisible());
+    EXPECT_FALSE(appliedPaymentsGrid()->isVisible());
+    EXPECT_TRUE(helpPanel()->isVisible());
+    EXPECT_TRUE(helpPanel()->hasFocus());
     EXPECT_EQ(state.HelpShown, 1);
-    const QStringList lines = s.HlpTxtBox->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = helpPanel()->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 23);
     EXPECT_EQ(lines[4], QStringLiteral("100,000.00"));
     EXPECT_EQ(lines[8], QStringLiteral("         10%"));
@@ -356,38 +364,38 @@ TEST_F(ComparisonsScreenTest, HelpPanelWithExistingRows)
     EXPECT_EQ(lines[17], QStringLiteral("American = Monthly.  Canadian = Semi-Annual."));
 
     // The help text cannot be edited: a typed key beeps, Enter goes to the principal.
-    QTest::keyClick(s.HlpTxtBox, Qt::Key_A);
+    QTest::keyClick(helpPanel(), Qt::Key_A);
     EXPECT_EQ(messages.beeps, 1);
-    EXPECT_EQ(s.HlpTxtBox->toPlainText().split(QLatin1Char('\n')).size(), 23);
-    QTest::keyClick(s.HlpTxtBox, Qt::Key_Return);
-    EXPECT_TRUE(fields().InPrincipal->hasFocus());
+    EXPECT_EQ(helpPanel()->toPlainText().split(QLatin1Char('\n')).size(), 23);
+    QTest::keyClick(helpPanel(), Qt::Key_Return);
+    EXPECT_TRUE(principalField()->hasFocus());
 
     // Typing while the panel is open leaves it open.
-    type(fields().InPrincipal, QStringLiteral("80000"));
-    EXPECT_TRUE(s.HlpTxtBox->isVisible());
+    type(principalField(), QStringLiteral("80000"));
+    EXPECT_TRUE(helpPanel()->isVisible());
     EXPECT_EQ(state.ResultCount, 2);
 
-    click(s.Help1);
-    EXPECT_EQ(s.Help1->text(), QStringLiteral("&Help"));
-    EXPECT_TRUE(s.Prt1->isEnabled());
-    EXPECT_TRUE(s.Graphs1->isEnabled());
-    EXPECT_TRUE(s.Grid1->isVisible());
-    EXPECT_TRUE(s.Grid2->isVisible());
-    EXPECT_FALSE(s.HlpTxtBox->isVisible());
+    click(button("helpButton"));
+    EXPECT_EQ(button("helpButton")->text(), QStringLiteral("&Help"));
+    EXPECT_TRUE(button("printButton")->isEnabled());
+    EXPECT_TRUE(button("chartsButton")->isEnabled());
+    EXPECT_TRUE(comparisonGrid()->isVisible());
+    EXPECT_TRUE(appliedPaymentsGrid()->isVisible());
+    EXPECT_FALSE(helpPanel()->isVisible());
     EXPECT_EQ(state.ResultCount, 0);
     EXPECT_EQ(state.HelpShown, 0);
-    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M 1m  "));
-    click(s.Graphs1);
+    EXPECT_EQ(comparisonGrid()->text(2, 0), QStringLiteral("02 M 1m  "));
+    click(button("chartsButton"));
     expectAsked(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"));
 
     // Calculate with the panel open closes it and adds the next row.
-    click(s.Help1);
-    click(s.Calc1);
-    EXPECT_FALSE(s.HlpTxtBox->isVisible());
-    EXPECT_TRUE(s.Grid1->isVisible());
-    EXPECT_EQ(s.Help1->text(), QStringLiteral("&Help"));
-    EXPECT_EQ(s.Grid1->text(3, 0), QStringLiteral("03 M 1m  "));
-    EXPECT_EQ(s.Grid1->text(3, 4), QStringLiteral("$80,000.00"));
+    click(button("helpButton"));
+    click(button("calculateButton"));
+    EXPECT_FALSE(helpPanel()->isVisible());
+    EXPECT_TRUE(comparisonGrid()->isVisible());
+    EXPECT_EQ(button("helpButton")->text(), QStringLiteral("&Help"));
+    EXPECT_EQ(comparisonGrid()->text(3, 0), QStringLiteral("03 M 1m  "));
+    EXPECT_EQ(comparisonGrid()->text(3, 4), QStringLiteral("$80,000.00"));
     EXPECT_EQ(state.ResultCount, 3);
 }
 
@@ -398,8 +406,9 @@ TEST(ComparisonsHelpText, HasItsTwentyThreeLines)
     ASSERT_EQ(lines.size(), 23);
     EXPECT_FALSE(text.endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n")));
-    EXPECT_EQ(lines[0], QStringLiteral("To change any of the pre-programmed numbers click on the yellow box and type in "
-                                       "your own. Read 'How to Use Programs' for greater detail."));
+    EXPECT_EQ(lines[0],
+              QStringLiteral("To change any of the pre-programmed numbers click on the yellow box and type in "
+                             "your own. Read 'How to Use Programs' for greater detail."));
     EXPECT_EQ(lines[2], QStringLiteral("If Additional Payments are used in a calculation a * will appear before the "
                                        "year number in Retired at End of Year column.  Year and Amounts with the row "
                                        "number where they were used are shown in lower grid."));
@@ -418,9 +427,9 @@ TEST(ComparisonsHelpText, HasItsTwentyThreeLines)
 TEST_F(ComparisonsScreenTest, ShowGraphHandsOverToTheCharts)
 {
     ComparisonsScreen& s = open();
-    click(s.Calc1);
+    click(button("calculateButton"));
 
-    click(s.Graphs1);
+    click(button("chartsButton"));
 
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_EQ(state.ChartSource, ChartSourceComparisons);
@@ -431,21 +440,21 @@ TEST_F(ComparisonsScreenTest, ShowGraphHandsOverToTheCharts)
 
     // Back from the charts: same rows, the next Calculate adds row 2.
     s.show();
-    click(s.Calc1);
-    EXPECT_EQ(s.Grid1->text(1, 0), QStringLiteral("01 M 1m  "));
-    EXPECT_EQ(s.Grid1->text(2, 0), QStringLiteral("02 M 1m  "));
+    click(button("calculateButton"));
+    EXPECT_EQ(comparisonGrid()->text(1, 0), QStringLiteral("01 M 1m  "));
+    EXPECT_EQ(comparisonGrid()->text(2, 0), QStringLiteral("02 M 1m  "));
 }
 
 TEST_F(ComparisonsScreenTest, PrintsTheComparison)
 {
-    ComparisonsScreen& s = open();
-    click(s.Prt1);
+    open();
+    click(button("printButton"));
     expectAsked(QStringLiteral(" No data to Print. Calculate."), QStringLiteral("Help"));
     EXPECT_TRUE(printer.transcript().empty());
 
-    click(s.Calc1);
+    click(button("calculateButton"));
     messages.answers.push_back(MessageAnswer::Yes);
-    click(s.Prt1);
+    click(button("printButton"));
 
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(messages.asked.back().text, QStringLiteral("Continue with Printout."));
@@ -456,12 +465,12 @@ TEST_F(ComparisonsScreenTest, PrintsTheComparison)
 
 TEST_F(ComparisonsScreenTest, ExitReturnsToTheMenuAndTheNextOpeningStartsAfresh)
 {
-    ComparisonsScreen& s = open();
+    open();
     setExtra(1, 10000);
     state.AdditionalPaymentCount = 1;
-    click(s.Calc1);
+    click(button("calculateButton"));
 
-    click(s.Exitbut1);
+    click(button("exitButton"));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(screen.isNull());
@@ -473,17 +482,17 @@ TEST_F(ComparisonsScreenTest, ExitReturnsToTheMenuAndTheNextOpeningStartsAfresh)
     EXPECT_EQ(state.ReportText[1], "");
 
     ComparisonsScreen& again = open();
-    click(again.Calc1);
-    EXPECT_EQ(again.Grid1->text(1, 0), QStringLiteral("01 M 1m  "));
-    EXPECT_EQ(again.Grid1->text(1, 2), QStringLiteral("25.00"));
-    EXPECT_EQ(again.Grid2->text(0, 1), QString());
+    click(button("calculateButton"));
+    EXPECT_EQ(comparisonGrid()->text(1, 0), QStringLiteral("01 M 1m  "));
+    EXPECT_EQ(comparisonGrid()->text(1, 2), QStringLiteral("25.00"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(0, 1), QString());
     EXPECT_EQ(again.comparisonState().RowsCompared, 1);
 }
 
 TEST_F(ComparisonsScreenTest, WindowCloseRequestLeavesLikeExit)
 {
     ComparisonsScreen& s = open();
-    click(s.Calc1);
+    click(button("calculateButton"));
 
     s.close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -495,8 +504,8 @@ TEST_F(ComparisonsScreenTest, WindowCloseRequestLeavesLikeExit)
 
 TEST_F(ComparisonsScreenTest, EntryFormClearsTheResultsAndItsAmountsAreApplied)
 {
-    ComparisonsScreen& s = open();
-    click(s.Calc1);
+    open();
+    click(button("calculateButton"));
     ASSERT_EQ(state.ResultCount, 1);
 
     // Fill the Additional Payments screen while it runs modally: year 1, 10,000; year 5, 5,000; OK.
@@ -505,9 +514,9 @@ TEST_F(ComparisonsScreenTest, EntryFormClearsTheResultsAndItsAmountsAreApplied)
         QWidget* form = QApplication::activeModalWidget();
         if (form == nullptr)
             return;
-        auto* year = form->findChild<QLineEdit*>(QStringLiteral("InYear"));
-        auto* amount = form->findChild<QLineEdit*>(QStringLiteral("InPayment"));
-        auto* ok = form->findChild<QPushButton*>(QStringLiteral("UsePrePay"));
+        auto* year = FindControl<QLineEdit>(form, "yearField");
+        auto* amount = FindControl<QLineEdit>(form, "amountField");
+        auto* ok = FindControl<QPushButton>(form, "okButton");
         if (year && amount && ok) {
             for (const auto& [y, a] : {std::pair{"1", "10000"}, std::pair{"5", "5000"}}) {
                 year->setFocus();
@@ -522,14 +531,14 @@ TEST_F(ComparisonsScreenTest, EntryFormClearsTheResultsAndItsAmountsAreApplied)
         if (QApplication::activeModalWidget() == form)
             form->close();
     });
-    click(s.AddPrePay1);
+    click(button("additionalPaymentsButton"));
     ASSERT_TRUE(filled);
     EXPECT_EQ(state.ResultCount, 0);
 
-    click(s.Calc1);
-    EXPECT_EQ(s.Grid1->text(2, 2), QStringLiteral("*16.00"));
-    EXPECT_EQ(s.Grid2->text(0, 1), QStringLiteral("  Row     2"));
-    EXPECT_EQ(s.Grid2->text(2, 1), QStringLiteral("  5,000.00"));
+    click(button("calculateButton"));
+    EXPECT_EQ(comparisonGrid()->text(2, 2), QStringLiteral("*16.00"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(0, 1), QStringLiteral("  Row     2"));
+    EXPECT_EQ(appliedPaymentsGrid()->text(2, 1), QStringLiteral("  5,000.00"));
 }
 
 // The keyboard comes back to the screen when the Entry Form closes, so its access keys work at
@@ -540,11 +549,11 @@ TEST_F(ComparisonsScreenTest, ScreenHasTheKeyboardAgainWhenTheEntryFormCloses)
     QTimer::singleShot(0, [] {
         QWidget* form = QApplication::activeModalWidget();
         ASSERT_NE(form, nullptr);
-        auto* ok = form->findChild<QPushButton*>(QStringLiteral("UsePrePay"));
+        auto* ok = FindControl<QPushButton>(form, "okButton");
         ASSERT_NE(ok, nullptr);
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    click(s.AddPrePay1);
+    click(button("additionalPaymentsButton"));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);

@@ -4,6 +4,7 @@
 
 #include "core/shared_state.h"
 #include "platform/message_boxes.h"
+#include "widget_lookup.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -20,14 +21,14 @@
 namespace {
 
 const EntryFieldsLayout TestLayout{
-    {"Label1", {0, 780, 1905, 750}, {135, 1230, 1680, 300}},
-    {"Label2", {0, 1530, 1905, 765}, {120, 1950, 1680, 315}},
-    {"Label3", {0, 2280, 1905, 780}, {135, 2730, 1680, 315}},
-    {"Label6", {0, 3060, 1905, 780}, {135, 3510, 1680, 315}},
-    {"Label10", {0, 3840, 1905, 780}, {120, 4290, 1680, 315}},
+    {{0, 780, 1905, 750}, {135, 1230, 1680, 300}},
+    {{0, 1530, 1905, 765}, {120, 1950, 1680, 315}},
+    {{0, 2280, 1905, 780}, {135, 2730, 1680, 315}},
+    {{0, 3060, 1905, 780}, {135, 3510, 1680, 315}},
+    {{0, 3840, 1905, 780}, {120, 4290, 1680, 315}},
 };
 
-// A screen that owns the fields: its ClearResults counts its calls and sets InputChanged, as
+// A screen that owns the fields: its clearResults counts its calls and sets InputChanged, as
 // the calculation screens' own does.
 struct Host
 {
@@ -42,26 +43,31 @@ struct Host
             state.InputChanged = 1;
         });
         calculate = new QPushButton(QStringLiteral("&Calculate"), window.get());
-        calculate->setObjectName(QStringLiteral("Calc4"));
+        calculate->setObjectName(QStringLiteral("calculateButton"));
         calculate->setGeometry(400, 400, 100, 25);
         QObject::connect(calculate, &QPushButton::clicked, [this] { ++calculations; });
         fields->setCalculateButton(calculate);
-        fields->InitialiseEntryFields();
+        fields->initialise();
         state.InputChanged = 0;
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
+    // The controls, found by their object names.
+    QLineEdit* principal() const { return FindControl<QLineEdit>(window.get(), "principalField"); }
+    QComboBox* list(const char* name) const { return FindControl<QComboBox>(window.get(), name); }
+    QLabel* caption(const char* name) const { return FindControl<QLabel>(window.get(), name); }
+
     QWidget* field(EntryFields::Field f) const
     {
         switch (f) {
         case EntryFields::Field::Principal:
-            return fields->InPrincipal;
+            return principal();
         case EntryFields::Field::Rate:
-            return fields->InRate;
+            return list("rateList");
         case EntryFields::Field::Term:
-            return fields->InTerm;
+            return list("termList");
         }
         return nullptr;
     }
@@ -69,7 +75,7 @@ struct Host
     QString text(EntryFields::Field f) const
     {
         if (f == EntryFields::Field::Principal)
-            return fields->InPrincipal->text();
+            return principal()->text();
         return static_cast<QComboBox*>(field(f))->currentText();
     }
 
@@ -134,11 +140,11 @@ TEST(KeyFilters, PassDigitsBackspaceAnd127AndThePointOnlyForDecimals)
 TEST(EntryFields, StartWithTheDefaultLoanAndTheListItems)
 {
     Host host(EntryScreen::MortgageTables);
-    EXPECT_EQ(host.fields->InPrincipal->text(), QStringLiteral("   $100,000.00"));
-    EXPECT_EQ(host.fields->InRate->currentText(), QStringLiteral("         10.00%"));
-    EXPECT_EQ(host.fields->InTerm->currentText(), QStringLiteral("            25"));
-    EXPECT_EQ(host.fields->CompoundList->currentText(), QStringLiteral("      Monthly"));
-    EXPECT_EQ(host.fields->FreqPmt->currentText(), QStringLiteral("      Monthly"));
+    EXPECT_EQ(host.principal()->text(), QStringLiteral("   $100,000.00"));
+    EXPECT_EQ(host.list("rateList")->currentText(), QStringLiteral("         10.00%"));
+    EXPECT_EQ(host.list("termList")->currentText(), QStringLiteral("            25"));
+    EXPECT_EQ(host.list("compoundingList")->currentText(), QStringLiteral("      Monthly"));
+    EXPECT_EQ(host.list("frequencyList")->currentText(), QStringLiteral("      Monthly"));
     EXPECT_EQ(Stored(host.state, 1), 100000.0);
     EXPECT_EQ(Stored(host.state, 2), 10.0);
     EXPECT_EQ(Stored(host.state, 3), 25.0);
@@ -149,11 +155,11 @@ TEST(EntryFields, StartWithTheDefaultLoanAndTheListItems)
             texts << list->itemText(i);
         return texts;
     };
-    EXPECT_EQ(items(host.fields->InRate), (QStringList{"6 ", "7 ", "8 ", "9 ", "10 "}));
-    EXPECT_EQ(items(host.fields->InTerm), (QStringList{"25", "30", "40"}));
-    EXPECT_EQ(items(host.fields->CompoundList),
+    EXPECT_EQ(items(host.list("rateList")), (QStringList{"6 ", "7 ", "8 ", "9 ", "10 "}));
+    EXPECT_EQ(items(host.list("termList")), (QStringList{"25", "30", "40"}));
+    EXPECT_EQ(items(host.list("compoundingList")),
               (QStringList{"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"}));
-    EXPECT_EQ(items(host.fields->FreqPmt), (QStringList{"      Monthly", "  Semimonthly", "      2 Weeks",
+    EXPECT_EQ(items(host.list("frequencyList")), (QStringList{"      Monthly", "  Semimonthly", "      2 Weeks",
                                                         "      1 Week", " Biweekly(Acc)", "   Weekly(Acc)"}));
 }
 
@@ -167,26 +173,31 @@ TEST(EntryFields, CompoundingListStartsOnTheStoredDefault)
                  {4, "       Annual"}, {5, "      Monthly"}, {-1, "      Monthly"}};
     for (const auto& c : cases) {
         Host host(EntryScreen::MortgageTables, c.index);
-        EXPECT_EQ(host.fields->CompoundList->currentText(), QString::fromLatin1(c.shown)) << c.index;
+        EXPECT_EQ(host.list("compoundingList")->currentText(), QString::fromLatin1(c.shown)) << c.index;
     }
 }
 
-TEST(EntryFields, TwinsDifferInRateCaptionAndListName)
+TEST(EntryFields, TwinsDifferInRateCaptionOnly)
 {
     Host tables(EntryScreen::MortgageTables);
     Host comparisons(EntryScreen::MortgageComparisons);
-    EXPECT_EQ(tables.fields->RateCaption->text(), QStringLiteral(" Annual interest          rate %"));
-    EXPECT_EQ(comparisons.fields->RateCaption->text(), QStringLiteral(" Annual interest          rate(%)"));
-    EXPECT_EQ(tables.fields->CompoundList->objectName(), QStringLiteral("Comperiod"));
-    EXPECT_EQ(comparisons.fields->CompoundList->objectName(), QStringLiteral("ComPeriod"));
-    EXPECT_EQ(tables.fields->PrincipalCaption->text(), QStringLiteral(" Principal amount of    mortgage."));
-    EXPECT_EQ(tables.fields->TermCaption->text(), QStringLiteral(" Amortization period    in years."));
-    EXPECT_EQ(tables.fields->CompoundCaption->text(), QStringLiteral(" Interest compound     periods per year."));
-    EXPECT_EQ(tables.fields->FrequencyCaption->text(), QStringLiteral(" Frequency and type   of each payment."));
+    EXPECT_EQ(tables.caption("rateCaption")->text(), QStringLiteral(" Annual interest          rate %"));
+    EXPECT_EQ(comparisons.caption("rateCaption")->text(), QStringLiteral(" Annual interest          rate(%)"));
+    // Both name their controls alike, so the screens' tests find them the same way.
+    for (const char* name : {"principalField", "rateList", "termList", "compoundingList", "frequencyList",
+                             "principalCaption", "rateCaption", "termCaption", "compoundingCaption",
+                             "frequencyCaption"}) {
+        EXPECT_NE(tables.window->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_NE(comparisons.window->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_EQ(tables.caption("principalCaption")->text(), QStringLiteral(" Principal amount of    mortgage."));
+    EXPECT_EQ(tables.caption("termCaption")->text(), QStringLiteral(" Amortization period    in years."));
+    EXPECT_EQ(tables.caption("compoundingCaption")->text(), QStringLiteral(" Interest compound     periods per year."));
+    EXPECT_EQ(tables.caption("frequencyCaption")->text(), QStringLiteral(" Frequency and type   of each payment."));
     // A field is announced by the caption of its label.
-    EXPECT_EQ(tables.fields->InPrincipal->accessibleName(), tables.fields->PrincipalCaption->text());
-    EXPECT_EQ(comparisons.fields->InRate->accessibleName(), comparisons.fields->RateCaption->text());
-    EXPECT_EQ(tables.fields->FreqPmt->accessibleName(), tables.fields->FrequencyCaption->text());
+    EXPECT_EQ(tables.principal()->accessibleName(), tables.caption("principalCaption")->text());
+    EXPECT_EQ(comparisons.list("rateList")->accessibleName(), comparisons.caption("rateCaption")->text());
+    EXPECT_EQ(tables.list("frequencyList")->accessibleName(), tables.caption("frequencyCaption")->text());
 }
 
 // Typing into a normalised field, then leaving it with Tab.
@@ -237,9 +248,9 @@ TEST(EntryFields, TypedValueIsStoredAndShownNormalisedOnLeaving)
 TEST(EntryFields, RefusedFirstKeyLeavesTheFieldEmptyAndClearsResults)
 {
     Host host(EntryScreen::MortgageTables);
-    host.focus(host.fields->InPrincipal);
-    QTest::keyClick(host.fields->InPrincipal, Qt::Key_X);
-    EXPECT_EQ(host.fields->InPrincipal->text(), QString());
+    host.focus(host.principal());
+    QTest::keyClick(host.principal(), Qt::Key_X);
+    EXPECT_EQ(host.principal()->text(), QString());
     EXPECT_EQ(host.messages.beeps, 1);
     EXPECT_EQ(host.clears, 1);
     EXPECT_EQ(host.state.InputChanged, 1);
@@ -249,23 +260,24 @@ TEST(EntryFields, RefusedFirstKeyLeavesTheFieldEmptyAndClearsResults)
 TEST(EntryFields, LaterKeysEditWithoutClearingAgain)
 {
     Host host(EntryScreen::MortgageTables);
-    host.focus(host.fields->InTerm);
-    QTest::keyClicks(host.fields->InTerm, "35");
-    QTest::keyClick(host.fields->InTerm, Qt::Key_Backspace);
-    QTest::keyClick(host.fields->InTerm, Qt::Key_0);
-    EXPECT_EQ(host.fields->InTerm->currentText(), QStringLiteral("30"));
+    host.focus(host.list("termList"));
+    QTest::keyClicks(host.list("termList"), "35");
+    QTest::keyClick(host.list("termList"), Qt::Key_Backspace);
+    QTest::keyClick(host.list("termList"), Qt::Key_0);
+    EXPECT_EQ(host.list("termList")->currentText(), QStringLiteral("30"));
     EXPECT_EQ(host.clears, 1);
 }
 
 TEST(EntryFields, EnterMovesTheFocusInTheFixedOrderWithoutCalculating)
 {
     Host host(EntryScreen::MortgageTables);
-    EntryFields& f = *host.fields;
-    host.focus(f.InPrincipal);
-    QTest::keyClicks(f.InPrincipal, "90000");
-    const std::pair<QWidget*, QWidget*> steps[] = {
-        {f.InPrincipal, f.InRate}, {f.InRate, f.InTerm}, {f.InTerm, f.CompoundList},
-        {f.CompoundList, f.FreqPmt}, {f.FreqPmt, host.calculate}};
+    host.focus(host.principal());
+    QTest::keyClicks(host.principal(), "90000");
+    const std::pair<QWidget*, QWidget*> steps[] = {{host.principal(), host.list("rateList")},
+                                                   {host.list("rateList"), host.list("termList")},
+                                                   {host.list("termList"), host.list("compoundingList")},
+                                                   {host.list("compoundingList"), host.list("frequencyList")},
+                                                   {host.list("frequencyList"), host.calculate}};
     for (const auto& [from, to] : steps) {
         QTest::keyClick(from, Qt::Key_Return);
         EXPECT_TRUE(to->hasFocus()) << to->objectName().toStdString();
@@ -273,29 +285,29 @@ TEST(EntryFields, EnterMovesTheFocusInTheFixedOrderWithoutCalculating)
     EXPECT_EQ(host.calculations, 0);
     // The principal was normalised on the way out; Enter added nothing to any field.
     EXPECT_EQ(Stored(host.state, 1), 90000.0);
-    EXPECT_EQ(f.InPrincipal->text(), QStringLiteral("      $90,000.00"));
-    EXPECT_EQ(f.InRate->currentText(), QStringLiteral("         10.00%"));
-    EXPECT_EQ(f.InRate->count(), 5);
+    EXPECT_EQ(host.principal()->text(), QStringLiteral("      $90,000.00"));
+    EXPECT_EQ(host.list("rateList")->currentText(), QStringLiteral("         10.00%"));
+    EXPECT_EQ(host.list("rateList")->count(), 5);
     EXPECT_EQ(host.messages.beeps, 0);
 }
 
 TEST(EntryFields, UntouchedPrincipalReadsBackAsShownWhenLeftAfterAnotherChange)
 {
     Host host(EntryScreen::MortgageTables);
-    ChooseFromList(host.fields->FreqPmt, 2);
-    EXPECT_EQ(host.fields->FreqPmt->currentText(), QStringLiteral("      2 Weeks"));
+    ChooseFromList(host.list("frequencyList"), 2);
+    EXPECT_EQ(host.list("frequencyList")->currentText(), QStringLiteral("      2 Weeks"));
     EXPECT_EQ(host.clears, 1);
     EXPECT_EQ(host.state.InputChanged, 1);
-    host.focus(host.fields->InPrincipal);
-    host.tabAway(host.fields->InPrincipal);
+    host.focus(host.principal());
+    host.tabAway(host.principal());
     EXPECT_EQ(Stored(host.state, 1), 100000.0);
-    EXPECT_EQ(host.fields->InPrincipal->text(), QStringLiteral("     $100,000.00"));
+    EXPECT_EQ(host.principal()->text(), QStringLiteral("     $100,000.00"));
 }
 
 TEST(EntryFields, DeleteKeyClearsResultsAndTheShownTextIsEditedInPlace)
 {
     Host host(EntryScreen::MortgageTables);
-    QLineEdit* principal = host.fields->InPrincipal;
+    QLineEdit* principal = host.principal();
     host.focus(principal);
     QTest::keyClick(principal, Qt::Key_End);
     QTest::keyClick(principal, Qt::Key_Delete);  // nothing after the caret to delete
@@ -313,7 +325,7 @@ TEST(EntryFields, DeleteKeyClearsResultsAndTheShownTextIsEditedInPlace)
 TEST(EntryFields, KeysTypedIntoAListBeepAndClearResultsButChangeNothing)
 {
     Host host(EntryScreen::MortgageTables);
-    for (QComboBox* list : {host.fields->CompoundList, host.fields->FreqPmt}) {
+    for (QComboBox* list : {host.list("compoundingList"), host.list("frequencyList")}) {
         const QString before = list->currentText();
         host.focus(list);
         QTest::keyClick(list, Qt::Key_S);
@@ -324,7 +336,7 @@ TEST(EntryFields, KeysTypedIntoAListBeepAndClearResultsButChangeNothing)
     EXPECT_EQ(host.clears, 4);
 
     // The Delete key has no action of its own in a list.
-    QTest::keyClick(host.fields->FreqPmt, Qt::Key_Delete);
+    QTest::keyClick(host.list("frequencyList"), Qt::Key_Delete);
     EXPECT_EQ(host.messages.beeps, 4);
     EXPECT_EQ(host.clears, 4);
 }
@@ -332,14 +344,14 @@ TEST(EntryFields, KeysTypedIntoAListBeepAndClearResultsButChangeNothing)
 TEST(EntryFields, ChosenRateIsShownAsListedUntilTheFieldIsLeft)
 {
     Host host(EntryScreen::MortgageTables);
-    ChooseFromList(host.fields->InRate, 0);
-    EXPECT_EQ(host.fields->InRate->currentText(), QStringLiteral("6 "));
+    ChooseFromList(host.list("rateList"), 0);
+    EXPECT_EQ(host.list("rateList")->currentText(), QStringLiteral("6 "));
     EXPECT_EQ(host.clears, 1);
-    host.focus(host.fields->InRate);
-    host.tabAway(host.fields->InRate);
+    host.focus(host.list("rateList"));
+    host.tabAway(host.list("rateList"));
 
     EXPECT_EQ(Stored(host.state, 2), 6.0);
-    EXPECT_EQ(host.fields->InRate->currentText(), QStringLiteral("            6.00%"));
+    EXPECT_EQ(host.list("rateList")->currentText(), QStringLiteral("            6.00%"));
 }
 
 TEST(EntryFields, ChoosingATermDiscardsAdditionalPaymentsOnlyOnMortgageTables)
@@ -354,8 +366,8 @@ TEST(EntryFields, ChoosingATermDiscardsAdditionalPaymentsOnlyOnMortgageTables)
         host.state.AdditionalPayments(1, 3) = Currency::fromWhole(3);
         host.state.AdditionalPayments(2, 3) = Currency::fromWhole(5000);
         host.state.AdditionalPaymentCount = 1;
-        ChooseFromList(host.fields->InTerm, 1);
-        EXPECT_EQ(host.fields->InTerm->currentText(), QStringLiteral("30"));
+        ChooseFromList(host.list("termList"), 1);
+        EXPECT_EQ(host.list("termList")->currentText(), QStringLiteral("30"));
         EXPECT_EQ(host.clears, 1);
         EXPECT_EQ(host.state.AdditionalPayments(2, 3).toDouble(), c.kept ? 5000.0 : 0.0);
         EXPECT_EQ(host.state.AdditionalPaymentCount, c.kept ? 1 : 0);
@@ -367,9 +379,9 @@ TEST(EntryFields, TypingATermKeepsAdditionalPayments)
     Host host(EntryScreen::MortgageTables);
     host.state.AdditionalPayments(2, 3) = Currency::fromWhole(5000);
     host.state.AdditionalPaymentCount = 1;
-    host.focus(host.fields->InTerm);
-    QTest::keyClicks(host.fields->InTerm, "30");
-    host.tabAway(host.fields->InTerm);
+    host.focus(host.list("termList"));
+    QTest::keyClicks(host.list("termList"), "30");
+    host.tabAway(host.list("termList"));
     EXPECT_EQ(Stored(host.state, 3), 30.0);
     EXPECT_EQ(host.state.AdditionalPayments(2, 3).toDouble(), 5000.0);
     EXPECT_EQ(host.state.AdditionalPaymentCount, 1);
@@ -379,16 +391,16 @@ TEST(EntryFields, LeavingWithoutAChangeRereadsNothing)
 {
     Host host(EntryScreen::MortgageTables);
     host.state.LoanInputs[1] = Currency::fromWhole(5);  // would be overwritten by a re-read
-    host.focus(host.fields->InPrincipal);
-    host.tabAway(host.fields->InPrincipal);
+    host.focus(host.principal());
+    host.tabAway(host.principal());
     EXPECT_EQ(Stored(host.state, 1), 5.0);
-    EXPECT_EQ(host.fields->InPrincipal->text(), QStringLiteral("   $100,000.00"));
+    EXPECT_EQ(host.principal()->text(), QStringLiteral("   $100,000.00"));
 }
 
 TEST(EntryFields, NumberTooLargeToStoreStaysOnShowUntilReplaced)
 {
     Host host(EntryScreen::MortgageTables);
-    QLineEdit* principal = host.fields->InPrincipal;
+    QLineEdit* principal = host.principal();
     const QString digits(40, QLatin1Char('9'));
     host.focus(principal);
     QTest::keyClicks(principal, digits);
@@ -409,12 +421,12 @@ TEST(EntryFields, NoCurrencySymbolStillReadsTheShownPrincipalBack)
 {
     Host host(EntryScreen::MortgageTables);
     host.state.CurrencySymbol.clear();
-    host.focus(host.fields->InPrincipal);
-    QTest::keyClicks(host.fields->InPrincipal, "1500000");
-    host.tabAway(host.fields->InPrincipal);
-    EXPECT_EQ(host.fields->InPrincipal->text(), QStringLiteral("    1,500,000.00"));
-    ChooseFromList(host.fields->CompoundList, 3);
-    host.focus(host.fields->InPrincipal);
-    host.tabAway(host.fields->InPrincipal);
+    host.focus(host.principal());
+    QTest::keyClicks(host.principal(), "1500000");
+    host.tabAway(host.principal());
+    EXPECT_EQ(host.principal()->text(), QStringLiteral("    1,500,000.00"));
+    ChooseFromList(host.list("compoundingList"), 3);
+    host.focus(host.principal());
+    host.tabAway(host.principal());
     EXPECT_EQ(Stored(host.state, 1), 1500000.0);
 }

@@ -11,6 +11,7 @@
 #include "platform/text_recorder_printer.h"
 #include "screens/entry_fields.h"
 #include "screens/additional_payments_dialog.h"
+#include "widget_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +39,22 @@ void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
+// The Entry Form's controls.
+QLineEdit* YearField(QWidget& form)
+{
+    return FindControl<QLineEdit>(&form, "yearField");
+}
+
+QLineEdit* AmountField(QWidget& form)
+{
+    return FindControl<QLineEdit>(&form, "amountField");
+}
+
+QPushButton* OkButton(QWidget& form)
+{
+    return FindControl<QPushButton>(&form, "okButton");
+}
+
 class MortgageTablesScreenTest : public ::testing::Test
 {
 protected:
@@ -60,7 +77,16 @@ protected:
         }
     }
 
-    EntryFields& fields() { return *screen->entryFields(); }
+    const EntryFields& fields() const { return screen->entryFields(); }
+
+    // The screen's controls, found by their object names.
+    QPushButton* button(const char* name) const { return FindControl<QPushButton>(screen.data(), name); }
+    QRadioButton* option(const char* name) const { return FindControl<QRadioButton>(screen.data(), name); }
+    QLabel* value(const char* name) const { return FindControl<QLabel>(screen.data(), name); }
+    QComboBox* list(const char* name) const { return FindControl<QComboBox>(screen.data(), name); }
+    QLineEdit* principalField() const { return FindControl<QLineEdit>(screen.data(), "principalField"); }
+    Grid* grid() const { return FindControl<Grid>(screen.data(), "scheduleGrid"); }
+    QPlainTextEdit* helpPanel() const { return FindControl<QPlainTextEdit>(screen.data(), "helpPanel"); }
 
     // A click on a button; an option button is clicked on its round mark.
     void click(QAbstractButton* button)
@@ -91,20 +117,24 @@ protected:
             if (form->isVisible())
                 form->reject();
         });
-        click(screen->AddPrePay);
+        click(button("additionalPaymentsButton"));
         EXPECT_TRUE(ran);
         // The window manager gives the screen back its activation when the form closes.
         screen->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
     }
 
-    QString cell(int row, int col) const { return screen->Grid4->text(row, col); }
+    QString cell(int row, int col) const { return grid()->text(row, col); }
 
     std::vector<QString> resultTexts() const
     {
-        return {screen->InDays->text(),    screen->PeriodicR->text(), screen->NumPmtsYear->text(),
-                screen->EndMortYear->text(), screen->InMonthPI->text(), screen->AllPayments->text(),
-                screen->TotSavd->text()};
+        return {value("daysValue")->text(),
+                value("periodicRateValue")->text(),
+                value("paymentsPerYearValue")->text(),
+                value("yearsToFinalPaymentValue")->text(),
+                value("paymentValue")->text(),
+                value("totalPaidValue")->text(),
+                value("interestSavingsValue")->text()};
     }
 
     SharedState state;
@@ -125,26 +155,26 @@ const std::vector<QString> NoResults(7, QString());
 TEST_F(MortgageTablesScreenTest, OpensWithTheDefaultLoanAndAnEmptyAnnualTable)
 {
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Mortgage Tables"));
-    EXPECT_EQ(fields().InPrincipal->text(), QStringLiteral("   $100,000.00"));
-    EXPECT_EQ(fields().InRate->currentText(), QStringLiteral("         10.00%"));
-    EXPECT_EQ(fields().InTerm->currentText(), QStringLiteral("            25"));
-    EXPECT_EQ(fields().CompoundList->objectName(), QStringLiteral("Comperiod"));
-    EXPECT_EQ(fields().FreqPmt->currentText(), QStringLiteral("      Monthly"));
-    EXPECT_TRUE(screen->Option2->isChecked());
-    EXPECT_FALSE(screen->Option1->isChecked());
+    EXPECT_EQ(principalField()->text(), QStringLiteral("   $100,000.00"));
+    EXPECT_EQ(list("rateList")->currentText(), QStringLiteral("         10.00%"));
+    EXPECT_EQ(list("termList")->currentText(), QStringLiteral("            25"));
+    EXPECT_EQ(list("compoundingList")->currentText(), QStringLiteral("      Monthly"));
+    EXPECT_EQ(list("frequencyList")->currentText(), QStringLiteral("      Monthly"));
+    EXPECT_TRUE(option("annualTotalsOption")->isChecked());
+    EXPECT_FALSE(option("allPaymentsOption")->isChecked());
     EXPECT_EQ(resultTexts(), NoResults);
 
-    EXPECT_EQ(screen->Grid4->rows(), 26);
-    EXPECT_EQ(screen->Grid4->cols(), 6);
+    EXPECT_EQ(grid()->rows(), 26);
+    EXPECT_EQ(grid()->cols(), 6);
     const QStringList headings{" Year Number",       "Interest Payment",    "Principal Payment",
                                "Remaining Balance", "Cumulative Interest", "Cumulative Principal"};
     for (int col = 0; col < 6; ++col) {
         EXPECT_EQ(cell(0, col), headings[col]);
-        EXPECT_EQ(screen->Grid4->headingAlignment(col), Qt::AlignHCenter);
-        EXPECT_EQ(screen->Grid4->columnAlignment(col), col == 0 ? Qt::AlignHCenter : Qt::AlignRight);
+        EXPECT_EQ(grid()->headingAlignment(col), Qt::AlignHCenter);
+        EXPECT_EQ(grid()->columnAlignment(col), col == 0 ? Qt::AlignHCenter : Qt::AlignRight);
     }
-    EXPECT_TRUE(screen->Grid4->isVisible());
-    EXPECT_FALSE(screen->TxtBox->isVisible());
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_FALSE(helpPanel()->isVisible());
 
     EXPECT_EQ(state.TableView, ViewAnnualTotals);
     EXPECT_EQ(state.TableRowCount, 26);
@@ -154,25 +184,56 @@ TEST_F(MortgageTablesScreenTest, OpensWithTheDefaultLoanAndAnEmptyAnnualTable)
     EXPECT_EQ(state.LoanInputs[1], Currency::fromWhole(100000));
 }
 
-TEST_F(MortgageTablesScreenTest, EveryControlKeepsItsNameAndHasAnAccessibleName)
+TEST_F(MortgageTablesScreenTest, EveryControlHasItsNameAndAnAccessibleName)
 {
-    const char* names[] = {"Label15", "InDays",    "Label14", "PeriodicR", "Label9",   "NumPmtsYear", "Label11",
-                           "EndMortYear", "Label4", "InMonthPI", "Label8",  "AllPayments", "Label5", "TotSavd",
-                           "Label1",  "InPrincipal", "Label2", "InRate",   "Label3",   "InTerm",     "Label6",
-                           "Comperiod", "Label10", "FreqPmt",  "Label12",  "Option1",  "Option2",    "Label13",
-                           "AddPrePay", "Grid4",   "TxtBox",   "Label7",   "ExitButt", "Ptr3",       "Graphs",
-                           "Help4",   "Calc4"};
+    const char* names[] = {"daysCaption",
+                           "daysValue",
+                           "periodicRateCaption",
+                           "periodicRateValue",
+                           "paymentsPerYearCaption",
+                           "paymentsPerYearValue",
+                           "yearsToFinalPaymentCaption",
+                           "yearsToFinalPaymentValue",
+                           "paymentCaption",
+                           "paymentValue",
+                           "totalPaidCaption",
+                           "totalPaidValue",
+                           "interestSavingsCaption",
+                           "interestSavingsValue",
+                           "principalCaption",
+                           "principalField",
+                           "rateCaption",
+                           "rateList",
+                           "termCaption",
+                           "termList",
+                           "compoundingCaption",
+                           "compoundingList",
+                           "frequencyCaption",
+                           "frequencyList",
+                           "showPaymentsCaption",
+                           "allPaymentsOption",
+                           "annualTotalsOption",
+                           "additionalPaymentsCaption",
+                           "additionalPaymentsButton",
+                           "scheduleGrid",
+                           "helpPanel",
+                           "commandBar",
+                           "exitButton",
+                           "printButton",
+                           "chartsButton",
+                           "helpButton",
+                           "calculateButton"};
     for (const char* name : names) {
         auto* control = screen->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
         EXPECT_FALSE(control->accessibleName().isEmpty()) << name;
     }
-    EXPECT_EQ(screen->InMonthPI->accessibleName(), QStringLiteral(" Principal+Interest  payment."));
-    EXPECT_EQ(screen->Calc4->text(), QStringLiteral("&Calculate"));
-    EXPECT_EQ(screen->Ptr3->text(), QStringLiteral(" To &Printer"));
-    EXPECT_EQ(screen->ExitButt->text(), QStringLiteral("E&xit to Menu"));
-    EXPECT_EQ(screen->Graphs->text(), QStringLiteral("&Show Graph"));
-    EXPECT_EQ(screen->AddPrePay->text(), QStringLiteral("&Entry Form"));
+    EXPECT_EQ(value("paymentValue")->accessibleName(), QStringLiteral(" Principal+Interest  payment."));
+    EXPECT_EQ(button("calculateButton")->text(), QStringLiteral("&Calculate"));
+    EXPECT_EQ(button("printButton")->text(), QStringLiteral(" To &Printer"));
+    EXPECT_EQ(button("exitButton")->text(), QStringLiteral("E&xit to Menu"));
+    EXPECT_EQ(button("chartsButton")->text(), QStringLiteral("&Show Graph"));
+    EXPECT_EQ(button("additionalPaymentsButton")->text(), QStringLiteral("&Entry Form"));
 }
 
 // The default loan (100,000 at 10 % over 25 years, monthly compounding and payments) in both views.
@@ -193,7 +254,7 @@ TEST_F(MortgageTablesScreenTest, DefaultLoanInBothViews)
         std::vector<Row> rows;
     };
     const Case cases[] = {
-        {screen->Option2, 29, 27, 25, " Year Number",
+        {option("annualTotalsOption"), 29, 27, 25, " Year Number",
          {{1, {"    1", "9,957.37", "947.03", "99,052.97", "9,957.37", "947.03"}},
           {2, {"    2", "9,858.20", "1,046.20", "98,006.77", "19,815.58", "1,993.23"}},
           {24, {"   24", "1,548.15", "9,356.25", "10,336.48", "172,042.10", "89,663.52"}},
@@ -201,7 +262,7 @@ TEST_F(MortgageTablesScreenTest, DefaultLoanInBothViews)
           {26, {"", "", "", "", "", ""}},
           {27, {"Total:", "", "", "$.00", "$172,610.54", "$100,000.00"}},
           {28, {"", "", "", "", "", ""}}}},
-        {screen->Option1, 304, 302, 301, "  Payment   No.  Year",
+        {option("allPaymentsOption"), 304, 302, 301, "  Payment   No.  Year",
          {{1, {"    1       1", "833.33", "75.37", "99,924.63", "833.33", "75.37"}},
           {2, {"    2       1", "832.70", "76.00", "99,848.64", "1,666.04", "151.36"}},
           {12, {"   12       1"}},
@@ -214,11 +275,11 @@ TEST_F(MortgageTablesScreenTest, DefaultLoanInBothViews)
     };
     for (const Case& c : cases) {
         click(c.option);
-        click(screen->Calc4);
+        click(button("calculateButton"));
         EXPECT_TRUE(messages.asked.empty());
         EXPECT_EQ(resultTexts(), (std::vector<QString>{"Normal", "0.00833333", "          12", "       25.00",
                                                        "     $908.70", " $272,610.54", "        $.00"}));
-        EXPECT_EQ(screen->Grid4->rows(), c.gridRows);
+        EXPECT_EQ(grid()->rows(), c.gridRows);
         EXPECT_EQ(cell(0, 0), QString::fromLatin1(c.heading));
         for (const Row& r : c.rows)
             for (int col = 0; col < r.cells.size(); ++col)
@@ -228,16 +289,16 @@ TEST_F(MortgageTablesScreenTest, DefaultLoanInBothViews)
         EXPECT_EQ(state.ChartTitle, "Mortgage balance at start of each Year");
         EXPECT_EQ(state.ReportText[1], "");
         EXPECT_EQ(state.ListedAdditionalCount, 0);
-        EXPECT_EQ(screen->Grid4->currentRow(), 1);
-        EXPECT_EQ(screen->Grid4->currentCol(), 0);
+        EXPECT_EQ(grid()->currentRow(), 1);
+        EXPECT_EQ(grid()->currentCol(), 0);
     }
 }
 
 TEST_F(MortgageTablesScreenTest, ChangingTheViewEmptiesResultsButKeepsTheHeadingUntilCalculate)
 {
-    click(screen->Calc4);
+    click(button("calculateButton"));
     ASSERT_EQ(state.ResultCount, 25);
-    click(screen->Option1);
+    click(option("allPaymentsOption"));
     EXPECT_EQ(state.TableView, ViewAll);
     EXPECT_EQ(resultTexts(), NoResults);
     EXPECT_EQ(cell(1, 1), QString());
@@ -248,19 +309,19 @@ TEST_F(MortgageTablesScreenTest, ChangingTheViewEmptiesResultsButKeepsTheHeading
 
 TEST_F(MortgageTablesScreenTest, TypingANewLoanClearsTheResultsAndCalculatesWithIt)
 {
-    click(screen->Calc4);
-    fields().InPrincipal->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(fields().InPrincipal, Qt::Key_5);
+    click(button("calculateButton"));
+    principalField()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(principalField(), Qt::Key_5);
     EXPECT_EQ(resultTexts(), NoResults);
     EXPECT_EQ(cell(1, 1), QString());
     EXPECT_EQ(state.ResultCount, 0);
-    QTest::keyClicks(fields().InPrincipal, "0000");
+    QTest::keyClicks(principalField(), "0000");
     // The access key calculates with the value just typed, as a click would.
-    QTest::keyClick(fields().InPrincipal, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(principalField(), Qt::Key_C, Qt::AltModifier);
     // The button answers its access key with an animated click.
     EXPECT_TRUE(QTest::qWaitFor([this] { return state.ResultCount != 0; }, 2000));
-    EXPECT_EQ(fields().InPrincipal->text(), QStringLiteral("      $50,000.00"));
-    EXPECT_EQ(screen->InMonthPI->text(), QStringLiteral("     $454.35"));
+    EXPECT_EQ(principalField()->text(), QStringLiteral("      $50,000.00"));
+    EXPECT_EQ(value("paymentValue")->text(), QStringLiteral("     $454.35"));
     EXPECT_EQ(state.ResultCount, 25);
 }
 
@@ -268,11 +329,11 @@ TEST_F(MortgageTablesScreenTest, TypingANewLoanClearsTheResultsAndCalculatesWith
 TEST_F(MortgageTablesScreenTest, AdditionalPaymentFromTheEntryFormIsAppliedAndListed)
 {
     useEntryForm([](AdditionalPaymentsDialog& form) {
-        QTest::keyClicks(form.InYear, "1");
-        QTest::keyClick(form.InYear, Qt::Key_Return);
-        QTest::keyClicks(form.InPayment, "10000");
-        QTest::keyClick(form.InPayment, Qt::Key_Return);
-        QTest::mouseClick(form.UsePrePay, Qt::LeftButton);
+        QTest::keyClicks(YearField(form), "1");
+        QTest::keyClick(YearField(form), Qt::Key_Return);
+        QTest::keyClicks(AmountField(form), "10000");
+        QTest::keyClick(AmountField(form), Qt::Key_Return);
+        QTest::mouseClick(OkButton(form), Qt::LeftButton);
     });
     EXPECT_EQ(state.AdditionalPaymentCount, 1);
     EXPECT_TRUE(messages.asked.empty());
@@ -286,16 +347,18 @@ TEST_F(MortgageTablesScreenTest, AdditionalPaymentFromTheEntryFormIsAppliedAndLi
         QStringList firstRow;
     };
     const Case cases[] = {
-        {screen->Option2, 18, {"    1", "9,001.54", "11,902.86", "88,097.14", "9,001.54", "11,902.86"}},
-        {screen->Option1, 211, {"    1       1", "833.33", "10,075.37", "89,924.63", "833.33", "10,075.37"}},
+        {option("annualTotalsOption"), 18, {"    1", "9,001.54", "11,902.86", "88,097.14", "9,001.54", "11,902.86"}},
+        {option("allPaymentsOption"),
+         211,
+         {"    1       1", "833.33", "10,075.37", "89,924.63", "833.33", "10,075.37"}},
     };
     for (const Case& c : cases) {
         click(c.option);
-        click(screen->Calc4);
+        click(button("calculateButton"));
         const int L = c.last;
-        EXPECT_EQ(screen->EndMortYear->text(), QStringLiteral("       17.58"));
-        EXPECT_EQ(screen->AllPayments->text(), QStringLiteral(" $201,550.13"));
-        EXPECT_EQ(screen->TotSavd->text(), QStringLiteral("  $71,059.90"));
+        EXPECT_EQ(value("yearsToFinalPaymentValue")->text(), QStringLiteral("       17.58"));
+        EXPECT_EQ(value("totalPaidValue")->text(), QStringLiteral(" $201,550.13"));
+        EXPECT_EQ(value("interestSavingsValue")->text(), QStringLiteral("  $71,059.90"));
         EXPECT_EQ(state.TableRowCount, L);
         for (int col = 0; col < 6; ++col)
             EXPECT_EQ(cell(1, col), c.firstRow[col]);
@@ -310,7 +373,7 @@ TEST_F(MortgageTablesScreenTest, AdditionalPaymentFromTheEntryFormIsAppliedAndLi
         EXPECT_EQ(cell(L + 6, 1), QString());
         EXPECT_EQ(cell(L + 6, 2), QStringLiteral("10,000.00"));
         EXPECT_EQ(cell(L + 7, 0), QString());
-        EXPECT_EQ(screen->Grid4->rows(), L + 9);
+        EXPECT_EQ(grid()->rows(), L + 9);
         EXPECT_EQ(state.ListedAdditionalCount, 1);
         EXPECT_EQ(state.ReportText[1], reportList);
     }
@@ -319,24 +382,24 @@ TEST_F(MortgageTablesScreenTest, AdditionalPaymentFromTheEntryFormIsAppliedAndLi
 // An amount too large to apply is skipped; the list names the year that was applied instead.
 TEST_F(MortgageTablesScreenTest, ListNamesExactlyTheAppliedPayments)
 {
-    type(fields().InPrincipal, "20000");
-    type(fields().InTerm, "5");
+    type(principalField(), "20000");
+    type(list("termList"), "5");
     useEntryForm([](AdditionalPaymentsDialog& form) {
         for (const auto& [year, amount] : {std::pair{"1", "25000"}, std::pair{"3", "1000"}}) {
-            QTest::keyClicks(form.InYear, year);
-            QTest::keyClick(form.InYear, Qt::Key_Return);
-            QTest::keyClicks(form.InPayment, amount);
-            QTest::keyClick(form.InPayment, Qt::Key_Return);
+            QTest::keyClicks(YearField(form), year);
+            QTest::keyClick(YearField(form), Qt::Key_Return);
+            QTest::keyClicks(AmountField(form), amount);
+            QTest::keyClick(AmountField(form), Qt::Key_Return);
         }
-        QTest::mouseClick(form.UsePrePay, Qt::LeftButton);
+        QTest::mouseClick(OkButton(form), Qt::LeftButton);
     });
     ASSERT_EQ(state.AdditionalPaymentCount, 2);
-    click(screen->Calc4);
+    click(button("calculateButton"));
     const int L = state.TableRowCount;
     EXPECT_EQ(cell(L + 6, 0), QStringLiteral("              3"));
     EXPECT_EQ(cell(L + 6, 2), QStringLiteral("1,000.00"));
     EXPECT_EQ(cell(L + 7, 0), QString());
-    EXPECT_EQ(screen->Grid4->rows(), std::max(23, L + 9));
+    EXPECT_EQ(grid()->rows(), std::max(23, L + 9));
     EXPECT_EQ(state.ListedAdditionalCount, 1);
     EXPECT_EQ(state.ReportText[1], "Additional  Payments     Applied\r\n\r\n" + std::string(6, ' ') + "  3" +
                                        std::string(16, ' ') + "1,000.00\r\n");
@@ -346,31 +409,31 @@ TEST_F(MortgageTablesScreenTest, ListNamesExactlyTheAppliedPayments)
 // still counts as calculated in both views, so it can be printed and charted.
 TEST_F(MortgageTablesScreenTest, LoanRetiredWithinHalfAYearStillCountsAsCalculated)
 {
-    type(fields().InPrincipal, "10000");
+    type(principalField(), "10000");
     useEntryForm([](AdditionalPaymentsDialog& form) {
-        QTest::keyClicks(form.InYear, "1");
-        QTest::keyClick(form.InYear, Qt::Key_Return);
-        QTest::keyClicks(form.InPayment, "9800");
-        QTest::keyClick(form.InPayment, Qt::Key_Return);
-        QTest::mouseClick(form.UsePrePay, Qt::LeftButton);
+        QTest::keyClicks(YearField(form), "1");
+        QTest::keyClick(YearField(form), Qt::Key_Return);
+        QTest::keyClicks(AmountField(form), "9800");
+        QTest::keyClick(AmountField(form), Qt::Key_Return);
+        QTest::mouseClick(OkButton(form), Qt::LeftButton);
     });
     const struct
     {
         QRadioButton* option;
         int rows;
         int resultCount;
-    } cases[] = {{screen->Option1, 4, 5}, {screen->Option2, 1, 1}};
+    } cases[] = {{option("allPaymentsOption"), 4, 5}, {option("annualTotalsOption"), 1, 1}};
     for (const auto& c : cases) {
         click(c.option);
-        click(screen->Calc4);
+        click(button("calculateButton"));
         EXPECT_TRUE(messages.asked.empty());
-        EXPECT_EQ(screen->EndMortYear->text(), QStringLiteral("         .33"));
+        EXPECT_EQ(value("yearsToFinalPaymentValue")->text(), QStringLiteral("         .33"));
         EXPECT_EQ(state.TableRowCount, c.rows);
         EXPECT_EQ(cell(c.rows, 3), QStringLiteral(".00"));
         EXPECT_EQ(state.ResultCount, c.resultCount);
     }
     // The Annual Totals table of that one year prints.
-    click(screen->Ptr3);
+    click(button("printButton"));
     for (const auto& asked : messages.asked)
         EXPECT_NE(asked.title, QStringLiteral("Help")) << asked.text.toStdString();
     EXPECT_FALSE(printer.jobs().empty());
@@ -379,30 +442,30 @@ TEST_F(MortgageTablesScreenTest, LoanRetiredWithinHalfAYearStillCountsAsCalculat
 TEST_F(MortgageTablesScreenTest, ChoosingATermFromTheListDropsTheAdditionalPayments)
 {
     useEntryForm([](AdditionalPaymentsDialog& form) {
-        QTest::keyClicks(form.InYear, "2");
-        QTest::keyClick(form.InYear, Qt::Key_Return);
-        QTest::keyClicks(form.InPayment, "5000");
-        QTest::keyClick(form.InPayment, Qt::Key_Return);
-        QTest::mouseClick(form.UsePrePay, Qt::LeftButton);
+        QTest::keyClicks(YearField(form), "2");
+        QTest::keyClick(YearField(form), Qt::Key_Return);
+        QTest::keyClicks(AmountField(form), "5000");
+        QTest::keyClick(AmountField(form), Qt::Key_Return);
+        QTest::mouseClick(OkButton(form), Qt::LeftButton);
     });
     ASSERT_EQ(state.AdditionalPaymentCount, 1);
-    QComboBox* term = fields().InTerm;
+    QComboBox* term = list("termList");
     term->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(term, Qt::Key_Down);  // "30"
-    click(screen->Calc4);
+    click(button("calculateButton"));
     EXPECT_EQ(state.AdditionalPaymentCount, 0);
     EXPECT_EQ(state.TableRowCount, 30);
     EXPECT_EQ(cell(34, 0), QString());
-    EXPECT_EQ(screen->Grid4->rows(), 34);
+    EXPECT_EQ(grid()->rows(), 34);
     EXPECT_EQ(state.ReportText[1], "");
 }
 
 TEST_F(MortgageTablesScreenTest, ShortTableStillGetsTwentyThreeRows)
 {
-    type(fields().InTerm, "10");
-    click(screen->Calc4);
+    type(list("termList"), "10");
+    click(button("calculateButton"));
     EXPECT_EQ(state.TableRowCount, 10);
-    EXPECT_EQ(screen->Grid4->rows(), 23);
+    EXPECT_EQ(grid()->rows(), 23);
     EXPECT_EQ(cell(12, 0), QStringLiteral("Total:"));
 }
 
@@ -418,15 +481,15 @@ TEST_F(MortgageTablesScreenTest, FailuresAnswerWithTheirMessageAndLeaveNoResults
         std::vector<QString> shown;
     };
     const Case cases[] = {
-        {fields().InTerm, "41", "Wrong entry, 40 Years limit.", "Mortgage Tables", NoResults},
-        {fields().InRate, "0", "Wrong entry, try again", "Help", {"Normal", "0.", "", "", "", "", ""}},
-        {fields().InTerm, "0", "Wrong entry, try again", "Help", {"Normal", "0.00833333", "", "", "", "", ""}},
-        {fields().InPrincipal, tooLarge, "Wrong entry, try again", "Help", NoResults},
+        {list("termList"), "41", "Wrong entry, 40 Years limit.", "Mortgage Tables", NoResults},
+        {list("rateList"), "0", "Wrong entry, try again", "Help", {"Normal", "0.", "", "", "", "", ""}},
+        {list("termList"), "0", "Wrong entry, try again", "Help", {"Normal", "0.00833333", "", "", "", "", ""}},
+        {principalField(), tooLarge, "Wrong entry, try again", "Help", NoResults},
     };
     for (const Case& c : cases) {
         type(c.field, c.keys);
         messages.asked.clear();
-        click(screen->Calc4);
+        click(button("calculateButton"));
         ASSERT_EQ(messages.asked.size(), 1u) << c.text;
         EXPECT_EQ(messages.asked[0].text, QString::fromLatin1(c.text));
         EXPECT_EQ(messages.asked[0].title, QString::fromLatin1(c.title));
@@ -436,104 +499,105 @@ TEST_F(MortgageTablesScreenTest, FailuresAnswerWithTheirMessageAndLeaveNoResults
         EXPECT_EQ(cell(1, 1), QString());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         // Put the default loan back for the next case.
-        type(fields().InPrincipal, "100000");
-        type(fields().InRate, "10");
-        type(fields().InTerm, "25");
+        type(principalField(), "100000");
+        type(list("rateList"), "10");
+        type(list("termList"), "25");
     }
     EXPECT_FALSE(fields().hasUnreadableEntry());
-    click(screen->Calc4);
-    EXPECT_EQ(screen->InMonthPI->text(), QStringLiteral("     $908.70"));
+    click(button("calculateButton"));
+    EXPECT_EQ(value("paymentValue")->text(), QStringLiteral("     $908.70"));
 }
 
 TEST_F(MortgageTablesScreenTest, HelpPanelOpensOverTheGridAndClosesAgain)
 {
-    click(screen->Calc4);
-    click(screen->Help4);
-    EXPECT_EQ(screen->Help4->text(), QStringLiteral("Close &Help"));
-    EXPECT_FALSE(screen->Ptr3->isEnabled());
-    EXPECT_FALSE(screen->Graphs->isEnabled());
-    EXPECT_FALSE(screen->Grid4->isVisible());
-    EXPECT_TRUE(screen->TxtBox->isVisible());
-    EXPECT_TRUE(screen->TxtBox->hasFocus());
+    click(button("calculateButton"));
+    click(button("helpButton"));
+    EXPECT_EQ(button("helpButton")->text(), QStringLiteral("Close &Help"));
+    EXPECT_FALSE(button("printButton")->isEnabled());
+    EXPECT_FALSE(button("chartsButton")->isEnabled());
+    EXPECT_FALSE(grid()->isVisible());
+    EXPECT_TRUE(helpPanel()->isVisible());
+    EXPECT_TRUE(helpPanel()->hasFocus());
     EXPECT_EQ(state.HelpShown, 1);
     const QString help = MortgageTablesHelpText();
     EXPECT_EQ(help.count(QStringLiteral("\r\n")), 20);
     EXPECT_FALSE(help.endsWith(QStringLiteral("\r\n")));
-    EXPECT_EQ(screen->TxtBox->toPlainText(), QString(help).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(helpPanel()->toPlainText(), QString(help).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(help.split(QStringLiteral("\r\n"))[5], QStringLiteral("         10%"));
 
     // The help text cannot be edited; Enter goes back to the principal.
-    QTest::keyClick(screen->TxtBox, Qt::Key_A);
-    QTest::keyClick(screen->TxtBox, Qt::Key_Delete);
+    QTest::keyClick(helpPanel(), Qt::Key_A);
+    QTest::keyClick(helpPanel(), Qt::Key_Delete);
     EXPECT_EQ(messages.beeps, 1);
-    EXPECT_EQ(screen->TxtBox->toPlainText().size(), QString(help).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size());
-    QTest::keyClick(screen->TxtBox, Qt::Key_Return);
-    EXPECT_TRUE(fields().InPrincipal->hasFocus());
+    EXPECT_EQ(helpPanel()->toPlainText().size(),
+              QString(help).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size());
+    QTest::keyClick(helpPanel(), Qt::Key_Return);
+    EXPECT_TRUE(principalField()->hasFocus());
 
     // Typing while the panel is open empties the result boxes only.
-    QTest::keyClick(fields().InPrincipal, Qt::Key_9);
+    QTest::keyClick(principalField(), Qt::Key_9);
     EXPECT_EQ(resultTexts(), NoResults);
-    EXPECT_TRUE(screen->TxtBox->isVisible());
+    EXPECT_TRUE(helpPanel()->isVisible());
     EXPECT_EQ(cell(1, 1), QStringLiteral("9,957.37"));
     EXPECT_EQ(state.ResultCount, 25);
 
-    click(screen->Help4);
-    EXPECT_EQ(screen->Help4->text(), QStringLiteral("&Help"));
-    EXPECT_TRUE(screen->Ptr3->isEnabled());
-    EXPECT_TRUE(screen->Graphs->isEnabled());
-    EXPECT_TRUE(screen->Grid4->isVisible());
-    EXPECT_FALSE(screen->TxtBox->isVisible());
+    click(button("helpButton"));
+    EXPECT_EQ(button("helpButton")->text(), QStringLiteral("&Help"));
+    EXPECT_TRUE(button("printButton")->isEnabled());
+    EXPECT_TRUE(button("chartsButton")->isEnabled());
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_FALSE(helpPanel()->isVisible());
     EXPECT_EQ(cell(1, 1), QString());
     EXPECT_EQ(state.ResultCount, 0);
     EXPECT_EQ(state.HelpShown, 0);
     EXPECT_EQ(state.InputChanged, 0);
-    click(screen->Graphs);
+    click(button("chartsButton"));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("No Data to work with. Calculate."));
 }
 
 TEST_F(MortgageTablesScreenTest, CalculateClosesTheHelpPanel)
 {
-    click(screen->Help4);
-    click(screen->Calc4);
-    EXPECT_EQ(screen->Help4->text(), QStringLiteral("&Help"));
-    EXPECT_TRUE(screen->Grid4->isVisible());
-    EXPECT_FALSE(screen->TxtBox->isVisible());
-    EXPECT_EQ(screen->InMonthPI->text(), QStringLiteral("     $908.70"));
+    click(button("helpButton"));
+    click(button("calculateButton"));
+    EXPECT_EQ(button("helpButton")->text(), QStringLiteral("&Help"));
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_FALSE(helpPanel()->isVisible());
+    EXPECT_EQ(value("paymentValue")->text(), QStringLiteral("     $908.70"));
     EXPECT_EQ(state.ResultCount, 25);
 }
 
 TEST_F(MortgageTablesScreenTest, ShowGraphWantsResultsThenHandsOverToTheCharts)
 {
-    click(screen->Graphs);
+    click(button("chartsButton"));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("No Data to work with. Calculate."));
     EXPECT_EQ(messages.asked[0].title, QStringLiteral("Advisory"));
     EXPECT_TRUE(chartsOpenedFor.empty());
     EXPECT_TRUE(screen->isVisible());
 
-    click(screen->Calc4);
-    click(screen->Graphs);
+    click(button("calculateButton"));
+    click(button("chartsButton"));
     EXPECT_EQ(state.ChartSource, ChartSourceTables);
     EXPECT_FALSE(screen->isVisible());
     ASSERT_EQ(chartsOpenedFor.size(), 1u);
     EXPECT_EQ(chartsOpenedFor[0], screen.data());
     // Back from the charts, everything is as it was.
     screen->show();
-    EXPECT_EQ(screen->InMonthPI->text(), QStringLiteral("     $908.70"));
+    EXPECT_EQ(value("paymentValue")->text(), QStringLiteral("     $908.70"));
     EXPECT_EQ(cell(27, 0), QStringLiteral("Total:"));
 }
 
 TEST_F(MortgageTablesScreenTest, ToPrinterPrintsTheLastCalculation)
 {
-    click(screen->Ptr3);
+    click(button("printButton"));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].title, QStringLiteral("Help"));
     EXPECT_TRUE(printer.jobs().empty());
 
     messages.asked.clear();
-    click(screen->Calc4);
-    click(screen->Ptr3);
+    click(button("calculateButton"));
+    click(button("printButton"));
     ASSERT_FALSE(printer.jobs().empty());
     bool paymentPrinted = false;
     for (const std::string& line : printer.lines())
@@ -550,9 +614,9 @@ TEST_F(MortgageTablesScreenTest, ScreenIsActiveAgainWhenTheEntryFormCloses)
     QTimer::singleShot(0, [] {
         auto* form = qobject_cast<AdditionalPaymentsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
-        QTest::mouseClick(form->UsePrePay, Qt::LeftButton);
+        QTest::mouseClick(OkButton(*form), Qt::LeftButton);
     });
-    click(screen->AddPrePay);
+    click(button("additionalPaymentsButton"));
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
@@ -582,7 +646,7 @@ TEST(MortgageTablesMessages, KeyboardComesBackAfterAMessageIsAnswered)
         asked = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    QTest::mouseClick(screen->Graphs, Qt::LeftButton);
+    QTest::mouseClick(FindControl<QPushButton>(screen.data(), "chartsButton"), Qt::LeftButton);
     EXPECT_EQ(asked, QStringLiteral("No Data to work with. Calculate."));
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -595,14 +659,14 @@ TEST(MortgageTablesMessages, KeyboardComesBackAfterAMessageIsAnswered)
 TEST_F(MortgageTablesScreenTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
 {
     useEntryForm([](AdditionalPaymentsDialog& form) {
-        QTest::keyClicks(form.InYear, "3");
-        QTest::keyClick(form.InYear, Qt::Key_Return);
-        QTest::keyClicks(form.InPayment, "700");
-        QTest::keyClick(form.InPayment, Qt::Key_Return);
-        QTest::mouseClick(form.UsePrePay, Qt::LeftButton);
+        QTest::keyClicks(YearField(form), "3");
+        QTest::keyClick(YearField(form), Qt::Key_Return);
+        QTest::keyClicks(AmountField(form), "700");
+        QTest::keyClick(AmountField(form), Qt::Key_Return);
+        QTest::mouseClick(OkButton(form), Qt::LeftButton);
     });
-    click(screen->Calc4);
-    click(screen->ExitButt);
+    click(button("calculateButton"));
+    click(button("exitButton"));
     EXPECT_EQ(menuShown, 1);
     EXPECT_EQ(state.TableView, ViewNone);
     EXPECT_EQ(state.ResultCount, 0);
@@ -616,14 +680,14 @@ TEST_F(MortgageTablesScreenTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
     // Opened again, it starts afresh with no additional payments listed.
     screen = new MortgageTablesScreen(services);
     screen->show();
-    click(screen->Calc4);
+    click(button("calculateButton"));
     EXPECT_EQ(cell(31, 0), QString());
     EXPECT_EQ(state.ReportText[1], "");
 }
 
 TEST_F(MortgageTablesScreenTest, CloseRequestFromTheWindowManagerLeavesLikeExit)
 {
-    click(screen->Calc4);
+    click(button("calculateButton"));
     screen->close();
     EXPECT_EQ(menuShown, 1);
     EXPECT_EQ(state.TableView, ViewNone);
