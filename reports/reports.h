@@ -17,7 +17,7 @@ struct TableReportFields
 {
     std::string compoundText;   // shown compounding list text, leading blanks included
     std::string frequencyText;  // shown frequency list text
-    std::string daysText;       // as shown in InDays
+    std::string daysText;       // as shown in the days field
     double periodicRate = 0.0;  // unrounded
     double payment = 0.0;       // unrounded
     Currency totalPaid;
