@@ -226,7 +226,7 @@ TEST_F(ChartsScreenTest, TheValueAxisTitleCarriesTheCurrencySymbol)
     }
 }
 
-TEST_F(ChartsScreenTest, ChartKindAndTheSwitchingCommands)
+TEST_F(ChartsScreenTest, TheShownChartAndTheSwitchingCommands)
 {
     struct Step
     {
