@@ -281,14 +281,10 @@ void QtPrinter::printField(int column, std::string_view text, int width)
     const double cell = columnWidth();
     // Columns are characters (a currency sign of several bytes is one), as in the plain text.
     const int columns = static_cast<int>(whole.toUcs4().size());
-    double left = 0.0;
-    if (columns <= width) {
-        // Right-aligned: the right edge at the end of the field's last column.
-        left = (column + width - 1) * cell - metrics.horizontalAdvance(ink);
-    } else {
-        // Wider than its field: printed whole from its column, as a fixed-pitch printer would.
-        left = (column - 1) * cell + (columns - static_cast<int>(ink.toUcs4().size())) * cell;
-    }
+    // The right edge at the end of the field's last column, where it ends in fixed pitch; a text
+    // wider than its field is printed whole, so its last column is further right.
+    const int lastColumn = columns <= width ? column + width - 1 : column + columns - 1;
+    const double left = lastColumn * cell - metrics.horizontalAdvance(ink);
     drawPiece(std::max(left, firstFreeX()), ink);
 }
 
