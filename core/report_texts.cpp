@@ -59,8 +59,8 @@ constexpr int LaterPageCounter = 7;
 
 void WriteTableHeading(ReportWriter& out, int tableView)
 {
-    WriteLineAt(out, 2, TableHeading1);
-    WriteLineAt(out, 2, tableView == ViewAll ? TableHeading2All : TableHeading2Annual);
+    WriteHeadingLine(out, 2, TableHeading1);
+    WriteHeadingLine(out, 2, tableView == ViewAll ? TableHeading2All : TableHeading2Annual);
     WriteRule(out, RuleLength);
     out.endLine();
 }
@@ -199,6 +199,28 @@ void WritePageFooter(ReportWriter& out)
     out.newPage();
 }
 
+void WriteHeadingLine(ReportWriter& out, int column, std::string_view text)
+{
+    std::size_t at = 0;
+    int columns = 0;  // columns of text before `at`
+    while (at < text.size()) {
+        if (text[at] == ' ') {
+            ++at;
+            ++columns;
+            continue;
+        }
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view word = text.substr(at, end - at);
+        out.printAtColumn(column + columns);
+        out.printText(word);
+        columns += TextColumns(word);
+        at = end;
+    }
+    out.endLine();
+}
+
 void WriteFixedPitchRuns(ReportWriter& out, int column, std::string_view text)
 {
     std::size_t at = 0;
@@ -231,16 +253,16 @@ void WriteMortgageTableReport(const SharedState& state, const TableReportFields&
     WriteLineAt(out, 32, Title);
     WriteRule(out, RuleLength);
     out.endLine();
-    WriteLineAt(out, 2, LoanHeading1);
-    WriteLineAt(out, 2, LoanHeading2);
-    WriteLineAt(out, 2, LoanHeading3);
+    WriteHeadingLine(out, 2, LoanHeading1);
+    WriteHeadingLine(out, 2, LoanHeading2);
+    WriteHeadingLine(out, 2, LoanHeading3);
     out.endLine();
     WriteLoanLine(out, state, fields);
     WriteRule(out, RuleLength);
     out.endLine();
-    WriteLineAt(out, 2, ResultHeading1);
-    WriteLineAt(out, 2, ResultHeading2);
-    WriteLineAt(out, 2, ResultHeading3);
+    WriteHeadingLine(out, 2, ResultHeading1);
+    WriteHeadingLine(out, 2, ResultHeading2);
+    WriteHeadingLine(out, 2, ResultHeading3);
     out.endLine();
     WriteResultsLine(out, state, fields);
     WriteRule(out, RuleLength);
@@ -286,9 +308,9 @@ void WriteComparisonReport(const SharedState& state, const ComparisonState& comp
     WriteLineAt(out, 32, Title);
     WriteRule(out, RuleLength);
     out.endLine();
-    WriteLineAt(out, 2, Heading1);
-    WriteLineAt(out, 2, Heading2);
-    WriteLineAt(out, 2, Heading3);
+    WriteHeadingLine(out, 2, Heading1);
+    WriteHeadingLine(out, 2, Heading2);
+    WriteHeadingLine(out, 2, Heading3);
     WriteRule(out, RuleLength);
     out.endLine();
 

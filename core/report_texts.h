@@ -46,6 +46,11 @@ void WriteLineAt(ReportWriter& out, int column, std::string_view text);
 // A horizontal rule: `length` underscores at column 2.
 void WriteRule(ReportWriter& out, int length);
 
+// A heading line laid out in fixed pitch from `column`, written word by word, each word at the
+// column it has in fixed pitch, then the end of the line: the same characters in a fixed-pitch
+// face, and headings that stay over their columns in a proportional one.
+void WriteHeadingLine(ReportWriter& out, int column, std::string_view text);
+
 // A text laid out in fixed pitch from `column` (blanks included), written so that each run of
 // characters between blanks is a right-aligned field ending where it ends in fixed pitch: the
 // same characters in a fixed-pitch face, and numbers that line up in a proportional one.
