@@ -118,3 +118,33 @@ TEST(PrintedAlignment, AmountsEndAtTheirColumnInBothFonts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrintedAlignment, AReportWiderThanThePaperStepsTheFontDownForThatJobOnly)
+{
+    QTemporaryDir dir;
+    QtPrinter printer;
+    printer.setPdfFolder(dir.path());
+    ASSERT_TRUE(printer.setFont("Courier New", 11.0, true));
+    const QString family = printer.currentFont().family();
+
+    printer.fitLineWidth(76);
+    EXPECT_DOUBLE_EQ(printer.currentFont().pointSizeF(), 11.0) << "76 columns of Courier 11 fit";
+
+    printer.fitLineWidth(120);
+    const QFont fitted = printer.currentFont();
+    EXPECT_LT(fitted.pointSizeF(), 11.0);
+    EXPECT_EQ(fitted.family(), family) << "Courier stays Courier";
+    QPrinter device(QPrinter::HighResolution);
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setPageMargins(QMarginsF(36.0, 28.8, 36.0, 28.8), QPageLayout::Point);
+    const double pageWidth = device.pageLayout().paintRectPixels(device.resolution()).width();
+    EXPECT_LE(120 * QFontMetricsF(fitted, &device).horizontalAdvance(QLatin1Char('M')), pageWidth + 0.5);
+
+    printer.printText("x");
+    ASSERT_TRUE(printer.endDoc());
+    EXPECT_DOUBLE_EQ(printer.currentFont().pointSizeF(), 11.0) << "the next job starts in the chosen size";
+}
+
+}  // namespace
