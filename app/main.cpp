@@ -9,11 +9,16 @@
 #include "reports/reports.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvane"));
+    // Every window shows the program's icon, compiled in so the build tree has it too; the desktop
+    // file name ties the windows to the menu entry.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/norvane.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.norvane.Norvane"));
     // The program ends only through "E&xit Program"; the backdrop never closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,6 +1,7 @@
 #include "app/settings_file.h"
 
 #include "core/shared_state.h"
+#include "help/help_document.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,10 +30,10 @@ std::string FileTextAsUtf8(QByteArray bytes)
 
 } // namespace
 
-QString SettingsDirectory(const QString& programDirectory, bool programDirectoryWritable,
+QString SettingsDirectory(const QString& programDirectory, bool programDirectoryUsable,
                           const QString& configDirectory)
 {
-    return programDirectoryWritable ? programDirectory : configDirectory;
+    return programDirectoryUsable ? programDirectory : configDirectory;
 }
 
 bool IsWritableDirectory(const QString& directory)
@@ -41,11 +42,16 @@ bool IsWritableDirectory(const QString& directory)
     return info.isDir() && info.isWritable();
 }
 
+bool ProgramDirectoryHoldsSettings(const QString& programDirectory)
+{
+    return IsWritableDirectory(programDirectory) && !IsInstalledProgramDirectory(programDirectory);
+}
+
 QString PersonalSettingsPath()
 {
     const QString programDirectory = QCoreApplication::applicationDirPath();
     const QString directory =
-        SettingsDirectory(programDirectory, IsWritableDirectory(programDirectory),
+        SettingsDirectory(programDirectory, ProgramDirectoryHoldsSettings(programDirectory),
                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     return QDir(directory).filePath(QString::fromLatin1(SettingsFileName));
 }

@@ -12,16 +12,23 @@ struct SharedState;
 
 inline constexpr char SettingsFileName[] = "Personal.Mtg";
 
-// The directory of the settings file: the program's own directory when it can be written, else the
-// user's configuration directory, so an installed copy in a read-only directory still keeps the
-// user's settings. Reading and writing both follow this rule.
-QString SettingsDirectory(const QString& programDirectory, bool programDirectoryWritable,
+// The directory of the settings file: the program's own directory when it can be written and the
+// program is not installed, else the user's configuration directory. So the build tree or an
+// unpacked folder keeps its settings beside the program, and an installed copy keeps each user's
+// own settings, even when the superuser runs it (who could write into <prefix>/bin).
+// Reading and writing both follow this rule.
+QString SettingsDirectory(const QString& programDirectory, bool programDirectoryUsable,
                           const QString& configDirectory);
 
 // True when files can be created in `directory`.
 bool IsWritableDirectory(const QString& directory);
 
-// The settings file of this program: beside the executable, or in QStandardPaths::AppConfigLocation.
+// True when the program's own directory may hold the settings: writable, and not an installed
+// <prefix>/bin (IsInstalledProgramDirectory()).
+bool ProgramDirectoryHoldsSettings(const QString& programDirectory);
+
+// The settings file of this program: beside the executable, or in QStandardPaths::AppConfigLocation
+// (~/.config/Norvane), which is created when the file is written.
 QString PersonalSettingsPath();
 
 // Reads the file into the personal settings of `state`, field by field in file order; stops at

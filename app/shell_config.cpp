@@ -1,5 +1,7 @@
 #include "app/shell_config.h"
 
+#include "help/help_document.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -10,5 +12,5 @@ QString HelpProgramPath()
 
 QString HelpDocumentPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("norvane-help.html"));
+    return FindHelpDocument(QCoreApplication::applicationDirPath());
 }

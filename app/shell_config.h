@@ -12,13 +12,14 @@ struct ShellConfig
 {
     // Full path of Personal.Mtg (PersonalSettingsPath()).
     QString settingsPath;
-    // The help viewer norvane-help and the document it is started with, both beside the program.
+    // The help viewer norvane-help, beside the program, and the document it is started with.
     QString helpProgram;
     QString helpDocument;
     // MeasureLinesPerPage through the printer: sets LinesPerPage, or returns false and leaves it.
     std::function<bool()> measureLinesPerPage;
 };
 
-// The help viewer and document beside the running program.
+// The help viewer beside the running program, and the help document: beside the program in the
+// build tree, in ../share/norvane when installed (FindHelpDocument()).
 QString HelpProgramPath();
 QString HelpDocumentPath();

@@ -1,24 +1,44 @@
 // norvane-help: shows the program's help document, maximized and with the keyboard focus.
-// Usage: norvane-help [document]; without an argument, the document beside this program.
+// Usage: norvane-help [document]; without an argument, the document beside this program, or the
+// installed one in ../share/norvane.
+//        norvane-help --print-document-path: writes the path of the document it would open and
+// exits, without a window (0 when that file can be read, 1 when not).
+
+#include "help/help_document.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--print-document-path") == 0) {
+        // Needs no display: only the program's own directory is looked at.
+        QCoreApplication app(argc, argv);
+        const QString document = FindHelpDocument(QCoreApplication::applicationDirPath());
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(document)));
+        const QFileInfo info(document);
+        return info.isFile() && info.isReadable() ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvane Help"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/norvane.png")));
 
     const QStringList arguments = QApplication::arguments();
     const QString document = arguments.size() > 1
         ? arguments.at(1)
-        : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("norvane-help.html"));
+        : FindHelpDocument(QApplication::applicationDirPath());
 
     QTextBrowser browser;
     browser.setObjectName(QStringLiteral("HelpText"));

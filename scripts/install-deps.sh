@@ -4,12 +4,14 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make ccache
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
-  libgtest-dev libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core
-  xvfb xauth
-  poppler-utils
+  cmake g++ make ccache                  # build
+  qt6-base-dev qt6-qpa-plugins           # Qt Widgets and PrintSupport (qt6-base-dev brings libgl-dev for Qt6Gui)
+  librsvg2-bin                           # build: rsvg-convert draws the PNG icons from the SVG
+  libgtest-dev libbenchmark-dev          # tests and benchmarks
+  desktop-file-utils appstream           # packaging test: desktop-file-validate, appstreamcli
+  dpkg-dev file                          # cpack -G DEB: dpkg-shlibdeps, and file to find the programs
+  fonts-liberation2 fonts-dejavu-core    # the program's screen and printer faces
+  poppler-utils                          # tests: pdftotext reads the printed PDFs
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 #include "core/shared_state.h"
+#include "help/help_document.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -53,10 +54,45 @@ TEST(SettingsLocation, TellsWritableDirectoriesApart)
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+TEST(SettingsLocation, AnInstalledProgramDirectoryNeverHoldsTheSettings)
+{
+    // Layouts under a writable temporary prefix: only the installed one (document in
+    // share/norvane, none beside the program) sends the settings to the configuration directory.
+    // The help document found is the one beside the program, else the installed one.
+    struct Case
+    {
+        const char* name;
+        bool documentBeside;
+        bool documentInstalled;
+        bool holds;
+        const char* document;
+    };
+    const Case cases[] = {
+        {"build tree", true, false, true, "bin/norvane-help.html"},
+        {"installed", false, true, false, "share/norvane/norvane-help.html"},
+        {"both: the one beside wins", true, true, true, "bin/norvane-help.html"},
+        {"bare folder", false, false, true, "share/norvane/norvane-help.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir prefix;
+        ASSERT_TRUE(prefix.isValid());
+        const QString bin = prefix.filePath("bin");
+        ASSERT_TRUE(QDir().mkpath(bin));
+        ASSERT_TRUE(QDir().mkpath(prefix.filePath("share/norvane")));
+        if (c.documentBeside)
+            WriteBytes(QDir(bin).filePath("norvane-help.html"), "<html></html>");
+        if (c.documentInstalled)
+            WriteBytes(prefix.filePath("share/norvane/norvane-help.html"), "<html></html>");
+        EXPECT_EQ(ProgramDirectoryHoldsSettings(bin), c.holds);
+        EXPECT_EQ(FindHelpDocument(bin), prefix.filePath(c.document));
+    }
+}
+
 TEST(SettingsLocation, ThisProgramUsesTheRule)
 {
     const QString programDirectory = QCoreApplication::applicationDirPath();
-    const QString expected = IsWritableDirectory(programDirectory)
+    const QString expected = ProgramDirectoryHoldsSettings(programDirectory)
         ? programDirectory
         : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     EXPECT_EQ(PersonalSettingsPath(), QDir(expected).filePath("Personal.Mtg"));
