@@ -4,6 +4,7 @@
 #include "app/settings_file.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
+#include "platform/message_boxes.h"
 #include "platform/twips.h"
 
 #include <QButtonGroup>
@@ -72,6 +73,7 @@ ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString setting
                      std::function<bool()> measureLinesPerPage, QWidget* parent)
     : QDialog(parent),
       m_state(state),
+      m_messages(messages),
       m_settingsPath(std::move(settingsPath)),
       m_measureLinesPerPage(std::move(measureLinesPerPage))
 {
@@ -113,6 +115,7 @@ ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString setting
     InSy->setObjectName(QStringLiteral("InSy"));
     InSy->setAccessibleName(QStringLiteral("Change the currency symbol"));
     InSy->setMaxLength(1);
+    InSy->setCharacterAcceptance(IsCurrencySymbolCharacter);
     InSy->setAlignment(Qt::AlignCenter);
     SetBackground(InSy, Colours::Yellow);
     PlaceTwips(InSy, FrameLeft + FrameWidth - 495, top, 495, 300);
@@ -128,6 +131,7 @@ ChangeFnt::ChangeFnt(SharedState& state, MessageBoxes& messages, QString setting
     InMyName->setObjectName(QStringLiteral("InMyName"));
     InMyName->setAccessibleName(QStringLiteral("Type in your name"));
     InMyName->setMaxLength(82);
+    InMyName->setCharacterAcceptance(IsWindows1252Character);
     SetBackground(InMyName, Colours::Yellow);
     PlaceTwips(InMyName, FrameLeft, top, FrameWidth, 300);
     Label2->setBuddy(InMyName);
@@ -238,8 +242,10 @@ void ChangeFnt::ExitFonts_Click()
 void ChangeFnt::SavePersonalSettings()
 {
     m_leaving = true;
-    // A file that cannot be written is not reported; the settings stay changed for this run.
-    WritePersonalSettingsFile(m_settingsPath, m_state);
+    // The settings stay changed for this run either way; a save that failed is told once.
+    const SettingsSaveResult saved = WritePersonalSettingsFile(m_settingsPath, m_state);
+    if (!saved)
+        m_messages.show(SettingsNotSavedMessage(saved), QStringLiteral("Personalize"), MessageButtons::Ok);
     if (m_measureLinesPerPage)
         m_measureLinesPerPage();
     done(QDialog::Accepted);

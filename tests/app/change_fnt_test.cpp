@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -300,6 +302,71 @@ TEST_F(ChangeFntTest, AnUneditedLongSymbolFromTheFileIsKept)
     ChangeFnt& s = open();
     click(s.ExitFonts);
     EXPECT_EQ(state.CurrencySymbol, "US$");
+}
+
+// Types `text` as one key press each character, whatever its script.
+void Type(QWidget* box, const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+// The file holds one byte per character in Windows-1252, and a symbol that would read back as part
+// of an amount is no symbol: the boxes refuse such characters as they refuse a double quote.
+TEST_F(ChangeFntTest, TheBoxesRefuseCharactersTheFileCannotHold)
+{
+    ChangeFnt& s = open();
+    s.InSy->setFocus(Qt::TabFocusReason);
+    s.InSy->selectAll();
+    const QString refusedSymbols[] = {"1", "0", ".", ",", "-", "+", " ", QString::fromUtf8("\u20B9"),
+                                      QString::fromUtf8("\U0001F600")};
+    int beeps = 0;
+    for (const QString& symbol : refusedSymbols) {
+        Type(s.InSy, symbol);
+        EXPECT_EQ(s.InSy->text(), "$") << symbol.toStdString();
+        EXPECT_EQ(messages.beeps, ++beeps) << symbol.toStdString();
+    }
+    Type(s.InSy, QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(s.InSy->text(), QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(messages.beeps, beeps);
+
+    s.InMyName->setFocus(Qt::TabFocusReason);
+    Type(s.InMyName, QString::fromUtf8("Zo\u00EB \u20B9 Lee, 1.5"));
+    EXPECT_EQ(s.InMyName->text(), QString::fromUtf8("Zo\u00EB  Lee, 1.5"));
+    EXPECT_EQ(messages.beeps, beeps + 1);
+
+    // A pasted text keeps what the box takes.
+    QApplication::clipboard()->setText(QString::fromUtf8("\u0141\u00F3d\u017A \u20AC"));
+    s.InMyName->clear();
+    QTest::keyClick(s.InMyName, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(s.InMyName->text(), QString::fromUtf8("\u00F3d \u20AC"));
+    click(s.ExitFonts);
+    EXPECT_EQ(messages.asked.size(), 0u);
+}
+
+// Found from outside: a save that failed went unnoticed. It is told once, on leaving.
+TEST_F(ChangeFntTest, AFailedSaveIsToldOnceOnLeaving)
+{
+    ASSERT_TRUE(QDir().mkdir(settingsPath));  // a directory stands where the file goes
+    ChangeFnt& s = open();
+    s.InMyName->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(s.InMyName, "Ann");
+    click(s.ExitFonts);
+    EXPECT_FALSE(s.isVisible());
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].text.startsWith("Your settings could not be saved: ")) << messages.asked[0].text.toStdString();
+    EXPECT_GT(messages.asked[0].text.size(), QStringLiteral("Your settings could not be saved: ").size());
+    EXPECT_EQ(messages.asked[0].title, "Personalize");
+    EXPECT_EQ(messages.asked[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(state.UserName, "Ann") << "the settings stay changed for this run";
+    EXPECT_EQ(measured, 1);
+    s.close();
+    EXPECT_EQ(messages.asked.size(), 1u);
 }
 
 } // namespace
