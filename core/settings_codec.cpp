@@ -323,7 +323,13 @@ SettingsField DecodePersonalSettings(std::string_view text, PersonalSettings& se
 
 std::string PersonalSettingsFileBytes(const PersonalSettings& settings)
 {
-    return Utf8ToWindows1252(EncodePersonalSettings(settings));
+    const std::string line = EncodePersonalSettings(settings);
+    std::string bytes = Utf8ToWindows1252(line);
+    // Windows-1252 bytes that happen to be valid UTF-8 ("Ã©" gives the bytes of "é") would read
+    // back as other characters: such a rare line is written in UTF-8, which reads back the same.
+    if (bytes != line && IsValidUtf8(bytes))
+        return line;
+    return bytes;
 }
 
 SettingsField DecodePersonalSettingsFileBytes(std::string_view bytes, PersonalSettings& settings)

@@ -58,7 +58,8 @@ enum class SettingsField { None = 0, PrinterFontChoice = 1, UserName = 2, Curren
 // as StorablePersonalSettings says. Returns the last field read.
 SettingsField DecodePersonalSettings(std::string_view text, PersonalSettings& settings);
 
-// The file's bytes: EncodePersonalSettings in Windows-1252.
+// The file's bytes: EncodePersonalSettings in Windows-1252; in UTF-8 for the rare line whose
+// Windows-1252 bytes would read back as other characters because they are valid UTF-8.
 std::string PersonalSettingsFileBytes(const PersonalSettings& settings);
 
 // DecodePersonalSettings of the file's bytes: a UTF-8 byte order mark is passed over; valid UTF-8

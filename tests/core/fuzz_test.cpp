@@ -316,6 +316,8 @@ TEST(SettingsCodec, FileBytesAreWindows1252AndReadAsUtf8OrWindows1252)
 {
     EXPECT_EQ(PersonalSettingsFileBytes({1, "Zo\xC3\xAB", "\xE2\x82\xAC", 2}), "1,\"Zo\xEB\",\"\x80\",2\r\n");
     EXPECT_EQ(PersonalSettingsFileBytes({0, "Ann", "\xC2\xA3", 0}), "0,\"Ann\",\"\xA3\",0\r\n");
+    // "Ã©" in Windows-1252 is the UTF-8 of "é": that line is written in UTF-8 to read back whole.
+    EXPECT_EQ(PersonalSettingsFileBytes({0, "\xC3\x83\xC2\xA9", "$", 0}), "0,\"\xC3\x83\xC2\xA9\",\"$\",0\r\n");
     struct Case
     {
         const char* bytes;

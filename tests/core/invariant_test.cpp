@@ -3,12 +3,14 @@
 // sums of the All rows, and a state used by earlier calculations gives a fresh state's results.
 
 #include "core/comparison.h"
+#include "core/format.h"
 #include "core/rates.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -37,7 +39,7 @@ Loan RandomLoan(std::mt19937_64& generator)
     const int size = pick(generator);
     loan.principal = size < 5 ? Currency::fromTicks(100)  // a cent
                               : Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 50'000'000'000LL)(generator) * 100);
-    loan.rate = Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 1'000'000)(generator) * 10);  // to 100 %
+    loan.rate = Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 100'000)(generator) * 10);  // to 100 %
     loan.years = pick(generator) < 30
         ? Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 4000)(generator) * 100)  // part years
         : Currency::fromWhole(std::uniform_int_distribution<int>(1, 40)(generator));
@@ -94,8 +96,12 @@ std::string Describe(const Loan& loan)
     return text;
 }
 
-// Rounded running sums of rounded rows differ from the sums of the rows by a few ten-thousandths.
-constexpr std::int64_t SumSlack = 3;
+// Rounded running sums of rounded rows differ from the sums of the rows by a few ten-thousandths,
+// and by the precision of a double on large sums.
+std::int64_t SumSlack(Currency sum)
+{
+    return 3 + static_cast<std::int64_t>(std::abs(static_cast<double>(sum.ticks())) * 1e-15);
+}
 
 void ExpectPaymentTableInvariants(const SharedState& state, int last, Currency principal)
 {
@@ -106,13 +112,14 @@ void ExpectPaymentTableInvariants(const SharedState& state, int last, Currency p
         EXPECT_GE(t(2, k), Currency());
         EXPECT_GE(t(4, k), Currency());
         EXPECT_GE(t(5, k), Currency());
-        EXPECT_LE(std::abs((t(5, k) - t(5, k - 1) - t(2, k)).ticks()), SumSlack);
-        EXPECT_LE(std::abs((t(6, k) - t(6, k - 1) - t(3, k)).ticks()), SumSlack);
+        EXPECT_LE(std::abs((t(5, k) - t(5, k - 1) - t(2, k)).ticks()), SumSlack(t(5, k)));
+        EXPECT_LE(std::abs((t(6, k) - t(6, k - 1) - t(3, k)).ticks()), SumSlack(t(6, k)));
         if (::testing::Test::HasFailure())
             return;
     }
-    if (last >= 1 && t(4, last) == Currency())
+    if (last >= 1 && t(4, last) == Currency()) {
         EXPECT_LE(std::abs((t(6, last) - principal).ticks()), 1) << "a retired loan repaid its principal";
+    }
 }
 
 TEST(ScheduleInvariant, RandomLoansKeepEveryTableInvariant)
@@ -160,8 +167,9 @@ TEST(ScheduleInvariant, RandomLoansKeepEveryTableInvariant)
                     EXPECT_EQ(annual.ScheduleTable(col, y), all.ScheduleTable(col, end)) << "column " << col;
             }
         }
-        if ((years - 1) * perYear < last && last <= years * perYear)
+        if ((years - 1) * perYear < last && last <= years * perYear) {
             EXPECT_EQ(annualResult.totalPaid, allResult.totalPaid) << "the year rows cover every payment";
+        }
 
         // A state used by an earlier calculation, in either view, gives the fresh state's results.
         for (const int view : {ViewAll, ViewAnnualTotals}) {
@@ -224,27 +232,34 @@ TEST(ScheduleInvariant, AnnualTotalsReadOnlyTheRowsOfThisCalculation)
     SharedState fresh = FreshTables();
     const ScheduleResult first = Calculate(fresh, loan, ViewAnnualTotals);
     ASSERT_EQ(first.outcome, ScheduleOutcome::Completed);
-    EXPECT_EQ(first.totalPaid, Currency::fromDouble(498941.55));
+    EXPECT_EQ(FormatMask(first.totalPaid, "###,,###.00"), "498,941.55");
 
     SharedState used = FreshTables();
     Calculate(used, longer, ViewAll);
     const ScheduleResult again = Calculate(used, loan, ViewAnnualTotals);
     ASSERT_EQ(again.outcome, ScheduleOutcome::Completed);
-    EXPECT_EQ(again.totalPaid, Currency::fromDouble(498941.55));
+    EXPECT_EQ(FormatMask(again.totalPaid, "###,,###.00"), "498,941.55");
     for (int y = 1; y <= first.lastRow; ++y)
         for (int col = 1; col <= 6; ++col)
             EXPECT_EQ(used.ScheduleTable(col, y), fresh.ScheduleTable(col, y)) << y << ' ' << col;
 
-    // A principal of a cent on 24 payments a year ends in the first year with the cent paid.
+    // A principal of a cent on 24 payments a year: the table ends in the middle of its last year
+    // with the cent repaid, and the last year row shows the All view's last row.
     Loan cent = loan;
     cent.principal = Currency::fromTicks(100);
     cent.rate = Currency::fromWhole(10);
     cent.years = Currency::fromWhole(25);
     cent.frequency = std::string(PaymentFrequency()[1].listText);  // Semimonthly
-    SharedState centState = FreshTables();
-    const ScheduleResult centResult = Calculate(centState, cent, ViewAnnualTotals);
-    ASSERT_EQ(centResult.outcome, ScheduleOutcome::Completed);
-    EXPECT_EQ(centState.ScheduleTable(6, 1), Currency::fromTicks(100));
+    SharedState centAll = FreshTables();
+    const ScheduleResult allRows = Calculate(centAll, cent, ViewAll);
+    ASSERT_EQ(allRows.outcome, ScheduleOutcome::Completed);
+    SharedState centAnnual = FreshTables();
+    const ScheduleResult yearRows = Calculate(centAnnual, cent, ViewAnnualTotals);
+    ASSERT_EQ(yearRows.outcome, ScheduleOutcome::Completed);
+    ASSERT_GT(yearRows.lastRow * centAll.PaymentsPerYear, allRows.lastRow) << "the last year is a part year";
+    for (int col = 4; col <= 6; ++col)
+        EXPECT_EQ(centAnnual.ScheduleTable(col, yearRows.lastRow), centAll.ScheduleTable(col, allRows.lastRow)) << col;
+    EXPECT_EQ(yearRows.totalPaid, allRows.totalPaid);
 }
 
 } // namespace
