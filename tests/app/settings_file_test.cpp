@@ -286,12 +286,17 @@ TEST(WritePersonalSettingsFile, WritesWindows1252AndCutsWhatTheReaderWouldCut)
 
     // Found from outside: a long name from a hand-edited file lost the name, the symbol and the
     // compounding at the next reading. Read, it is cut to the name box's 82 characters.
-    WriteBytes(path, "1,\"" + QByteArray(70000, 'n') + "\",\"\xA3\",2\r\n");
-    SharedState next;
-    EXPECT_EQ(ReadPersonalSettingsFile(path, next), SettingsField::DefaultCompoundIndex);
-    EXPECT_EQ(next.UserName, std::string(82, 'n'));
-    EXPECT_EQ(next.CurrencySymbol, "\xC2\xA3");
-    EXPECT_EQ(next.DefaultCompoundIndex, 2);
+    WriteBytes(path, "1,\"" + QByteArray(65000, 'n') + "\",\"\xA3\",2\r\n");
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        SharedState next;
+        EXPECT_EQ(ReadPersonalSettingsFile(path, next), SettingsField::DefaultCompoundIndex);
+        EXPECT_EQ(next.UserName, std::string(82, 'n'));
+        EXPECT_EQ(next.CurrencySymbol, "\xC2\xA3");
+        EXPECT_EQ(next.DefaultCompoundIndex, 2);
+        next.UserName += std::string(65000, 'n');  // whatever the store holds, the file stays readable
+        ASSERT_TRUE(WritePersonalSettingsFile(path, next));
+    }
 }
 
 // Random settings through the file writer and reader, with a fixed generator start.
