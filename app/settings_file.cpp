@@ -19,8 +19,9 @@ namespace {
 // a larger file is damaged and only its start matters.
 constexpr qint64 MaxBytesRead = 64 * 1024;
 
-// Removes what a killed save of `path` left: QSaveFile writes to "<name>.XXXXXX" beside the file,
-// six letters or digits, and renames it over the file only when it is complete.
+// Removes what a killed save of `path` left: QSaveFile writes to an unnamed file where the file
+// system has them, else to "<name>.XXXXXX" beside the file (six letters or digits), and names or
+// renames it over the file only when it is complete.
 void RemoveLeftTemporaryFiles(const QString& path)
 {
     const QFileInfo target(path);
@@ -33,7 +34,8 @@ void RemoveLeftTemporaryFiles(const QString& path)
         const bool temporaryName = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
             return c.unicode() < 0x80 && c.isLetterOrNumber();
         });
-        if (temporaryName)
+        // A leftover holds at most one line; anything larger is not one.
+        if (temporaryName && QFileInfo(directory.filePath(name)).size() <= 4096)
             directory.remove(name);
     }
 }

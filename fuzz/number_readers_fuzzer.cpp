@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             const Currency amount = Currency::fromDouble(value);
             const std::string shown = FormatMask(amount, "####,,###.00");
-            // What a field shows reads back as the amount rounded to cents.
+            // What a field shows reads back as the amount rounded to cents, for amounts a double
+            // holds to far better than a ten-thousandth.
             const Currency back = Currency::fromDouble(ReadShownNumber("$" + shown, "$"));
-            if (back.ticks() != (amount.ticks() + 50) / 100 * 100)
+            if (value < 1e11 && back.ticks() != (amount.ticks() + 50) / 100 * 100)
                 std::abort();
         } catch (const ArithmeticError&) {
             if (std::isfinite(value) && value < 9e14)
