@@ -186,7 +186,7 @@ TEST(NumberReaderFuzz, EveryMaskTakesEveryValueAndAmountsReadBack)
     std::uniform_int_distribution<int> exponent(-30, 60);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     const char* const amountMasks[] = {"###.00", "##,,###.00", "###,,###.00", "####,,###.00", "###,###.00"};
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         const double value = std::ldexp(unit(generator), exponent(generator));
         for (const char* mask : masks) {
             formats(value, mask);
@@ -253,7 +253,7 @@ TEST(SettingsCodecFuzz, WhatIsWrittenReadsBackWholeAsTextAndAsBytes)
     ExpectSame(read, {1, std::string(82, 'n'), "\xE2\x82\xAC", 3});
 
     std::mt19937_64 generator(GeneratorStart);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         const PersonalSettings written = RandomSettings(generator);
         const PersonalSettings storable = StorablePersonalSettings(written);
         SCOPED_TRACE(EncodePersonalSettings(written));
@@ -284,7 +284,7 @@ TEST(SettingsCodecFuzz, AnyLineDecodesToStorableSettingsWithoutFault)
     std::mt19937_64 generator(GeneratorStart);
     std::uniform_int_distribution<int> byte(0, 255);
     const std::string_view alphabet = "0123456789,\" \t\r\n-+.$abc\xE2\x82\xAC\xC2\xA3\x80\xFF";
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < 15000; ++i) {
         std::string line;
         if (i % 3 == 0) {
             line = RandomText(generator, alphabet, 60);

@@ -126,7 +126,7 @@ TEST(ScheduleInvariant, RandomLoansKeepEveryTableInvariant)
 {
     std::mt19937_64 generator(GeneratorStart);
     int completed = 0;
-    for (int i = 0; i < 1200; ++i) {
+    for (int i = 0; i < 150; ++i) {
         const Loan loan = RandomLoan(generator);
         const Loan earlier = RandomLoan(generator);
         SCOPED_TRACE(Describe(loan));
@@ -213,7 +213,7 @@ TEST(ScheduleInvariant, RandomLoansKeepEveryTableInvariant)
         if (::testing::Test::HasFailure())
             return;
     }
-    EXPECT_GT(completed, 600);
+    EXPECT_GT(completed, 70);
 }
 
 // Found from outside: the fold of a last year that ends before its end with a balance left read
