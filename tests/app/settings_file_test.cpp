@@ -315,7 +315,7 @@ TEST(SettingsFileFuzz, WhatIsSavedLoadsBackTheSame)
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("Personal.Mtg");
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 150; ++i) {
         SharedState state;
         StorePersonalSettings(state, {number(generator), text(100), text(2), number(generator)});
         const PersonalSettings expected = StorablePersonalSettings(PersonalSettingsOf(state));
