@@ -320,7 +320,7 @@ void Type(QWidget* box, const QString& text)
 // of an amount is no symbol: the boxes refuse such characters as they refuse a double quote.
 TEST_F(ChangeFntTest, TheBoxesRefuseCharactersTheFileCannotHold)
 {
-    ChangeFnt& s = open();
+    auto& s = open();
     s.InSy->setFocus(Qt::TabFocusReason);
     s.InSy->selectAll();
     const QString refusedSymbols[] = {"1", "0", ".", ",", "-", "+", " ", QString::fromUtf8("\u20B9"),
@@ -353,7 +353,7 @@ TEST_F(ChangeFntTest, TheBoxesRefuseCharactersTheFileCannotHold)
 TEST_F(ChangeFntTest, AFailedSaveIsToldOnceOnLeaving)
 {
     ASSERT_TRUE(QDir().mkdir(settingsPath));  // a directory stands where the file goes
-    ChangeFnt& s = open();
+    auto& s = open();
     s.InMyName->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(s.InMyName, "Ann");
     click(s.ExitFonts);
