@@ -4,6 +4,7 @@
 #include "app/settings_file.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
+#include "platform/message_boxes.h"
 #include "platform/twips.h"
 
 #include <QButtonGroup>
@@ -72,6 +73,7 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
                      std::function<bool()> measureLinesPerPage, QWidget* parent)
     : QDialog(parent),
       m_state(state),
+      m_messages(messages),
       m_settingsPath(std::move(settingsPath)),
       m_measureLinesPerPage(std::move(measureLinesPerPage))
 {
@@ -113,6 +115,7 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_symbolField->setObjectName(QStringLiteral("symbolField"));
     m_symbolField->setAccessibleName(QStringLiteral("Change the currency symbol"));
     m_symbolField->setMaxLength(1);
+    m_symbolField->setCharacterAcceptance(IsCurrencySymbolCharacter);
     m_symbolField->setAlignment(Qt::AlignCenter);
     SetBackground(m_symbolField, Colours::Yellow);
     PlaceTwips(m_symbolField, FrameLeft + FrameWidth - 495, top, 495, 300);
@@ -128,6 +131,7 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_nameField->setAccessibleName(QStringLiteral("Type in your name"));
     m_nameField->setMaxLength(82);
+    m_nameField->setCharacterAcceptance(IsWindows1252Character);
     SetBackground(m_nameField, Colours::Yellow);
     PlaceTwips(m_nameField, FrameLeft, top, FrameWidth, 300);
     m_nameLabel->setBuddy(m_nameField);
@@ -238,8 +242,10 @@ void PersonalizeDialog::onExitClicked()
 void PersonalizeDialog::saveSettingsAndClose()
 {
     m_leaving = true;
-    // A file that cannot be written is not reported; the settings stay changed for this run.
-    WritePersonalSettingsFile(m_settingsPath, m_state);
+    // The settings stay changed for this run either way; a save that failed is told once.
+    const SettingsSaveResult saved = WritePersonalSettingsFile(m_settingsPath, m_state);
+    if (!saved)
+        m_messages.show(SettingsNotSavedMessage(saved), QStringLiteral("Personalize"), MessageButtons::Ok);
     if (m_measureLinesPerPage)
         m_measureLinesPerPage();
     done(QDialog::Accepted);

@@ -50,6 +50,7 @@ private:
     void onRateFactorFocusLost();
 
     SharedState& m_state;
+    MessageBoxes& m_messages;
     QString m_settingsPath;
     std::function<bool()> m_measureLinesPerPage;
     // Set by an edit or a rate-factor click, cleared by the focus leaving; the exit command runs

@@ -12,31 +12,37 @@
 #include <QMimeData>
 #include <QValidator>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-QString WithoutQuotes(QString text)
-{
-    return text.remove(QLatin1Char('"'));
-}
-
-// The last guard: whatever way text arrives (input methods, undo of a paste...), no quote stays.
+// The last guard: whatever way text arrives (input methods, undo of a paste...), no quote and no
+// refused character stays.
 class NoQuoteValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    explicit NoQuoteValidator(QuoteFreeLineEdit* edit) : QValidator(edit), m_edit(edit) {}
 
     State validate(QString& input, int& pos) const override
     {
-        const int before = static_cast<int>(input.left(pos).count(QLatin1Char('"')));
-        if (before > 0 || input.contains(QLatin1Char('"'))) {
-            input.remove(QLatin1Char('"'));
-            pos -= before;
+        const QString kept = m_edit->acceptablePart(input);
+        if (kept.size() != input.size()) {
+            pos = static_cast<int>(m_edit->acceptablePart(input.left(pos)).size());
+            input = kept;
         }
         return Acceptable;
     }
+
+private:
+    QuoteFreeLineEdit* m_edit;
 };
+
+// Control characters come with editing keys (Backspace, Enter...): they are never refused.
+bool IsControl(char32_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
 
 } // namespace
 
@@ -48,7 +54,31 @@ QuoteFreeLineEdit::QuoteFreeLineEdit(MessageBoxes& messages, QWidget* parent)
 
 void QuoteFreeLineEdit::insertWithoutQuotes(const QString& text)
 {
-    insert(WithoutQuotes(text));
+    insert(acceptablePart(text));
+}
+
+void QuoteFreeLineEdit::setCharacterAcceptance(std::function<bool(char32_t)> accepts)
+{
+    m_accepts = std::move(accepts);
+    const QString kept = acceptablePart(text());
+    if (kept != text())
+        setText(kept);
+}
+
+bool QuoteFreeLineEdit::accepts(char32_t c) const
+{
+    return c != U'"' && (!m_accepts || m_accepts(c));
+}
+
+QString QuoteFreeLineEdit::acceptablePart(const QString& text) const
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (accepts(c))
+            kept += QString::fromUcs4(&c, 1);
+    }
+    return kept;
 }
 
 void QuoteFreeLineEdit::keyPressEvent(QKeyEvent* event)
@@ -58,7 +88,10 @@ void QuoteFreeLineEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->text().contains(QLatin1Char('"'))) {
+    const QList<uint> typed = event->text().toUcs4();
+    const bool refused = std::any_of(typed.begin(), typed.end(),
+                                     [this](uint c) { return !IsControl(c) && !accepts(c); });
+    if (refused) {
         m_messages.beep();
         event->accept();
         return;
@@ -80,12 +113,12 @@ void QuoteFreeLineEdit::contextMenuEvent(QContextMenuEvent* event)
 void QuoteFreeLineEdit::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    if (data == nullptr || !data->hasText() || !data->text().contains(QLatin1Char('"'))) {
+    if (data == nullptr || !data->hasText() || acceptablePart(data->text()) == data->text()) {
         QLineEdit::dropEvent(event);
         return;
     }
     QMimeData cleaned;
-    cleaned.setText(WithoutQuotes(data->text()));
+    cleaned.setText(acceptablePart(data->text()));
     QDropEvent copy(event->position(), event->possibleActions(), &cleaned, event->buttons(),
                     event->modifiers());
     QLineEdit::dropEvent(&copy);

@@ -10,22 +10,40 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
-#include <QUtf8StringView>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
-// More than any line this program writes; a larger file is damaged and only its start matters.
+// More than any line this program writes (its texts are at most a name box and one character);
+// a larger file is damaged and only its start matters.
 constexpr qint64 MaxBytesRead = 64 * 1024;
 
-// The file's bytes as the shared store's UTF-8 text. A file that is not UTF-8 was written one byte
-// per character and is read as Latin-1.
-std::string FileTextAsUtf8(QByteArray bytes)
+// Removes what a killed save of `path` left: QSaveFile writes to an unnamed file where the file
+// system has them, else to "<name>.XXXXXX" beside the file (six letters or digits), and names or
+// renames it over the file only when it is complete.
+void RemoveLeftTemporaryFiles(const QString& path)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    if (QUtf8StringView(bytes).isValidUtf8())
-        return bytes.toStdString();
-    return QString::fromLatin1(bytes).toStdString();
+    const QFileInfo target(path);
+    QDir directory = target.absoluteDir();
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QStringList left = directory.entryList({prefix + QStringLiteral("??????")},
+                                                 QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left) {
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        const bool temporaryName = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return c.unicode() < 0x80 && c.isLetterOrNumber();
+        });
+        // A leftover holds at most one line; anything larger is not one.
+        if (temporaryName && QFileInfo(directory.filePath(name)).size() <= 4096)
+            directory.remove(name);
+    }
+}
+
+SettingsSaveResult NotSaved(const QString& reason)
+{
+    return {false, reason.isEmpty() ? QStringLiteral("the file could not be written") : reason};
 }
 
 } // namespace
@@ -61,27 +79,43 @@ SettingsField ReadPersonalSettingsFile(const QString& path, SharedState& state)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return SettingsField::None;
-    const std::string text = FileTextAsUtf8(file.read(MaxBytesRead));
+    const QByteArray bytes = file.read(MaxBytesRead);
     file.close();
 
     PersonalSettings settings = PersonalSettingsOf(state);
-    const SettingsField last = DecodePersonalSettings(text, settings);
+    const SettingsField last =
+        DecodePersonalSettingsFileBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                        settings);
     StorePersonalSettings(state, settings);
     return last;
 }
 
-bool WritePersonalSettingsFile(const QString& path, const SharedState& state)
+SettingsSaveResult WritePersonalSettingsFile(const QString& path, const SharedState& state)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString directory = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(directory))
+        return NotSaved(QStringLiteral("the folder %1 could not be created").arg(QDir::toNativeSeparators(directory)));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string line = EncodePersonalSettings(PersonalSettingsOf(state));
-    if (file.write(line.data(), static_cast<qint64>(line.size())) != static_cast<qint64>(line.size())) {
+    // Unbuffered: a full disk fails the write itself, not a flush inside commit() that would still
+    // put the short file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return NotSaved(file.errorString());
+    const std::string bytes = PersonalSettingsFileBytes(PersonalSettingsOf(state));
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return NotSaved(reason);
     }
-    return file.commit();
+    if (!file.commit())
+        return NotSaved(file.errorString());
+    RemoveLeftTemporaryFiles(path);
+    return {true, {}};
+}
+
+QString SettingsNotSavedMessage(const SettingsSaveResult& result)
+{
+    return QStringLiteral("Your settings could not be saved: ") + result.reason;
 }
 
 void LoadPersonalSettings(SharedState& state, const QString& path,

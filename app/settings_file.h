@@ -36,9 +36,24 @@ QString PersonalSettingsPath();
 // cannot be opened). Never reports anything.
 SettingsField ReadPersonalSettingsFile(const QString& path, SharedState& state);
 
-// Replaces the file with the one line of `state`'s personal settings. The old file stays whole
-// until the new one is complete. Returns false when it could not be written.
-bool WritePersonalSettingsFile(const QString& path, const SharedState& state);
+// What became of a save: saved, or the reason it was not, in the system's words
+// ("No space left on device").
+struct SettingsSaveResult
+{
+    bool saved = false;
+    QString reason;
+
+    explicit operator bool() const { return saved; }
+};
+
+// Replaces the file with the one line of `state`'s personal settings. The line goes to a temporary
+// file beside it, unbuffered, so every failed write is seen; only a temporary file that holds every
+// byte replaces the old one, which otherwise stays whole. A successful save also removes temporary
+// files left beside it by a save that was killed.
+SettingsSaveResult WritePersonalSettingsFile(const QString& path, const SharedState& state);
+
+// The message that tells the user the settings could not be saved, titled "Personalize".
+QString SettingsNotSavedMessage(const SettingsSaveResult& result);
 
 // LoadPersonalSettings without the name label: reads the file; when all four fields were read,
 // measures LinesPerPage again (`measureLinesPerPage` leaves it alone when it cannot measure);

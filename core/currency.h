@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -27,17 +28,21 @@ public:
     static Currency fromDouble(double value)
     {
         const double scaled = value * Scale;
-        // 2^63, the first value outside the 64-bit range; also refuses NaN and infinities.
-        if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
-            throwOverflow();
-        std::int64_t ticks = static_cast<std::int64_t>(scaled); // toward zero
-        // Exact: below 2^52 the fraction is representable, above it `scaled` is already whole.
-        const double fraction = scaled - static_cast<double>(ticks);
-        if (fraction >= 0.5)
-            ++ticks;
-        else if (fraction <= -0.5)
-            --ticks;
-        return fromTicks(ticks);
+        // Below 2^52 the product is off from the exact one by at most half a unit in its last
+        // place; when its fraction is further than that from a half, the rounding it gives is the
+        // exact value's. Otherwise (near a half, large values, NaN, infinities) work exactly.
+        if (std::fabs(scaled) < 0x1p52) {
+            std::int64_t ticks = static_cast<std::int64_t>(scaled); // toward zero
+            const double fraction = scaled - static_cast<double>(ticks); // exact
+            if (std::fabs(std::fabs(fraction) - 0.5) > std::fabs(scaled) * 0x1p-52) {
+                if (fraction > 0.5)
+                    ++ticks;
+                else if (fraction < -0.5)
+                    --ticks;
+                return fromTicks(ticks);
+            }
+        }
+        return fromDoubleExactly(value);
     }
     static constexpr Currency fromTicks(std::int64_t ticks)
     {
@@ -62,6 +67,8 @@ public:
 
 private:
     [[noreturn]] static void throwOverflow();
+    // fromDouble from the exact product of `value` and Scale.
+    static Currency fromDoubleExactly(double value);
 
     std::int64_t m_ticks = 0;
 };

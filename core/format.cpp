@@ -1,10 +1,13 @@
 #include "core/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <system_error>
 
 namespace {
 
@@ -226,7 +229,14 @@ double Scan(std::string_view text, bool shown, std::string_view symbol)
     if (!digitSeen)
         return 0.0;
     double value = 0.0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Too large when a whole part other than zero was read, else too small to tell from 0.
+        const std::size_t wholeEnd = std::min(number.find('.'), number.size());
+        const bool wholePart = number.find_first_not_of('0') < wholeEnd;
+        return wholePart ? std::numeric_limits<double>::infinity() : 0.0;
+    }
     return value;
 }
 

@@ -26,7 +26,9 @@ std::string RightAlignWhole(std::string_view text, int width);
 
 // The leading-number rule: blanks, tabs and line feeds are skipped wherever they stand, then
 // digits with at most one decimal point are read up to the first character that cannot continue
-// the number. Nothing read gives 0.
+// the number. Nothing read gives 0. A number too large for a double reads as infinity, which no
+// Currency holds, so storing it fails like any other amount that does not fit; a number too small
+// for one reads as 0.
 double ReadLeadingNumber(std::string_view text);
 
 // Reads a number back from the form a field shows it in: like ReadLeadingNumber, but the given

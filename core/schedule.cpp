@@ -38,8 +38,9 @@ void FinalPaymentAdjustment(SharedState& state, int last, double principal)
     table(4, last) = balanceBefore - table(3, last);
 }
 
-// Folds the payment rows into one row per year begun; returns the number of year rows.
-int AnnualFold(SharedState& state)
+// Folds payment rows 1 to `lastRow` into one row per year begun; returns the number of year
+// rows. Rows after `lastRow` hold an older calculation's values (or zeros) and are never read.
+int AnnualFold(SharedState& state, int lastRow)
 {
     auto& schedule = state.ScheduleTable;
     auto& annual = state.AnnualTable;
@@ -49,7 +50,7 @@ int AnnualFold(SharedState& state)
     annual.clear(); // the sums start from zero even if the caller left older totals behind
     bool paidOff = false;
     for (int y = 1; y <= years && !paidOff; ++y) {
-        for (int j = (y - 1) * perYear + 1; j <= y * perYear; ++j) {
+        for (int j = (y - 1) * perYear + 1; j <= y * perYear && j <= lastRow; ++j) {
             annual(1, y) = Currency::fromWhole(y);
             annual(2, y) += schedule(2, j);
             annual(3, y) += schedule(3, j);
@@ -157,7 +158,7 @@ void Run(SharedState& state, const ScheduleInputs& inputs, ScheduleResult& resul
     result.stage = ScheduleStage::LoopDone;
 
     if (inputs.tableView == ViewAnnualTotals)
-        last = AnnualFold(state);
+        last = AnnualFold(state, last);
     state.TableRowCount = last;
     result.lastRow = last;
 

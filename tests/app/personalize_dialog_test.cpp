@@ -6,6 +6,8 @@
 #include "widget_lookup.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QDir>
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
@@ -335,6 +337,74 @@ TEST_F(PersonalizeDialogTest, AnUneditedLongSymbolFromTheFileIsKept)
     PersonalizeDialog& s = open();
     click(ExitButton(s));
     EXPECT_EQ(state.CurrencySymbol, "US$");
+}
+
+
+// Types `text` as one key press each character, whatever its script.
+void Type(QWidget* box, const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+// The file holds one byte per character in Windows-1252, and a symbol that would read back as part
+// of an amount is no symbol: the boxes refuse such characters as they refuse a double quote.
+TEST_F(PersonalizeDialogTest, TheBoxesRefuseCharactersTheFileCannotHold)
+{
+    auto& s = open();
+    QuoteFreeLineEdit* symbol = SymbolField(s);
+    QuoteFreeLineEdit* name = NameField(s);
+    symbol->setFocus(Qt::TabFocusReason);
+    symbol->selectAll();
+    const QString refusedSymbols[] = {"1", "0", ".", ",", "-", "+", " ", QString::fromUtf8("\u20B9"),
+                                      QString::fromUtf8("\U0001F600")};
+    int beeps = 0;
+    for (const QString& refused : refusedSymbols) {
+        Type(symbol, refused);
+        EXPECT_EQ(symbol->text(), "$") << refused.toStdString();
+        EXPECT_EQ(messages.beeps, ++beeps) << refused.toStdString();
+    }
+    Type(symbol, QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(symbol->text(), QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(messages.beeps, beeps);
+
+    name->setFocus(Qt::TabFocusReason);
+    Type(name, QString::fromUtf8("Zo\u00EB \u20B9 Lee, 1.5"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("Zo\u00EB  Lee, 1.5"));
+    EXPECT_EQ(messages.beeps, beeps + 1);
+
+    // A pasted text keeps what the box takes.
+    QApplication::clipboard()->setText(QString::fromUtf8("\u0141\u00F3d\u017A \u20AC"));
+    name->clear();
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), QString::fromUtf8("\u00F3d \u20AC"));
+    click(ExitButton(s));
+    EXPECT_EQ(messages.asked.size(), 0u);
+}
+
+// Found from outside: a save that failed went unnoticed. It is told once, on leaving.
+TEST_F(PersonalizeDialogTest, AFailedSaveIsToldOnceOnLeaving)
+{
+    ASSERT_TRUE(QDir().mkdir(settingsPath));  // a directory stands where the file goes
+    auto& s = open();
+    NameField(s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(NameField(s), "Ann");
+    click(ExitButton(s));
+    EXPECT_FALSE(s.isVisible());
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].text.startsWith("Your settings could not be saved: ")) << messages.asked[0].text.toStdString();
+    EXPECT_GT(messages.asked[0].text.size(), QStringLiteral("Your settings could not be saved: ").size());
+    EXPECT_EQ(messages.asked[0].title, "Personalize");
+    EXPECT_EQ(messages.asked[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(state.UserName, "Ann") << "the settings stay changed for this run";
+    EXPECT_EQ(measured, 1);
+    s.close();
+    EXPECT_EQ(messages.asked.size(), 1u);
 }
 
 } // namespace

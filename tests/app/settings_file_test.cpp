@@ -6,13 +6,56 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr uid_t NobodyId = 65534;
+
+// Runs `check` in a child process and returns its answer. As the superuser, the child first gives
+// up its rights (to the user and group "nobody"), so permissions bind it as they bind any user.
+// `largestFile` limits the size of the files it writes, as a full file system would; writing past
+// it fails with EFBIG instead of ending the child.
+bool InChild(const std::function<bool()>& check, rlim_t largestFile = RLIM_INFINITY)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (geteuid() == 0
+            && (setgroups(0, nullptr) != 0 || setresgid(NobodyId, NobodyId, NobodyId) != 0
+                || setresuid(NobodyId, NobodyId, NobodyId) != 0))
+            _exit(3);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{largestFile, largestFile};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(4);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A temporary directory the unprivileged child can enter and read.
+void OpenToOthers(const QString& path)
+{
+    ::chmod(QFile::encodeName(path).constData(), 0755);
+}
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -45,12 +88,13 @@ TEST(SettingsLocation, TellsWritableDirectoriesApart)
     WriteBytes(dir.filePath("plain-file"), "x");
     EXPECT_FALSE(IsWritableDirectory(dir.filePath("plain-file")));
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    // A read-only directory, as a user other than the superuser sees it (permissions do not bind
+    // the superuser: the check runs as an ordinary user then).
+    OpenToOthers(dir.path());
     const QString readOnly = dir.filePath("read-only");
     ASSERT_TRUE(QDir().mkdir(readOnly));
-    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_FALSE(IsWritableDirectory(readOnly));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    EXPECT_TRUE(InChild([&] { return !IsWritableDirectory(readOnly) && IsWritableDirectory("/tmp"); }));
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -191,30 +235,136 @@ TEST(WritePersonalSettingsFile, CreatesTheConfigurationDirectory)
     EXPECT_EQ(ReadBytes(path), QByteArray("0,\"\",\"\",0\r\n"));
 }
 
-TEST(WritePersonalSettingsFile, AFailedWriteLeavesTheOldFileWhole)
+// A save that cannot write every byte leaves the old file whole and says why it failed.
+TEST(WritePersonalSettingsFile, SaveFaultLeavesTheOldFileWholeAndReportsFailure)
 {
-    QTemporaryDir dir;
+    const QByteArray old("1,\"Ann\",\"$\",2\r\n");
+    SharedState state;
+    state.UserName = "Lee, Ann, and a name long enough to fill more than the space left";
+    state.CurrencySymbol = "$";
+    state.DefaultCompoundIndex = 3;
+
+    struct Case
+    {
+        const char* name;
+        bool readOnlyDirectory;
+        rlim_t largestFile;
+    };
+    // Found from outside: on a full disk the buffered write succeeded, the flush inside commit()
+    // failed, and the empty temporary file still replaced the old one with success reported.
+    const Case cases[] = {
+        {"full file system", false, 8},
+        {"read-only directory", true, RLIM_INFINITY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        OpenToOthers(dir.path());
+        const QString folder = dir.filePath("settings");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString path = QDir(folder).filePath("Personal.Mtg");
+        WriteBytes(path, old);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+        // The child writes as an ordinary user: the folder is its own unless it is the read-only one.
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther | (c.readOnlyDirectory ? QFile::Permissions() : QFile::WriteOther));
+        EXPECT_TRUE(InChild(
+            [&] {
+                const SettingsSaveResult result = WritePersonalSettingsFile(path, state);
+                return !result && !result.reason.isEmpty();
+            },
+            c.largestFile));
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Personal.Mtg"});
+    }
+
     // The path names a directory: nothing can be written there.
+    QTemporaryDir dir;
     const QString blocked = dir.filePath("Personal.Mtg");
     ASSERT_TRUE(QDir().mkdir(blocked));
-    SharedState state;
-    EXPECT_FALSE(WritePersonalSettingsFile(blocked, state));
+    const SettingsSaveResult result = WritePersonalSettingsFile(blocked, state);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.reason.isEmpty());
+    EXPECT_EQ(SettingsNotSavedMessage(result), "Your settings could not be saved: " + result.reason);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
 
     // A parent that is a file cannot hold the settings either.
     WriteBytes(dir.filePath("parent"), "old");
     EXPECT_FALSE(WritePersonalSettingsFile(dir.filePath("parent/Personal.Mtg"), state));
     EXPECT_EQ(ReadBytes(dir.filePath("parent")), QByteArray("old"));
+}
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    const QString readOnly = dir.filePath("read-only");
-    ASSERT_TRUE(QDir().mkdir(readOnly));
-    const QString path = QDir(readOnly).filePath("Personal.Mtg");
-    WriteBytes(path, "1,\"Ann\",\"$\",2\r\n");
-    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_FALSE(WritePersonalSettingsFile(path, state));
-    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(ReadBytes(path), QByteArray("1,\"Ann\",\"$\",2\r\n"));
+TEST(WritePersonalSettingsFile, SaveFaultLeftoversGoWithTheNextSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Personal.Mtg");
+    // What a save killed before its rename leaves: the temporary file beside the settings.
+    WriteBytes(dir.filePath("Personal.Mtg.aBcDeF"), "1,\"An");
+    WriteBytes(dir.filePath("Personal.Mtg.notes.txt"), "kept");
+    WriteBytes(dir.filePath("Other.Mtg.aBcDeF"), "kept");
+    SharedState state;
+    ASSERT_TRUE(WritePersonalSettingsFile(path, state));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"Other.Mtg.aBcDeF", "Personal.Mtg", "Personal.Mtg.notes.txt"}));
+}
+
+TEST(WritePersonalSettingsFile, WritesWindows1252AndCutsWhatTheReaderWouldCut)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Personal.Mtg");
+    SharedState state;
+    state.UserName = "Zo\xC3\xAB " + std::string(200000, 'n');
+    state.CurrencySymbol = "\xE2\x82\xAC";
+    state.DefaultCompoundIndex = 3;
+    ASSERT_TRUE(WritePersonalSettingsFile(path, state));
+    EXPECT_EQ(ReadBytes(path), QByteArray("0,\"Zo\xEB " + QByteArray(78, 'n') + "\",\"\x80\",3\r\n"));
+
+    // Found from outside: a long name from a hand-edited file lost the name, the symbol and the
+    // compounding at the next reading. Read, it is cut to the name box's 82 characters.
+    WriteBytes(path, "1,\"" + QByteArray(65000, 'n') + "\",\"\xA3\",2\r\n");
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        SharedState next;
+        EXPECT_EQ(ReadPersonalSettingsFile(path, next), SettingsField::DefaultCompoundIndex);
+        EXPECT_EQ(next.UserName, std::string(82, 'n'));
+        EXPECT_EQ(next.CurrencySymbol, "\xC2\xA3");
+        EXPECT_EQ(next.DefaultCompoundIndex, 2);
+        next.UserName += std::string(65000, 'n');  // whatever the store holds, the file stays readable
+        ASSERT_TRUE(WritePersonalSettingsFile(path, next));
+    }
+}
+
+// Random settings through the file writer and reader, with a fixed generator start.
+TEST(SettingsFileFuzz, WhatIsSavedLoadsBackTheSame)
+{
+    std::mt19937_64 generator(0x50657273ULL);
+    const std::string pieces[] = {"a", "Z", " ", ",", "\"", "\t", "1", "$", "\xC2\xA3", "\xE2\x82\xAC",
+                                  "\xC3\xAB", "\xE2\x82\xB9", "\xF0\x9F\x98\x80"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> number(-40000, 40000);
+    const auto text = [&](int most) {
+        std::string out;
+        for (int n = std::uniform_int_distribution<int>(0, most)(generator); n > 0; --n)
+            out += pieces[pick(generator)];
+        return out;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Personal.Mtg");
+    for (int i = 0; i < 150; ++i) {
+        SharedState state;
+        StorePersonalSettings(state, {number(generator), text(100), text(2), number(generator)});
+        const PersonalSettings expected = StorablePersonalSettings(PersonalSettingsOf(state));
+        ASSERT_TRUE(WritePersonalSettingsFile(path, state));
+        SharedState read;
+        EXPECT_EQ(ReadPersonalSettingsFile(path, read), SettingsField::DefaultCompoundIndex);
+        EXPECT_EQ(read.PrinterFontChoice, expected.PrinterFontChoice);
+        EXPECT_EQ(read.UserName, expected.UserName);
+        EXPECT_EQ(read.CurrencySymbol, expected.CurrencySymbol);
+        EXPECT_EQ(read.DefaultCompoundIndex, expected.DefaultCompoundIndex);
+        if (::testing::Test::HasFailure())
+            return;
+    }
 }
 
 } // namespace

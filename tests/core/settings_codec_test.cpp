@@ -32,7 +32,7 @@ TEST(SettingsCodec, ReadsBackWhatItWrites)
         {1, "Ann Lee", "$", 2},
         {0, "", "", 0},
         {0, "Lee, Ann, Jr.", "€", 4},
-        {7, "  leading and trailing blanks kept inside quotes  ", " ", 9},
+        {7, "  leading and trailing blanks kept inside quotes  ", "£", 9},
         {-32768, std::string(82, 'n'), "$", 32767},
     };
     for (const PersonalSettings& w : written) {
@@ -81,7 +81,8 @@ TEST(SettingsCodec, ReadsLenientlyAndKeepsWhatItCouldNotRead)
         {"\x01\xff\xfe\x7f,,,", SettingsField::None, before},
         {"70000,\"Ann\",\"$\",1\r\n", SettingsField::None, before},
         {",\"Ann\",\"$\",1\r\n", SettingsField::None, before},
-        {"1,\"Ann,\"$\",1\r\n", SettingsField::CurrencySymbol, {1, "Ann,", "1", 6}},
+        // (The symbol read here, "1", would read back as part of an amount: it gives "$".)
+        {"1,\"Ann,\"$\",1\r\n", SettingsField::CurrencySymbol, {1, "Ann,", "$", 6}},
         {"1,\"Ann\",\"$\",x\r\n", SettingsField::CurrencySymbol, {1, "Ann", "$", 6}},
         {"1,\"Ann\",\"$\",\r\n", SettingsField::CurrencySymbol, {1, "Ann", "$", 6}},
         {"1,\"unterminated name\r\n", SettingsField::PrinterFontChoice, {1, "before", "B", 6}},

@@ -1,0 +1,265 @@
+// Random loans through ComputeSchedule and the comparison row, with a fixed generator start: every
+// completed table keeps the invariants of an amortization table, the Annual Totals rows are the
+// sums of the All rows, and a state used by earlier calculations gives a fresh state's results.
+
+#include "core/comparison.h"
+#include "core/format.h"
+#include "core/rates.h"
+#include "core/schedule.h"
+#include "core/shared_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t GeneratorStart = 0x4C6F616E73ULL;
+
+struct Loan
+{
+    Currency principal;
+    Currency rate;
+    Currency years;
+    std::string compound;
+    std::string frequency;
+    int rateFactorIndex = 1;
+    std::vector<std::pair<int, Currency>> extras;
+};
+
+Loan RandomLoan(std::mt19937_64& generator)
+{
+    std::uniform_int_distribution<int> pick(0, 99);
+    Loan loan;
+    const int size = pick(generator);
+    loan.principal = size < 5 ? Currency::fromTicks(100)  // a cent
+                              : Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 50'000'000'000LL)(generator) * 100);
+    loan.rate = Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 100'000)(generator) * 10);  // to 100 %
+    loan.years = pick(generator) < 30
+        ? Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 4000)(generator) * 100)  // part years
+        : Currency::fromWhole(std::uniform_int_distribution<int>(1, 40)(generator));
+    loan.compound = std::string(CompoundPeriod()[static_cast<std::size_t>(pick(generator) % 5)].listText);
+    loan.frequency = std::string(PaymentFrequency()[static_cast<std::size_t>(pick(generator) % 6)].listText);
+    loan.rateFactorIndex = pick(generator) % 7;
+    for (int n = pick(generator) % 4; n > 0; --n) {
+        const int year = 1 + pick(generator) % 40;
+        loan.extras.emplace_back(year, Currency::fromWhole(std::uniform_int_distribution<int>(1, 200000)(generator)));
+    }
+    return loan;
+}
+
+void Enter(SharedState& state, const Loan& loan)
+{
+    state.RateFactorIndex = loan.rateFactorIndex;
+    ApplyRateFactor(state);
+    state.LoanInputs[1] = loan.principal;
+    state.LoanInputs[2] = loan.rate;
+    state.LoanInputs[3] = loan.years;
+    ClearAdditionalPayments(state);
+    for (const auto& [year, amount] : loan.extras) {
+        state.AdditionalPayments(1, year) = Currency::fromWhole(year);
+        state.AdditionalPayments(2, year) = amount;
+        ++state.AdditionalPaymentCount;
+    }
+}
+
+SharedState FreshTables()
+{
+    SharedState state;
+    InitialiseRateFactor(state);
+    state.CurrencySymbol = "$";
+    OpenMortgageTables(state);
+    return state;
+}
+
+// Calculate as the Mortgage Tables screen does: a new AnnualTable, then the schedule.
+ScheduleResult Calculate(SharedState& state, const Loan& loan, int view)
+{
+    Enter(state, loan);
+    state.TableView = view;
+    state.AnnualTable.clear();
+    return ComputeSchedule(state, ScheduleInputs{loan.compound, loan.frequency, view});
+}
+
+std::string Describe(const Loan& loan)
+{
+    std::string text = std::to_string(loan.principal.toDouble()) + " at " + std::to_string(loan.rate.toDouble())
+                       + " % over " + std::to_string(loan.years.toDouble()) + " years, '" + loan.compound + "' '"
+                       + loan.frequency + "', rate factor " + std::to_string(loan.rateFactorIndex);
+    for (const auto& [year, amount] : loan.extras)
+        text += ", year " + std::to_string(year) + " +" + std::to_string(amount.toDouble());
+    return text;
+}
+
+// Rounded running sums of rounded rows differ from the sums of the rows by a few ten-thousandths,
+// and by the precision of a double on large sums.
+std::int64_t SumSlack(Currency sum)
+{
+    return 3 + static_cast<std::int64_t>(std::abs(static_cast<double>(sum.ticks())) * 1e-15);
+}
+
+void ExpectPaymentTableInvariants(const SharedState& state, int last, Currency principal)
+{
+    const auto& t = state.ScheduleTable;
+    for (int k = 1; k <= last; ++k) {
+        SCOPED_TRACE("row " + std::to_string(k));
+        EXPECT_EQ(t(1, k), Currency::fromWhole(k));
+        EXPECT_GE(t(2, k), Currency());
+        EXPECT_GE(t(4, k), Currency());
+        EXPECT_GE(t(5, k), Currency());
+        EXPECT_LE(std::abs((t(5, k) - t(5, k - 1) - t(2, k)).ticks()), SumSlack(t(5, k)));
+        EXPECT_LE(std::abs((t(6, k) - t(6, k - 1) - t(3, k)).ticks()), SumSlack(t(6, k)));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    if (last >= 1 && t(4, last) == Currency()) {
+        EXPECT_LE(std::abs((t(6, last) - principal).ticks()), 1) << "a retired loan repaid its principal";
+    }
+}
+
+TEST(ScheduleInvariant, RandomLoansKeepEveryTableInvariant)
+{
+    std::mt19937_64 generator(GeneratorStart);
+    int completed = 0;
+    for (int i = 0; i < 150; ++i) {
+        const Loan loan = RandomLoan(generator);
+        const Loan earlier = RandomLoan(generator);
+        SCOPED_TRACE(Describe(loan));
+
+        SharedState all = FreshTables();
+        const ScheduleResult allResult = Calculate(all, loan, ViewAll);
+        if (allResult.outcome != ScheduleOutcome::Completed)
+            continue;
+        ++completed;
+        const int last = allResult.lastRow;
+        ASSERT_GE(last, 1);
+        ASSERT_LE(last, ScheduleRows);
+        EXPECT_EQ(all.TableRowCount, last);
+        ExpectPaymentTableInvariants(all, last, loan.principal);
+        EXPECT_EQ(allResult.totalPaid, all.ScheduleTable(5, last) + all.ScheduleTable(6, last));
+
+        // Annual Totals: each year row is the sum of that year's All rows, up to row L.
+        SharedState annual = FreshTables();
+        const ScheduleResult annualResult = Calculate(annual, loan, ViewAnnualTotals);
+        ASSERT_EQ(annualResult.outcome, ScheduleOutcome::Completed);
+        const int perYear = all.PaymentsPerYear;
+        const int years = annualResult.lastRow;
+        for (int y = 1; y <= years; ++y) {
+            SCOPED_TRACE("year " + std::to_string(y));
+            Currency interest;
+            Currency principal;
+            const int first = (y - 1) * perYear + 1;
+            const int end = std::min(y * perYear, last);
+            for (int j = first; j <= end; ++j) {
+                interest += all.ScheduleTable(2, j);
+                principal += all.ScheduleTable(3, j);
+            }
+            EXPECT_EQ(annual.ScheduleTable(1, y), Currency::fromWhole(y));
+            EXPECT_EQ(annual.ScheduleTable(2, y), interest);
+            EXPECT_EQ(annual.ScheduleTable(3, y), principal);
+            if (first <= end) {
+                for (int col = 4; col <= 6; ++col)
+                    EXPECT_EQ(annual.ScheduleTable(col, y), all.ScheduleTable(col, end)) << "column " << col;
+            }
+        }
+        if ((years - 1) * perYear < last && last <= years * perYear) {
+            EXPECT_EQ(annualResult.totalPaid, allResult.totalPaid) << "the year rows cover every payment";
+        }
+
+        // A state used by an earlier calculation, in either view, gives the fresh state's results.
+        for (const int view : {ViewAll, ViewAnnualTotals}) {
+            SharedState used = FreshTables();
+            Calculate(used, earlier, ViewAll);
+            Calculate(used, earlier, ViewAnnualTotals);
+            const ScheduleResult again = Calculate(used, loan, view);
+            const ScheduleResult& fresh = view == ViewAll ? allResult : annualResult;
+            const SharedState& freshState = view == ViewAll ? all : annual;
+            ASSERT_EQ(again.outcome, ScheduleOutcome::Completed);
+            EXPECT_EQ(again.lastRow, fresh.lastRow);
+            EXPECT_EQ(again.totalPaid, fresh.totalPaid);
+            EXPECT_EQ(again.interestSavings, fresh.interestSavings);
+            EXPECT_EQ(again.appliedAdditionalCount, fresh.appliedAdditionalCount);
+            for (int k = 1; k <= fresh.lastRow; ++k)
+                for (int col = 1; col <= 6; ++col)
+                    ASSERT_EQ(used.ScheduleTable(col, k), freshState.ScheduleTable(col, k))
+                        << "view " << view << " row " << k << " column " << col;
+        }
+
+        // The comparison row builds the same All table, in a fresh and in a used state.
+        for (const bool usedComparison : {false, true}) {
+            SharedState state;
+            InitialiseRateFactor(state);
+            state.CurrencySymbol = "$";
+            OpenMortgageComparisons(state);
+            ComparisonState comparison;
+            if (usedComparison) {
+                Enter(state, earlier);
+                CalculateComparisonRow(state, comparison, earlier.compound, earlier.frequency);
+            }
+            Enter(state, loan);
+            const ComparisonRow row = CalculateComparisonRow(state, comparison, loan.compound, loan.frequency);
+            ASSERT_EQ(row.outcome, ComparisonOutcome::RowAdded);
+            EXPECT_EQ(row.appliedCount, allResult.appliedAdditionalCount);
+            for (int k = 1; k <= last; ++k)
+                for (int col = 1; col <= 6; ++col)
+                    ASSERT_EQ(state.ScheduleTable(col, k), all.ScheduleTable(col, k))
+                        << "comparison row " << k << " column " << col;
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(completed, 70);
+}
+
+// Found from outside: the fold of a last year that ends before its end with a balance left read
+// payment rows the calculation never wrote, older rows after an earlier Calculate.
+TEST(ScheduleInvariant, AnnualTotalsReadOnlyTheRowsOfThisCalculation)
+{
+    Loan loan;
+    loan.principal = Currency::fromWhole(250000);
+    loan.rate = Currency::fromDouble(88.426);
+    loan.years = Currency::fromDouble(1.86);
+    loan.compound = std::string(CompoundPeriod()[1].listText);  // Bimonthly
+    loan.frequency = std::string(PaymentFrequency()[0].listText);  // Monthly
+    Loan longer = loan;
+    longer.years = Currency::fromWhole(25);
+
+    SharedState fresh = FreshTables();
+    const ScheduleResult first = Calculate(fresh, loan, ViewAnnualTotals);
+    ASSERT_EQ(first.outcome, ScheduleOutcome::Completed);
+    EXPECT_EQ(FormatMask(first.totalPaid, "###,,###.00"), "498,941.55");
+
+    SharedState used = FreshTables();
+    Calculate(used, longer, ViewAll);
+    const ScheduleResult again = Calculate(used, loan, ViewAnnualTotals);
+    ASSERT_EQ(again.outcome, ScheduleOutcome::Completed);
+    EXPECT_EQ(FormatMask(again.totalPaid, "###,,###.00"), "498,941.55");
+    for (int y = 1; y <= first.lastRow; ++y)
+        for (int col = 1; col <= 6; ++col)
+            EXPECT_EQ(used.ScheduleTable(col, y), fresh.ScheduleTable(col, y)) << y << ' ' << col;
+
+    // A principal of a cent on 24 payments a year: the table ends in the middle of its last year
+    // with the cent repaid, and the last year row shows the All view's last row.
+    Loan cent = loan;
+    cent.principal = Currency::fromTicks(100);
+    cent.rate = Currency::fromWhole(10);
+    cent.years = Currency::fromWhole(25);
+    cent.frequency = std::string(PaymentFrequency()[1].listText);  // Semimonthly
+    SharedState centAll = FreshTables();
+    const ScheduleResult allRows = Calculate(centAll, cent, ViewAll);
+    ASSERT_EQ(allRows.outcome, ScheduleOutcome::Completed);
+    SharedState centAnnual = FreshTables();
+    const ScheduleResult yearRows = Calculate(centAnnual, cent, ViewAnnualTotals);
+    ASSERT_EQ(yearRows.outcome, ScheduleOutcome::Completed);
+    ASSERT_GT(yearRows.lastRow * centAll.PaymentsPerYear, allRows.lastRow) << "the last year is a part year";
+    for (int col = 4; col <= 6; ++col)
+        EXPECT_EQ(centAnnual.ScheduleTable(col, yearRows.lastRow), centAll.ScheduleTable(col, allRows.lastRow)) << col;
+    EXPECT_EQ(yearRows.totalPaid, allRows.totalPaid);
+}
+
+} // namespace
