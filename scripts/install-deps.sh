@@ -7,6 +7,7 @@ packages=(
   cmake g++ make ccache
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
   libgtest-dev libbenchmark-dev
+  libcli11-dev nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
 )
