@@ -128,7 +128,7 @@ ExtraPayment ReadExtra(const std::string& text, std::string_view option)
     return extra;
 }
 
-LoanOptions ReadRow(const std::string& text)
+LoanOptions ReadRow(const std::string& text, std::string_view where)
 {
     LoanOptions loan;
     std::set<std::string> seen;
@@ -141,11 +141,11 @@ LoanOptions ReadRow(const std::string& text)
             continue;
         const auto equals = pair.find('=');
         if (equals == std::string::npos)
-            Refuse("--row", pair, "is not key=value");
+            Refuse(where, pair, "is not key=value");
         const std::string key = pair.substr(0, equals);
         const std::string value = pair.substr(equals + 1);
         if (!seen.insert(key).second)
-            Refuse("--row", pair, "repeats the key " + key);
+            Refuse(where, pair, "repeats the key " + key);
         if (key == "principal")
             loan.principal = value;
         else if (key == "rate")
@@ -165,10 +165,10 @@ LoanOptions ReadRow(const std::string& text)
                 const std::string item = value.substr(from, to - from);
                 from = to + 1;
                 if (!item.empty())
-                    loan.extras.push_back(ReadExtra(item, "--row extra"));
+                    loan.extras.push_back(ReadExtra(item, std::string(where) + " extra"));
             }
         } else {
-            Refuse("--row", pair,
+            Refuse(where, pair,
                    "has an unknown key (known: principal, rate, years, compounding, frequency, days, extra)");
         }
     }

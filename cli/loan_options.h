@@ -60,7 +60,8 @@ ExtraPayment ReadExtra(const std::string& text, std::string_view option);
 
 // A compared variant: "key=value,key=value" with the keys principal, rate, years, compounding,
 // frequency, days and extra ("YEAR:AMOUNT;YEAR:AMOUNT"). Keys left out keep the defaults.
-LoanOptions ReadRow(const std::string& text);
+// Errors name `where` ("--row 3").
+LoanOptions ReadRow(const std::string& text, std::string_view where);
 
 // Checks every text of the loan (numbers, names, additional-payment years within the term).
 void CheckLoan(const LoanOptions& loan, std::string_view where);

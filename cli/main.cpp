@@ -21,10 +21,14 @@ struct CommonOptions
 
 void AddCommonOptions(CLI::App& command, CommonOptions& common)
 {
-    command.add_option("--symbol", common.symbol, "Currency symbol put in front of amounts")->capture_default_str();
+    command.add_option("--symbol", common.symbol, "Currency symbol put in front of amounts")
+        ->type_name("CHAR")
+        ->capture_default_str();
     command.add_option("--lines-per-page", common.linesPerPage, "Printable lines per report page")
+        ->type_name("LINES")
         ->capture_default_str();
     command.add_option("--format", common.format, "Output: text (the printed report), csv or json")
+        ->type_name("FORMAT")
         ->capture_default_str();
 }
 
@@ -72,15 +76,30 @@ int main(int argc, char** argv)
     std::string view = "annual";
     CommonOptions tableCommon;
     CLI::App* table = app.add_subcommand("table", "Amortization table of one loan (Mortgage Tables)");
-    table->add_option("--principal", loan.principal, "Principal amount of the mortgage")->capture_default_str();
-    table->add_option("--rate", loan.rate, "Annual interest rate in percent")->capture_default_str();
-    table->add_option("--years", loan.years, "Amortization period in whole years (at most 40)")->capture_default_str();
-    table->add_option("--compounding", loan.compounding, Join(CompoundingNames()))->capture_default_str();
-    table->add_option("--frequency", loan.frequency, Join(FrequencyNames()))->capture_default_str();
-    table->add_option("--days", loan.days, "Rate factor, days in a year: " + Join(DaysNames()))->capture_default_str();
-    table->add_option("--view", view, "annual (one row per year) or all (every payment)")->capture_default_str();
+    table->add_option("--principal", loan.principal, "Principal amount of the mortgage")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    table->add_option("--rate", loan.rate, "Annual interest rate in percent")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    table->add_option("--years", loan.years, "Amortization period in whole years (at most 40)")
+        ->type_name("YEARS")
+        ->capture_default_str();
+    table->add_option("--compounding", loan.compounding, "Interest compounding: " + Join(CompoundingNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    table->add_option("--frequency", loan.frequency, "Frequency and type of each payment: " + Join(FrequencyNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    table->add_option("--days", loan.days, "Rate factor, days in a year: " + Join(DaysNames()))
+        ->type_name("DAYS")
+        ->capture_default_str();
+    table->add_option("--view", view, "annual (one row per year) or all (every payment)")
+        ->type_name("VIEW")
+        ->capture_default_str();
     table->add_option("--extra", extras, "Additional payment YEAR:AMOUNT, added at the start of that year; "
                                          "repeatable")
+        ->type_name("YEAR:AMOUNT")
         ->allow_extra_args(false);
     AddCommonOptions(*table, tableCommon);
 
@@ -90,6 +109,7 @@ int main(int argc, char** argv)
     compare->add_option("--row", rowTexts,
                         "One variant: principal=...,rate=...,years=...,compounding=...,frequency=...,days=...,"
                         "extra=YEAR:AMOUNT;YEAR:AMOUNT (keys left out take the table defaults); repeatable")
+        ->type_name("KEY=VALUE,...")
         ->allow_extra_args(false)
         ->required();
     AddCommonOptions(*compare, compareCommon);
@@ -116,12 +136,8 @@ int main(int argc, char** argv)
         const OutputOptions output = ReadOutput(compareCommon);
         std::vector<LoanOptions> loans;
         for (std::size_t i = 0; i < rowTexts.size(); ++i) {
-            const std::string where = "--row " + std::to_string(i + 1) + ":";
-            try {
-                loans.push_back(ReadRow(rowTexts[i]));
-            } catch (const OptionError& e) {
-                throw OptionError(where + " " + e.what());
-            }
+            const std::string where = "--row " + std::to_string(i + 1);
+            loans.push_back(ReadRow(rowTexts[i], where));
             CheckLoan(loans.back(), where);
         }
         return Finish(RunCompare(loans, output));
