@@ -6,6 +6,7 @@
 #include "core/rates.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
+#include "core/table_texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,26 +68,6 @@ void StoreAdditionalPayments(SharedState& state, const LoanOptions& loan)
         if (state.AdditionalPayments(2, y) > Currency())
             ++count;
     state.AdditionalPaymentCount = count;
-}
-
-// What the Mortgage Tables screen records after showing a calculated table: the result count, the
-// chart title and the additional-payments listing the report prints.
-void RecordTableResults(SharedState& state, const ScheduleResult& result)
-{
-    const bool allPayments = state.TableView == ViewAll;
-    state.ResultCount = allPayments ? state.TableRowCount + 1
-                                    : std::max(1, ToInteger(static_cast<double>(state.YearsToFinalPayment)));
-    state.ChartTitle = "Mortgage balance at start of each Year";
-    if (state.AdditionalPaymentCount <= 0)
-        return;
-    std::string report = "Additional  Payments     Applied\r\n\r\n";
-    for (const int y : ListedAdditionalYears(state, result)) {
-        const std::string year = RightAlign(FormatMask(state.AdditionalPayments(1, y), "###"), 3);
-        const std::string amount = FormatMask(state.AdditionalPayments(2, y), "###,,###.00");
-        report += std::string(6, ' ') + year + std::string(16, ' ') + amount + "\r\n";
-        ++state.ListedAdditionalCount;
-    }
-    state.ReportText[1] = report;
 }
 
 double Number(const std::string& plain)
@@ -240,7 +221,8 @@ CommandResult RunTable(const LoanOptions& loan, int view, const OutputOptions& o
             return Refused(TermLimitMessage);
         if (result.outcome != ScheduleOutcome::Completed)
             return Refused(WrongEntryMessage);
-        RecordTableResults(state, result);
+        // What the screen records once the table is shown, for the report.
+        RecordTableResults(state, MakeTableTexts(state, result));
     } catch (const ArithmeticError&) {
         return Refused(WrongEntryMessage);
     }

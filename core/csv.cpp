@@ -5,6 +5,7 @@
 #include "core/rates.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
+#include "core/table_texts.h"
 
 #include <algorithm>
 
@@ -24,12 +25,6 @@ std::string_view Trim(std::string_view text)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// The amount as the grids show it, then plain.
-std::string PlainAmount(Currency value)
-{
-    return PlainNumber(FormatMask(value, "####,,###.00"), "");
 }
 
 } // namespace
@@ -118,71 +113,66 @@ std::string PlainNumber(std::string_view shown, std::string_view currencySymbol)
     return plain;
 }
 
-std::vector<int> ListedAdditionalYears(const SharedState& state, const ScheduleResult& result)
-{
-    std::vector<int> years;
-    if (state.AdditionalPaymentCount <= 0)
-        return years;
-    for (int y = 1; y <= YearRows; ++y)
-        if (result.appliedYears[y] != 0 && state.AdditionalPayments(2, y) > Currency())
-            years.push_back(y);
-    return years;
-}
-
 CsvRows TableCsvRows(const SharedState& state, const ScheduleResult& result)
 {
+    // The grid's own texts, made plain: what the CSV holds is what the screen shows.
+    const TableTexts texts = MakeTableTexts(state, result);
     const bool allPayments = state.TableView == ViewAll;
+    const std::string& symbol = state.CurrencySymbol;
     CsvRows rows;
+
     CsvRow header;
-    if (allPayments) {
+    if (allPayments)
         header = {"Payment No.", "Year"};
-    } else {
+    else
         header = {"Year Number"};
-    }
-    for (const char* heading : {"Interest Payment", "Principal Payment", "Remaining Balance",
-                                "Cumulative Interest", "Cumulative Principal"})
-        header.emplace_back(heading);
+    const TableRowTexts headings = TableHeadingTexts(state.TableView);
+    for (std::size_t col = 1; col < headings.size(); ++col)
+        header.push_back(headings[col]);
     rows.push_back(std::move(header));
 
-    const auto& table = state.ScheduleTable;
-    const int last = std::clamp(state.TableRowCount, 0, ScheduleRows);
-    const int perYear = std::max(state.PaymentsPerYear, 1);
-    for (int i = 1; i <= last; ++i) {
-        CsvRow row;
-        row.push_back(PlainNumber(FormatMask(table(1, i), "####"), ""));
+    // Column 0 holds the number (five characters), and in the All view the year after it.
+    auto rowOf = [&](const TableRowTexts& cells, std::string first) {
+        CsvRow row{std::move(first)};
         if (allPayments)
-            row.push_back(std::to_string((i - 1) / perYear + 1));
-        for (int col = 2; col <= 6; ++col)
-            row.push_back(PlainAmount(table(col, i)));
+            row.emplace_back();
+        for (std::size_t col = 1; col < cells.size(); ++col)
+            row.push_back(PlainNumber(cells[col], symbol));
+        return row;
+    };
+    for (int i = 1; i < texts.totalsRow - 1; ++i) {
+        const TableRowTexts& cells = texts.rows[static_cast<std::size_t>(i)];
+        const std::string_view first = cells[0];
+        const std::size_t split = std::min<std::size_t>(5, first.size());
+        CsvRow row = rowOf(cells, PlainNumber(first.substr(0, split), ""));
+        if (allPayments)
+            row[1] = PlainNumber(first.substr(split), "");
         rows.push_back(std::move(row));
     }
+    rows.push_back(rowOf(texts.rows[static_cast<std::size_t>(texts.totalsRow)], "Total:"));
 
-    // The totals row: the last row's balance and cumulative sums, under their columns.
-    CsvRow totals{"Total:"};
-    if (allPayments)
-        totals.emplace_back();
-    totals.emplace_back();
-    totals.emplace_back();
-    for (int col = 4; col <= 6; ++col)
-        totals.push_back(PlainAmount(table(col, last)));
-    rows.push_back(std::move(totals));
-
-    for (const int y : ListedAdditionalYears(state, result))
-        rows.push_back({"Additional Payment", PlainNumber(FormatMask(state.AdditionalPayments(1, y), "###"), ""),
-                        PlainAmount(state.AdditionalPayments(2, y))});
+    if (texts.listingHeadingRow > 0) {
+        int r = texts.listingHeadingRow + 2;
+        for (std::size_t j = 0; j < texts.appliedYears.size(); ++j, ++r) {
+            const TableRowTexts& cells = texts.rows[static_cast<std::size_t>(r)];
+            rows.push_back({"Additional Payment", PlainNumber(cells[0], ""), PlainNumber(cells[2], symbol)});
+        }
+    }
     return rows;
 }
 
 CsvRows TableResultCsvRows(const SharedState& state, const ScheduleResult& result)
 {
+    const ResultBoxTexts boxes = MakeResultBoxTexts(state, result);
+    const std::string& symbol = state.CurrencySymbol;
     return {
-        {"Days in year", result.daysText},
-        {"Interest rate factor", PeriodicRateText(result.periodicRate)},
-        {"No. of payments each year", PlainNumber(FormatMask(state.PaymentsPerYear, "###"), "")},
-        {"No. of years to final payment", PlainNumber(FormatMask(result.yearsToFinalPayment, "###.00"), "")},
-        {"Principal+Interest payment", PlainNumber(FormatMask(result.payment, "###,,###.00"), "")},
-        {"Total paid over life of mortgage", PlainNumber(FormatMask(result.totalPaid, "###,,###.00"), "")},
-        {"Total interest savings", PlainNumber(FormatMask(result.interestSavings, "###,,###.00"), "")},
+        {"Days in year", PlainNumber(boxes.days, symbol)},
+        {"Interest rate factor", PlainNumber(boxes.periodicRate, symbol)},
+        {"No. of payments each year", PlainNumber(boxes.paymentsPerYear, symbol)},
+        {"No. of years to final payment", PlainNumber(boxes.yearsToFinalPayment, symbol)},
+        {"Principal+Interest payment", PlainNumber(boxes.payment, symbol)},
+        {"Total paid over life of mortgage", PlainNumber(boxes.totalPaid, symbol)},
+        {"Total interest savings", PlainNumber(boxes.interestSavings, symbol)},
     };
 }
 

@@ -30,17 +30,15 @@ std::string CsvFromRows(const CsvRows& rows);
 // number ("Normal", "Total:") comes back without its outer blanks.
 std::string PlainNumber(std::string_view shown, std::string_view currencySymbol);
 
-// The mortgage table of the last Mortgage Tables calculation (`state` and its `result`): a header
-// row, one row per table row (payment number and year in the All view, the year in the Annual
-// Totals view, then the five amounts), the "Total:" row, and one "Additional Payment" row (year,
-// amount) for every listed additional payment. Amounts are plain numbers.
+// The mortgage table of the last Mortgage Tables calculation (`state` and its `result`), made from
+// the texts its grid shows (MakeTableTexts): a header row, one row per table row (payment number
+// and year in the All view, the year in the Annual Totals view, then the five amounts), the
+// "Total:" row, and one "Additional Payment" row (year, amount) for every listed additional
+// payment. Amounts are plain numbers. Throws ArithmeticError where MakeTableTexts does.
 CsvRows TableCsvRows(const SharedState& state, const ScheduleResult& result);
 
-// The years whose additional payment the last Mortgage Tables calculation lists, in order: those
-// it applied with an amount above 0, and none when no additional payments were accepted.
-std::vector<int> ListedAdditionalYears(const SharedState& state, const ScheduleResult& result);
-
-// The seven results of a Mortgage Tables calculation as labelled rows (caption, plain value).
+// The seven result boxes of a completed Mortgage Tables calculation as labelled rows (caption,
+// plain value).
 CsvRows TableResultCsvRows(const SharedState& state, const ScheduleResult& result);
 
 // The comparison: `cells` holds the eight cell texts of every compared row, in row order, as the
