@@ -30,6 +30,16 @@ std::string Money(const std::string& symbol, Currency value, std::string_view ma
     return symbol + FormatMask(value, mask);
 }
 
+// `text` right-aligned in `width` for the report line after another amount: a text as wide as
+// its field or wider starts with one blank, so two amounts never run together.
+std::string ApartField(const std::string& text, int width)
+{
+    std::string field = RightAlignWhole(text, width);
+    if (field.empty() || field.front() != ' ')
+        field.insert(field.begin(), ' ');
+    return field;
+}
+
 // The eight Grid1 cells and the report line of row r. Amounts are never cut to fit a field of
 // the report line: a longer text is printed whole.
 struct RowTexts
@@ -73,7 +83,7 @@ RowTexts ComposeRowTexts(const SharedState& state, int row, std::string_view com
                      + "   " + RightAlignWhole(amount, 13)
                      + " " + RightAlignWhole(ratePercent, 6) + "%"
                      + " " + RightAlignWhole(payment, 10)
-                     + RightAlignWhole(interest, 13);
+                     + ApartField(interest, 13);
     return texts;
 }
 

@@ -3,7 +3,10 @@
 // The printer as the reports see it: a persistent device with a current font, a current line and
 // column, and a page number. A job begins with the first output and ends with endDoc().
 // Columns are counted from 1 at the left margin in the current font's average character width.
-// Reports are written only against this interface; TextRecorderPrinter records their lines.
+// The line and page operations, with their placement rules, are the ReportWriter's; reports are
+// written only against this interface, and TextRecorderPrinter records their lines.
+
+#include "core/report_writer.h"
 
 #include <QImage>
 
@@ -11,23 +14,11 @@
 #include <string_view>
 #include <vector>
 
-class Printer
+class Printer : public ReportWriter
 {
 public:
-    virtual ~Printer() = default;
-
-    // Moves to column n of the current line; when the position is already past n, to column n of
-    // the next line.
-    virtual void printAtColumn(int column) = 0;
-    // Prints text at the position; CR LF inside the text starts a new line at the left margin.
-    virtual void printText(std::string_view text) = 0;
-    // Finishes the current line (an empty line when nothing was printed on it).
-    virtual void endLine() = 0;
-    virtual void newPage() = 0;
     // Finishes the job and hands it over. Returns false when the output failed; errorText() says why.
     virtual bool endDoc() = 0;
-    // The page being printed, from 1.
-    virtual int page() const = 0;
     // Height of `text` in the current font, in twips; a value <= 0 when it cannot be measured.
     virtual double textHeightTwips(std::string_view text) = 0;
     // Gives the printer a font; false when that fails.
@@ -42,4 +33,8 @@ public:
     // Names the next job after the document being printed (a PDF file takes this name with the
     // date and time). Takes effect when the job starts; printers that keep no names ignore it.
     virtual void setDocumentName(const std::string& name) { (void)name; }
+    // Makes the lines of the report about to be printed fit the paper: when the widest of them,
+    // `columns` columns set in fixed pitch, would run past the printable width, the current font
+    // steps down in size (keeping its face) until it fits. Printers without a paper width ignore it.
+    virtual void fitLineWidth(int columns) { (void)columns; }
 };

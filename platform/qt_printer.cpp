@@ -136,6 +136,7 @@ bool QtPrinter::beginJob()
     m_location.clear();
     m_page = 1;
     m_x = m_y = 0.0;
+    m_lineHasText = m_lineEndsInBlank = false;
     m_pagePending = m_overflowPending = false;
 
     QPrinter* printer = device();
@@ -198,6 +199,7 @@ void QtPrinter::nextLine()
     const double spacing = lineSpacing();
     m_y += spacing;
     m_x = 0.0;
+    m_lineHasText = m_lineEndsInBlank = false;
     // The next line would run off the sheet: the printer goes on on a new page.
     if (!m_pagePending && m_y + spacing > m_pageHeight + 0.5) {
         m_pagePending = true;
@@ -206,22 +208,39 @@ void QtPrinter::nextLine()
     }
 }
 
+double QtPrinter::firstFreeX() const
+{
+    if (!m_lineHasText)
+        return 0.0;
+    const double blank = QFontMetricsF(m_font, m_printer.get()).horizontalAdvance(QLatin1Char(' '));
+    return m_x + (m_lineEndsInBlank ? 0.0 : blank);
+}
+
+void QtPrinter::drawPiece(double x, const QString& piece)
+{
+    if (m_pagePending)
+        startPendingPage();
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    m_painter->drawText(QPointF(x, m_y + metrics.ascent()), piece);
+    m_x = x + metrics.horizontalAdvance(piece);
+    m_lineHasText = true;
+    m_lineEndsInBlank = piece.endsWith(u' ');
+}
+
 void QtPrinter::printAtColumn(int column)
 {
     if (!ready())
         return;
     const double width = columnWidth();
     const double target = (std::max(column, 1) - 1) * width;
-    if (m_x > target + width * 0.01)
-        nextLine();
-    m_x = target;
+    // A column already passed: the item follows on this line after one blank.
+    m_x = m_lineHasText && m_x > target + width * 0.01 ? firstFreeX() : target;
 }
 
 void QtPrinter::printText(std::string_view text)
 {
     if (!ready())
         return;
-    const QFontMetricsF metrics(m_font, m_printer.get());
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t lf = text.find('\n', start);
@@ -230,18 +249,47 @@ void QtPrinter::printText(std::string_view text)
         if (lf != std::string_view::npos && segmentEnd > start && text[segmentEnd - 1] == '\r')
             --segmentEnd;
         const std::string_view segment = text.substr(start, segmentEnd - start);
-        if (!segment.empty()) {
-            if (m_pagePending)
-                startPendingPage();
-            const QString line = QString::fromUtf8(segment.data(), static_cast<qsizetype>(segment.size()));
-            m_painter->drawText(QPointF(m_x, m_y + metrics.ascent()), line);
-            m_x += metrics.horizontalAdvance(line);
-        }
+        if (!segment.empty())
+            drawPiece(m_x, QString::fromUtf8(segment.data(), static_cast<qsizetype>(segment.size())));
         if (lf == std::string_view::npos)
             break;
         nextLine();
         start = end + 1;
     }
+}
+
+void QtPrinter::printField(int column, std::string_view text, int width)
+{
+    if (!ready())
+        return;
+    column = std::max(column, 1);
+    const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const qsizetype firstInk = [&whole] {
+        qsizetype i = 0;
+        while (i < whole.size() && whole.at(i) == u' ')
+            ++i;
+        return i;
+    }();
+    if (firstInk == whole.size()) {
+        // Nothing but blanks: they only move the position.
+        printAtColumn(column);
+        printText(text);
+        return;
+    }
+    const QString ink = whole.mid(firstInk);
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    const double cell = columnWidth();
+    // Columns are characters (a currency sign of several bytes is one), as in the plain text.
+    const int columns = static_cast<int>(whole.toUcs4().size());
+    double left = 0.0;
+    if (columns <= width) {
+        // Right-aligned: the right edge at the end of the field's last column.
+        left = (column + width - 1) * cell - metrics.horizontalAdvance(ink);
+    } else {
+        // Wider than its field: printed whole from its column, as a fixed-pitch printer would.
+        left = (column - 1) * cell + (columns - static_cast<int>(ink.toUcs4().size())) * cell;
+    }
+    drawPiece(std::max(left, firstFreeX()), ink);
 }
 
 void QtPrinter::endLine()
@@ -264,6 +312,7 @@ void QtPrinter::newPage()
         startPendingPage();  // two page changes in a row leave a blank page between them
     m_pagePending = true;
     m_x = 0.0;
+    m_lineHasText = m_lineEndsInBlank = false;
     ++m_page;
 }
 
@@ -295,6 +344,11 @@ bool QtPrinter::endDoc()
     m_pagePending = m_overflowPending = false;
     m_page = 1;
     m_x = m_y = 0.0;
+    m_lineHasText = m_lineEndsInBlank = false;
+    if (m_fontBeforeFit) {
+        m_font = *m_fontBeforeFit;
+        m_fontBeforeFit.reset();
+    }
     return ok;
 }
 
@@ -314,11 +368,45 @@ double QtPrinter::textHeightTwips(std::string_view text)
     return height * 1440.0 / resolution;
 }
 
+void QtPrinter::fitLineWidth(int columns)
+{
+    if (columns <= 0)
+        return;
+    QPrinter* printer = device();
+    const double pageWidth =
+        printer->pageLayout().paintRectPixels(printer->resolution()).width();
+    if (pageWidth <= 0.0)
+        return;
+    // Half a point at a time, keeping the face; 4 points is as small as a report goes.
+    constexpr double Step = 0.5;
+    constexpr double Smallest = 4.0;
+    QFont font = m_font;
+    double size = font.pointSizeF();
+    const auto fits = [&](const QFont& f) {
+        const QFontMetricsF metrics(f, printer);
+        const double cell = QFontInfo(f).fixedPitch() ? metrics.horizontalAdvance(QLatin1Char('M'))
+                                                       : metrics.averageCharWidth();
+        return columns * cell <= pageWidth + 0.5;
+    };
+    while (size - Step >= Smallest && !fits(font)) {
+        size -= Step;
+        font.setPointSizeF(size);
+    }
+    if (size == m_font.pointSizeF())
+        return;
+    if (!m_fontBeforeFit)
+        m_fontBeforeFit = m_font;
+    m_font = font;
+    if (m_painter && m_painter->isActive())
+        m_painter->setFont(m_font);
+}
+
 bool QtPrinter::setFont(const std::string& family, double pointSize, bool bold)
 {
     if (family.empty() || !(pointSize > 0.0))
         return false;
     m_font = resolveFont(QString::fromStdString(family), pointSize, bold);
+    m_fontBeforeFit.reset();
     if (m_painter && m_painter->isActive())
         m_painter->setFont(m_font);
     return true;
@@ -347,6 +435,7 @@ void QtPrinter::printImage(const QImage& image)
     m_painter->drawImage(QRectF(0.0, m_y, width, height), image);
     m_y += height;
     m_x = 0.0;
+    m_lineHasText = m_lineEndsInBlank = false;
     if (m_y + lineSpacing() > m_pageHeight + 0.5) {
         m_pagePending = true;
         m_overflowPending = true;

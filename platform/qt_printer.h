@@ -5,7 +5,11 @@
 // document with the date and time. outputLocation() then gives the file's path.
 //
 // Lines are set one under the other at the current font's line spacing; columns are counted in
-// the current font's average character width (exact for a fixed-pitch face). A line that would
+// the current font's average character width (exact for a fixed-pitch face). A right-aligned
+// field is drawn with its right edge at the end of its last column, so in a proportional face the
+// numbers end where they end in Courier and line up under their headings; left-aligned texts
+// start at their column. An item that would start before the end of the text already on the line
+// follows it after one blank. A line that would
 // not fit on the page starts a new one by itself, as a printer does, and counts as a page.
 // Page changes are made lazily: the page that newPage() opens is only started when something is
 // printed on it, so the closing page change of a report ejects no blank sheet.
@@ -16,6 +20,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -30,6 +35,7 @@ public:
 
     void printAtColumn(int column) override;
     void printText(std::string_view text) override;
+    void printField(int column, std::string_view text, int width) override;
     void endLine() override;
     void newPage() override;
     bool endDoc() override;
@@ -40,6 +46,8 @@ public:
     std::string errorText() const override;
     std::string outputLocation() const override;
     void setDocumentName(const std::string& name) override;
+    // The step-down lasts until the end of the job; the next one starts in the font as it was.
+    void fitLineWidth(int columns) override;
 
     // Sends every later job to a PDF file in `folder`, even when a printer is set up
     // (benchmarks and throwaway checks). An empty folder restores the normal choice.
@@ -60,6 +68,10 @@ private:
     bool ready();
     void startPendingPage();
     void nextLine();
+    // Draws one piece of text (no line breaks) with its left edge at x.
+    void drawPiece(double x, const QString& piece);
+    // The least x an item may start at: one blank after the text on the line.
+    double firstFreeX() const;
     double columnWidth() const;
     double lineSpacing() const;
     QString pdfPath() const;
@@ -67,6 +79,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
+    std::optional<QFont> m_fontBeforeFit;  // the size a fitted job started with, back at its end
     QString m_documentName = QStringLiteral("Norvane");
     QString m_pdfFolder;
     QString m_pdfPath;
@@ -76,6 +89,8 @@ private:
     bool m_overflowPending = false; // the pending page came from a full page
     int m_page = 1;
     double m_x = 0.0;  // device pixels from the left margin
+    bool m_lineHasText = false;     // something was drawn on the current line
+    bool m_lineEndsInBlank = false; // ... and its last character was a blank
     double m_y = 0.0;  // top of the current line, device pixels from the top margin
     double m_pageHeight = 0.0;
     double m_pageWidth = 0.0;

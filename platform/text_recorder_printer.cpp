@@ -3,20 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-// Columns are characters, not bytes: a currency symbol such as the euro sign takes one column.
-int Columns(const std::string& text)
-{
-    int count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-} // namespace
-
 void TextRecorderPrinter::startJobIfNeeded()
 {
     if (m_jobOpen)
@@ -35,46 +21,31 @@ TextRecorderPrinter::Page& TextRecorderPrinter::currentPage()
 
 void TextRecorderPrinter::finishLine()
 {
-    currentPage().lines.push_back(m_line);
-    m_transcript.push_back(m_line);
-    m_line.clear();
-    m_pendingColumn = 1;
+    std::string line = m_line.finish();
+    currentPage().lines.push_back(line);
+    m_transcript.push_back(std::move(line));
 }
 
 void TextRecorderPrinter::printAtColumn(int column)
 {
     startJobIfNeeded();
-    column = std::max(column, 1);
-    const int current = std::max(Columns(m_line) + 1, m_pendingColumn);
-    if (current > column)
-        finishLine();
-    m_pendingColumn = column;
+    m_line.moveToColumn(column);
 }
 
 void TextRecorderPrinter::printText(std::string_view text)
 {
     startJobIfNeeded();
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t lf = text.find('\n', start);
-        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-        // CR LF is the line break; a bare LF is taken as one too.
-        std::size_t segmentEnd = end;
-        if (lf != std::string_view::npos && segmentEnd > start && text[segmentEnd - 1] == '\r')
-            --segmentEnd;
-        const std::string_view segment = text.substr(start, segmentEnd - start);
-        if (!segment.empty()) {
-            const int columns = Columns(m_line);
-            if (columns < m_pendingColumn - 1)
-                m_line.append(static_cast<std::size_t>(m_pendingColumn - 1 - columns), ' ');
-            m_line.append(segment);
-            m_pendingColumn = 1;
-        }
-        if (lf == std::string_view::npos)
-            break;
-        finishLine();
-        start = end + 1;
-    }
+    ForEachTextSegment(text, [this](std::string_view piece, bool lineBreak) {
+        m_line.append(piece);
+        if (lineBreak)
+            finishLine();
+    });
+}
+
+void TextRecorderPrinter::printField(int column, std::string_view text, int width)
+{
+    startJobIfNeeded();
+    m_line.appendField(column, text, width);
 }
 
 void TextRecorderPrinter::endLine()
@@ -88,8 +59,7 @@ void TextRecorderPrinter::newPage()
     startJobIfNeeded();
     if (!m_line.empty())
         finishLine();
-    m_line.clear();
-    m_pendingColumn = 1;
+    m_line.finish();
     m_transcript.push_back(NewPageMark);
     m_jobs.back().pages.push_back(Page{});
     ++m_page;
@@ -101,8 +71,7 @@ bool TextRecorderPrinter::endDoc()
         return true;
     if (!m_line.empty())
         finishLine();
-    m_line.clear();
-    m_pendingColumn = 1;
+    m_line.finish();
     Job& job = m_jobs.back();
     if (job.pages.size() > 1 && job.pages.back().lines.empty() && job.pages.back().images.empty())
         job.pages.pop_back();

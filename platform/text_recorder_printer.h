@@ -8,9 +8,10 @@
 //   ("<new page>", "<end doc>", "<font Courier New 11 bold>", "<image 640x480>"), so a test can
 //   compare a whole print-out, page changes included, with one vector of expected lines;
 // - jobs(): the same output split into jobs and pages.
-// Moving to a column pads with blanks only when text follows, so a line never ends in blanks
-// that a column move alone put there.
+// Lines are composed by PlainTextLine, the fixed-pitch line of the plain-text reports, so the
+// recorder sets every line exactly as the command-line calculator prints it.
 
+#include "core/plain_text_report.h"
 #include "platform/printer.h"
 
 #include <map>
@@ -53,6 +54,7 @@ public:
     // Printer
     void printAtColumn(int column) override;
     void printText(std::string_view text) override;
+    void printField(int column, std::string_view text, int width) override;
     void endLine() override;
     void newPage() override;
     bool endDoc() override;
@@ -68,7 +70,7 @@ public:
     // The lines of the last job's pages, in order, without markers.
     std::vector<std::string> lines() const;
     // The text waiting on the current, unfinished line.
-    const std::string& pendingLine() const { return m_line; }
+    const std::string& pendingLine() const { return m_line.text(); }
     const Font& font() const { return m_font; }
     bool jobOpen() const { return m_jobOpen; }
 
@@ -90,8 +92,7 @@ private:
 
     std::vector<std::string> m_transcript;
     std::vector<Job> m_jobs;
-    std::string m_line;
-    int m_pendingColumn = 1;
+    PlainTextLine m_line;
     bool m_jobOpen = false;
     int m_page = 1;
     Font m_font{"", 0.0, false};

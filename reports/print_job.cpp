@@ -2,6 +2,8 @@
 #include "reports/print_job.h"
 
 #include "core/format.h"
+#include "core/plain_text_report.h"
+#include "core/report_texts.h"
 #include "core/shared_state.h"
 #include "platform/message_boxes.h"
 #include "platform/printer.h"
@@ -50,10 +52,7 @@ void SetCourierPrinterFont(SharedState& state, Printer& printer)
 
 void PageFooter(Printer& printer)
 {
-    printer.endLine();
-    printer.endLine();
-    PrintLineAt(printer, 40, "Page " + std::to_string(printer.page()));
-    printer.newPage();
+    WritePageFooter(printer);
 }
 
 void EndPrintJob(Printer& printer, MessageBoxes& messages)
@@ -73,20 +72,8 @@ void EndPrintJob(Printer& printer, MessageBoxes& messages)
                       QStringLiteral("Printer"), MessageButtons::Ok);
 }
 
-void PrintLineAt(Printer& printer, int column, std::string_view text)
-{
-    printer.printAtColumn(column);
-    printer.printText(text);
-    printer.endLine();
-}
-
-void PrintRule(Printer& printer, int length)
-{
-    PrintLineAt(printer, 2, std::string(static_cast<std::size_t>(length), '_'));
-}
-
 bool StartReport(SharedState& state, MessageBoxes& messages, Printer& printer,
-                 const std::string& documentName, std::string_view title)
+                 const std::string& documentName)
 {
     if (state.ResultCount == 0) {
         messages.show(QStringLiteral(" No data to Print. Calculate."), QStringLiteral("Help"),
@@ -99,7 +86,14 @@ bool StartReport(SharedState& state, MessageBoxes& messages, Printer& printer,
     printer.setDocumentName(documentName);
     if (state.PrinterFontChoice == 1)
         SetCourierPrinterFont(state, printer);
-    printer.endLine();
-    PrintLineAt(printer, 32, title);
     return true;
+}
+
+void PrintReportBody(Printer& printer, const std::function<void(ReportWriter&)>& write)
+{
+    // The lines are set in fixed pitch first, so the printer knows the widest before printing.
+    PlainTextReport plain;
+    write(plain);
+    printer.fitLineWidth(plain.widestLine());
+    write(printer);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The two printed reports. Each is a function of the state and the printer interface; its start
-// checks ("No data", "Continue with Printout.") go through the message-box adapter.
+// checks ("No data", "Continue with Printout.") go through the message-box adapter. The report
+// lines themselves are composed in core/report_texts.h.
 
-#include "core/currency.h"
+#include "core/report_texts.h"
 
 #include <string>
 
@@ -11,18 +12,6 @@ class MessageBoxes;
 class Printer;
 struct ComparisonState;
 struct SharedState;
-
-// What the Mortgage Tables screen showed for its last calculation and the report prints.
-struct TableReportFields
-{
-    std::string compoundText;   // shown compounding list text, leading blanks included
-    std::string frequencyText;  // shown frequency list text
-    std::string daysText;       // as shown in InDays
-    double periodicRate = 0.0;  // unrounded
-    double payment = 0.0;       // unrounded
-    Currency totalPaid;
-    Currency interestSavings;
-};
 
 // " To &Printer" of the Mortgage Tables screen.
 void PrintMortgageTable(SharedState& state, MessageBoxes& messages, Printer& printer,

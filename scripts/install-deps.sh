@@ -10,6 +10,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

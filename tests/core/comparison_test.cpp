@@ -99,7 +99,8 @@ const std::vector<RowCase>& RowCases()
         {"amounts wider than their fields", 99999999, 10, 25, Monthly, Monthly, 1, {}, "Normal",
          "0.00833333",
          {"01 M 1m  ", "25", "25.00", "12 ", "$99,999,999.00", "10.00%", "$908,700.07", "$172,610,533.66"},
-         " 01 M 1m     25    25.00   12   $99,999,999.00  10.00% $908,700.07$172,610,533.66", 0},
+         // The two amounts stay one blank apart, so they never read as one number.
+         " 01 M 1m     25    25.00   12   $99,999,999.00  10.00% $908,700.07 $172,610,533.66", 0},
     };
     return cases;
 }

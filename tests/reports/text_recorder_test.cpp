@@ -38,11 +38,16 @@ TEST(TextRecorderPrinter, RecordsColumnsLinesAndPages)
              p.printAtColumn(1); p.printText("abc"); p.printAtColumn(4); p.printText("d"); p.endLine();
          },
          {"abcd"}},
-        {"a column already passed goes to the next line",
+        {"a column already passed follows on the same line after one blank",
          [](TextRecorderPrinter& p) {
              p.printAtColumn(1); p.printText("abcdef"); p.printAtColumn(4); p.printText("g"); p.endLine();
          },
-         {"abcdef", "   g"}},
+         {"abcdef g"}},
+        {"a field wider than its gap is printed whole and followed by one blank",
+         [](TextRecorderPrinter& p) {
+             p.printField(2, "214,059.95", 8); p.printField(11, "98,551,372.05", 12); p.endLine();
+         },
+         {" 214,059.95 98,551,372.05"}},
         {"a column move alone leaves no trailing blanks",
          [](TextRecorderPrinter& p) {
              p.printText("a"); p.printAtColumn(16); p.printText(""); p.endLine();
