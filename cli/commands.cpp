@@ -3,7 +3,9 @@
 #include "core/comparison.h"
 #include "core/csv.h"
 #include "core/format.h"
+#include "core/plain_text_report.h"
 #include "core/rates.h"
+#include "core/report_texts.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
 #include "core/table_texts.h"
@@ -180,10 +182,11 @@ std::string CompareJson(const std::vector<LoanOptions>& loans, const OutputOptio
     return document.dump(2) + "\n";
 }
 
-// The printed report's lines (form feeds between pages), once the reports live in the core.
-CommandResult TextNotAvailable()
+// The printed report's lines in fixed pitch, one output line a report line, a form feed on a line
+// of its own at every page change.
+std::string ReportOutput(const PlainTextReport& report)
 {
-    return {ExitBadOptions, {}, "text format not available yet"};
+    return report.text() + "\n";
 }
 
 } // namespace
@@ -229,8 +232,14 @@ CommandResult RunTable(const LoanOptions& loan, int view, const OutputOptions& o
 
     CommandResult command;
     switch (output.format) {
-    case OutputFormat::Text:
-        return TextNotAvailable();
+    case OutputFormat::Text: {
+        const TableReportFields fields{inputs.compoundText, inputs.frequencyText, result.daysText, result.periodicRate,
+                                       result.payment,      result.totalPaid,     result.interestSavings};
+        PlainTextReport report;
+        WriteMortgageTableReport(state, fields, output.linesPerPage, report);
+        command.output = ReportOutput(report);
+        break;
+    }
     case OutputFormat::Csv: {
         CsvRows rows = TableCsvRows(state, result);
         for (CsvRow& row : TableResultCsvRows(state, result))
@@ -282,8 +291,12 @@ CommandResult RunCompare(const std::vector<LoanOptions>& loans, const OutputOpti
 
     CommandResult command;
     switch (output.format) {
-    case OutputFormat::Text:
-        return TextNotAvailable();
+    case OutputFormat::Text: {
+        PlainTextReport report;
+        WriteComparisonReport(state, comparison, output.linesPerPage, report);
+        command.output = ReportOutput(report);
+        break;
+    }
     case OutputFormat::Csv:
         command.output = CsvFromRows(ComparisonCsvRows(cells, comparison, state.CurrencySymbol));
         break;

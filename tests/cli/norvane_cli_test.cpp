@@ -4,9 +4,12 @@
 #include "core/comparison.h"
 #include "core/csv.h"
 #include "core/format.h"
+#include "core/plain_text_report.h"
 #include "core/rates.h"
+#include "core/report_texts.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
+#include "core/table_texts.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -236,6 +239,40 @@ void ComputeExpected(const TableCase& c, Expected& e)
     for (int y = 1; y <= YearRows; ++y)
         if (e.result.appliedYears[y] != 0 && state.AdditionalPayments(2, y) > Currency())
             e.listed.push_back(y);
+    if (e.result.outcome == ScheduleOutcome::Completed)
+        RecordTableResults(state, MakeTableTexts(state, e.result));
+}
+
+TEST(NorvaneCliTest, TableTextIsTheRecordedReport)
+{
+    for (const TableCase& c : TableCases) {
+        SCOPED_TRACE(c.name);
+        Expected e;
+        ComputeExpected(c, e);
+        ASSERT_EQ(e.result.outcome, ScheduleOutcome::Completed);
+        // A short page as well as the default one, so the page changes are compared too.
+        for (const int lines : {59, 23}) {
+            const TableReportFields fields{CompoundTexts[static_cast<std::size_t>(c.compound)],
+                                           FrequencyTexts[static_cast<std::size_t>(c.frequency)],
+                                           e.result.daysText,
+                                           e.result.periodicRate,
+                                           e.result.payment,
+                                           e.result.totalPaid,
+                                           e.result.interestSavings};
+            PlainTextReport report;
+            WriteMortgageTableReport(e.state, fields, lines, report);
+
+            auto args = TableArgs(c, "text");
+            args.insert(args.end(), {"--lines-per-page", std::to_string(lines)});
+            const CliRun run = RunCli(args);
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, report.text() + "\n") << lines << " lines a page";
+            if (c.view == ViewAll) {
+                EXPECT_NE(run.out.find("\n\f\n"), std::string::npos);
+                EXPECT_NE(run.out.find("Page 2"), std::string::npos);
+            }
+        }
+    }
 }
 
 TEST(NorvaneCliTest, TableCsvReadsBackToTheCalculatedTable)
@@ -444,6 +481,18 @@ TEST(NorvaneCliTest, TwelveRowComparisonMatchesTheComparisonRows)
     EXPECT_FALSE(applied.empty());
     EXPECT_EQ(std::vector<std::vector<std::string>>(records.begin() + 13, records.end()), applied);
 
+    // The comparison report as the core writes it for the same rows, on the default page and on a
+    // short one.
+    for (const int lines : {59, 20}) {
+        PlainTextReport report;
+        WriteComparisonReport(state, comparison, lines, report);
+        auto a = args;
+        a.insert(a.end(), {"--lines-per-page", std::to_string(lines)});
+        const CliRun text = RunCli(a);
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.out, report.text() + "\n") << lines << " lines a page";
+    }
+
     run = RunCli([&] {
         auto a = args;
         a.insert(a.end(), {"--format", "json"});
@@ -547,6 +596,15 @@ TEST(NorvaneCliTest, HelpAndVersion)
     for (const char* option : {"--principal", "--rate", "--years", "--compounding", "--frequency", "--days", "--view",
                                "--extra", "--symbol", "--lines-per-page", "--format"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST(NorvaneCliTest, TextIsTheDefaultFormat)
+{
+    const CliRun implicit = RunCli({"table"});
+    const CliRun text = RunCli({"table", "--format", "text"});
+    ASSERT_EQ(implicit.status, 0) << implicit.err;
+    EXPECT_EQ(implicit.out, text.out);
+    EXPECT_NE(implicit.out.find("$908.70"), std::string::npos);
 }
 
 TEST(NorvaneCliTest, SymbolIsPassedOverInCsv)
