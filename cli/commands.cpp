@@ -60,7 +60,8 @@ void StoreAdditionalPayments(SharedState& state, const LoanOptions& loan)
     ClearAdditionalPayments(state);
     if (loan.extras.empty())
         return;
-    const int offered = std::min(YearRows, static_cast<int>(std::strtod(loan.years.c_str(), nullptr)));
+    // The term may be far beyond the slots (the calculation refuses it later): compare first.
+    const int offered = static_cast<int>(std::min<double>(YearRows, std::strtod(loan.years.c_str(), nullptr)));
     for (int y = 1; y <= offered; ++y)
         state.AdditionalPayments(1, y) = Currency::fromWhole(y);
     for (const ExtraPayment& extra : loan.extras)
