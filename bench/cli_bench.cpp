@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +18,10 @@ extern char** environ;
 namespace {
 
 // Runs the program to its end, reading all it writes to standard output; returns the bytes read,
-// or -1 when it could not be started or did not exit with 0.
-long RunToEnd(const std::vector<std::string>& argv)
+// or -1 when it could not be started or did not exit with 0. Adds the CPU time the process used
+// (user and system, in seconds) to `childCpu`: on a loaded machine the wall time mostly measures
+// waiting for a core.
+long RunToEnd(const std::vector<std::string>& argv, double& childCpu)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -46,21 +49,28 @@ long RunToEnd(const std::vector<std::string>& argv)
     if (started != 0)
         return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    childCpu += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? total : -1;
 }
 
 void Run(benchmark::State& state, const std::vector<std::string>& argv)
 {
     long bytes = 0;
+    double childCpu = 0.0;
     for (auto _ : state) {
-        bytes = RunToEnd(argv);
+        bytes = RunToEnd(argv, childCpu);
         if (bytes < 0) {
             state.SkipWithError("the process failed");
             return;
         }
     }
     state.counters["output_bytes"] = static_cast<double>(bytes);
+    // Milliseconds of CPU the started process used, per run.
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(childCpu * 1000.0, benchmark::Counter::kAvgIterations);
 }
 
 void BM_CliWeeklyTableCsv(benchmark::State& state)
