@@ -12,6 +12,7 @@ packages=(
   dpkg-dev file                          # cpack -G DEB: dpkg-shlibdeps, and file to find the programs
   fonts-liberation2 fonts-dejavu-core    # the program's screen and printer faces
   poppler-utils                          # tests: pdftotext reads the printed PDFs
+  libcli11-dev nlohmann-json3-dev         # norvane-cli: options and JSON
 )
 
 missing=()

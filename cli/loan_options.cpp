@@ -1,0 +1,206 @@
+#include "cli/loan_options.h"
+
+#include "core/rates.h"
+#include "core/shared_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+// The additional-payments screen offers the years of the term, at most its 45 slots.
+constexpr int AdditionalPaymentSlots = YearRows;
+
+[[noreturn]] void Refuse(std::string_view option, const std::string& text, std::string_view why)
+{
+    throw OptionError(std::string(option) + ": \"" + text + "\" " + std::string(why));
+}
+
+std::string Choices(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : "|") + name;
+    return list;
+}
+
+int IndexIn(const std::vector<std::string>& names, const std::string& name, std::string_view option)
+{
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end())
+        Refuse(option, name, "is not one of " + Choices(names));
+    return static_cast<int>(it - names.begin());
+}
+
+bool IsDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+const std::vector<std::string>& CompoundingNames()
+{
+    static const std::vector<std::string> names = {"monthly", "bimonthly", "quarterly", "semiannual", "annual"};
+    return names;
+}
+
+const std::vector<std::string>& FrequencyNames()
+{
+    static const std::vector<std::string> names = {"monthly", "semimonthly", "biweekly",
+                                                   "weekly",  "biweekly-acc", "weekly-acc"};
+    return names;
+}
+
+const std::vector<std::string>& DaysNames()
+{
+    static const std::vector<std::string> names = {"365.25", "365", "364", "363", "362", "361", "360"};
+    return names;
+}
+
+std::string CompoundListText(const std::string& name, std::string_view option)
+{
+    const int index = IndexIn(CompoundingNames(), name, option);
+    return std::string(CompoundPeriod()[static_cast<std::size_t>(index)].listText);
+}
+
+std::string FrequencyListText(const std::string& name, std::string_view option)
+{
+    const int index = IndexIn(FrequencyNames(), name, option);
+    return std::string(PaymentFrequency()[static_cast<std::size_t>(index)].listText);
+}
+
+int RateFactorIndexOf(const std::string& days, std::string_view option)
+{
+    return IndexIn(DaysNames(), days, option);
+}
+
+OutputFormat FormatOf(const std::string& name)
+{
+    static const std::vector<std::string> names = {"text", "csv", "json"};
+    return static_cast<OutputFormat>(IndexIn(names, name, "--format"));
+}
+
+int TableViewOf(const std::string& name)
+{
+    static const std::vector<std::string> names = {"annual", "all"};
+    return IndexIn(names, name, "--view") == 0 ? ViewAnnualTotals : ViewAll;
+}
+
+double ReadAmount(const std::string& text, std::string_view option)
+{
+    // What the entry fields let through: digits and one decimal point.
+    const auto point = text.find('.');
+    const std::string_view whole = std::string_view(text).substr(0, point);
+    const std::string_view decimals =
+        point == std::string::npos ? std::string_view{} : std::string_view(text).substr(point + 1);
+    const bool readable = point == std::string::npos
+                              ? IsDigits(whole)
+                              : (whole.empty() || IsDigits(whole)) && (decimals.empty() || IsDigits(decimals))
+                                    && !(whole.empty() && decimals.empty());
+    if (!readable)
+        Refuse(option, text, "is not a number (digits with at most one decimal point)");
+    return std::strtod(text.c_str(), nullptr);
+}
+
+double ReadWholeNumber(const std::string& text, std::string_view option)
+{
+    if (!IsDigits(text))
+        Refuse(option, text, "is not a whole number");
+    return std::strtod(text.c_str(), nullptr);
+}
+
+ExtraPayment ReadExtra(const std::string& text, std::string_view option)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos)
+        Refuse(option, text, "is not YEAR:AMOUNT");
+    const std::string year = text.substr(0, colon);
+    ExtraPayment extra;
+    extra.amount = text.substr(colon + 1);
+    const double number = ReadWholeNumber(year, option);
+    ReadAmount(extra.amount, option);
+    if (number < 1 || number > AdditionalPaymentSlots)
+        Refuse(option, text, "names a year number that does not exist");
+    extra.year = static_cast<int>(number);
+    return extra;
+}
+
+LoanOptions ReadRow(const std::string& text, std::string_view where)
+{
+    LoanOptions loan;
+    std::set<std::string> seen;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find(',', start), text.size());
+        const std::string pair = text.substr(start, end - start);
+        start = end + 1;
+        if (pair.empty())
+            continue;
+        const auto equals = pair.find('=');
+        if (equals == std::string::npos)
+            Refuse(where, pair, "is not key=value");
+        const std::string key = pair.substr(0, equals);
+        const std::string value = pair.substr(equals + 1);
+        if (!seen.insert(key).second)
+            Refuse(where, pair, "repeats the key " + key);
+        if (key == "principal")
+            loan.principal = value;
+        else if (key == "rate")
+            loan.rate = value;
+        else if (key == "years")
+            loan.years = value;
+        else if (key == "compounding")
+            loan.compounding = value;
+        else if (key == "frequency")
+            loan.frequency = value;
+        else if (key == "days")
+            loan.days = value;
+        else if (key == "extra") {
+            std::size_t from = 0;
+            while (from <= value.size()) {
+                const auto to = std::min(value.find(';', from), value.size());
+                const std::string item = value.substr(from, to - from);
+                from = to + 1;
+                if (!item.empty())
+                    loan.extras.push_back(ReadExtra(item, std::string(where) + " extra"));
+            }
+        } else {
+            Refuse(where, pair,
+                   "has an unknown key (known: principal, rate, years, compounding, frequency, days, extra)");
+        }
+    }
+    return loan;
+}
+
+void CheckLoan(const LoanOptions& loan, std::string_view where)
+{
+    const std::string prefix = where.empty() ? "--" : std::string(where) + " ";
+    ReadAmount(loan.principal, prefix + "principal");
+    ReadAmount(loan.rate, prefix + "rate");
+    const double years = ReadWholeNumber(loan.years, prefix + "years");
+    CompoundListText(loan.compounding, prefix + "compounding");
+    FrequencyListText(loan.frequency, prefix + "frequency");
+    RateFactorIndexOf(loan.days, prefix + "days");
+    // The years offered for additional payments are those of the term.
+    const double offered = std::min<double>(years, AdditionalPaymentSlots);
+    for (const ExtraPayment& extra : loan.extras)
+        if (extra.year > offered)
+            throw OptionError(prefix + "extra: year " + std::to_string(extra.year)
+                              + " does not exist in a term of " + loan.years + " years");
+}
+
+void CheckSymbol(const std::string& symbol)
+{
+    if (symbol.empty())
+        return;
+    const auto lead = static_cast<unsigned char>(symbol[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    bool valid = length == symbol.size() && !(lead < 0x20 || lead == 0x7F);
+    for (std::size_t i = 1; valid && i < symbol.size(); ++i)
+        valid = (static_cast<unsigned char>(symbol[i]) & 0xC0) == 0x80;
+    if (!valid)
+        Refuse("--symbol", symbol, "is not one character");
+}

@@ -1,0 +1,148 @@
+// norvane-cli: the mortgage table and the comparison of the Norvane screens, on the command line.
+
+#include "cli/commands.h"
+#include "cli/loan_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommonOptions
+{
+    std::string symbol = "$";
+    std::string linesPerPage = "59";
+    std::string format = "text";
+};
+
+void AddCommonOptions(CLI::App& command, CommonOptions& common)
+{
+    command.add_option("--symbol", common.symbol, "Currency symbol put in front of amounts")
+        ->type_name("CHAR")
+        ->capture_default_str();
+    command.add_option("--lines-per-page", common.linesPerPage, "Printable lines per report page")
+        ->type_name("LINES")
+        ->capture_default_str();
+    command.add_option("--format", common.format, "Output: text (the printed report), csv or json")
+        ->type_name("FORMAT")
+        ->capture_default_str();
+}
+
+OutputOptions ReadOutput(const CommonOptions& common)
+{
+    OutputOptions output;
+    output.format = FormatOf(common.format);
+    CheckSymbol(common.symbol);
+    output.symbol = common.symbol;
+    const double lines = ReadWholeNumber(common.linesPerPage, "--lines-per-page");
+    if (lines < 1 || lines > 32767)
+        throw OptionError("--lines-per-page: \"" + common.linesPerPage + "\" is not between 1 and 32767");
+    output.linesPerPage = static_cast<int>(lines);
+    return output;
+}
+
+int Finish(const CommandResult& result)
+{
+    std::fwrite(result.output.data(), 1, result.output.size(), stdout);
+    if (!result.message.empty())
+        std::cerr << result.message << '\n';
+    return std::fflush(stdout) == 0 ? result.status : ExitRefused;
+}
+
+std::string Join(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : "|") + name;
+    return list;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Norvane mortgage calculator: the amortization table and the comparison of loans, "
+                 "with the same results as the Norvane screens."};
+    app.name("norvane-cli");
+    app.set_version_flag("--version", std::string("norvane-cli ") + NORVANE_VERSION);
+    app.require_subcommand(1);
+
+    LoanOptions loan;
+    std::vector<std::string> extras;
+    std::string view = "annual";
+    CommonOptions tableCommon;
+    CLI::App* table = app.add_subcommand("table", "Amortization table of one loan (Mortgage Tables)");
+    table->add_option("--principal", loan.principal, "Principal amount of the mortgage")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    table->add_option("--rate", loan.rate, "Annual interest rate in percent")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    table->add_option("--years", loan.years, "Amortization period in whole years (at most 40)")
+        ->type_name("YEARS")
+        ->capture_default_str();
+    table->add_option("--compounding", loan.compounding, "Interest compounding: " + Join(CompoundingNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    table->add_option("--frequency", loan.frequency, "Frequency and type of each payment: " + Join(FrequencyNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    table->add_option("--days", loan.days, "Rate factor, days in a year: " + Join(DaysNames()))
+        ->type_name("DAYS")
+        ->capture_default_str();
+    table->add_option("--view", view, "annual (one row per year) or all (every payment)")
+        ->type_name("VIEW")
+        ->capture_default_str();
+    table->add_option("--extra", extras, "Additional payment YEAR:AMOUNT, added at the start of that year; "
+                                         "repeatable")
+        ->type_name("YEAR:AMOUNT")
+        ->allow_extra_args(false);
+    AddCommonOptions(*table, tableCommon);
+
+    std::vector<std::string> rowTexts;
+    CommonOptions compareCommon;
+    CLI::App* compare = app.add_subcommand("compare", "Comparison of up to twelve loans (Mortgage Comparisons)");
+    compare->add_option("--row", rowTexts,
+                        "One variant: principal=...,rate=...,years=...,compounding=...,frequency=...,days=...,"
+                        "extra=YEAR:AMOUNT;YEAR:AMOUNT (keys left out take the table defaults); repeatable")
+        ->type_name("KEY=VALUE,...")
+        ->allow_extra_args(false)
+        ->required();
+    AddCommonOptions(*compare, compareCommon);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "norvane-cli: " << e.what() << "\nRun with --help for more information.\n";
+        return ExitBadOptions;
+    }
+
+    try {
+        if (table->parsed()) {
+            const OutputOptions output = ReadOutput(tableCommon);
+            for (const std::string& extra : extras)
+                loan.extras.push_back(ReadExtra(extra, "--extra"));
+            CheckLoan(loan, "");
+            return Finish(RunTable(loan, TableViewOf(view), output));
+        }
+        const OutputOptions output = ReadOutput(compareCommon);
+        std::vector<LoanOptions> loans;
+        for (std::size_t i = 0; i < rowTexts.size(); ++i) {
+            const std::string where = "--row " + std::to_string(i + 1);
+            loans.push_back(ReadRow(rowTexts[i], where));
+            CheckLoan(loans.back(), where);
+        }
+        return Finish(RunCompare(loans, output));
+    } catch (const OptionError& e) {
+        std::cerr << "norvane-cli: " << e.what() << '\n';
+        return ExitBadOptions;
+    }
+}
