@@ -2,6 +2,7 @@
 #include "app/settings_file.h"
 #include "app/shell.h"
 #include "core/shared_state.h"
+#include "platform/enter_clicks_button.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_printer.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Norvane"));
     // The program ends only through "E&xit Program"; the backdrop never closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallEnterClicksButton(app);
 
     SharedState state;
     QtMessageBoxes messages;
