@@ -2,6 +2,7 @@
 #include "app/settings_file.h"
 #include "app/shell.h"
 #include "core/shared_state.h"
+#include "platform/enter_clicks_button.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_printer.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.norvane.Norvane"));
     // The program ends only through "E&xit Program"; the backdrop never closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallEnterClicksButton(app);
 
     SharedState state;
     QtMessageBoxes messages;

@@ -2,7 +2,10 @@
 
 #include "platform/twips.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -69,6 +72,12 @@ bool GridModel::inRange(int row, int col) const
 QString GridModel::text(int row, int col) const
 {
     return inRange(row, col) ? m_cells[static_cast<std::size_t>(row * m_cols + col)] : QString();
+}
+
+const QString& GridModel::cellRef(int row, int col) const
+{
+    static const QString empty;
+    return inRange(row, col) ? m_cells[static_cast<std::size_t>(row * m_cols + col)] : empty;
 }
 
 void GridModel::setText(int row, int col, const QString& text)
@@ -140,30 +149,93 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabKeyNavigation(false);
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                markColumnsChanged(topLeft.column(), bottomRight.column());
+            });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { markColumnsChanged(0, m_model->gridCols() - 1); });
+}
+
+void Grid::markColumnsChanged(int firstCol, int lastCol)
+{
+    m_columnChanged.resize(static_cast<std::size_t>(m_model->gridCols()), false);
+    for (int c = std::max(firstCol, 0); c <= lastCol && c < m_model->gridCols(); ++c)
+        m_columnChanged[static_cast<std::size_t>(c)] = true;
+    if (!m_fitPending) {
+        m_fitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_fitPending)
+                fitColumnsToText();
+        });
+    }
+}
+
+int Grid::widthNeededFor(const QString& text) const
+{
+    // The item delegate keeps a focus-frame margin plus one pixel on each side of the text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
+}
+
+void Grid::fitColumnsToText()
+{
+    m_fitPending = false;
+    const int cols = m_model->gridCols();
+    const int rows = m_model->gridRows();
+    m_columnChanged.resize(static_cast<std::size_t>(cols), false);
+    m_givenWidths.resize(static_cast<std::size_t>(cols), TwipsToPixels(DefaultColumnWidthTwips));
+    const QFontMetrics metrics = fontMetrics();
+    const int margin = widthNeededFor(QString());
+    for (int c = 0; c < cols; ++c) {
+        if (!m_columnChanged[static_cast<std::size_t>(c)])
+            continue;
+        m_columnChanged[static_cast<std::size_t>(c)] = false;
+        // Only a text longer than the given width allows can widen the column; the character
+        // count bounds the width from above, which skips measuring most short texts.
+        int widest = m_givenWidths[static_cast<std::size_t>(c)];
+        const int widestChar = std::max(metrics.maxWidth(), 1);
+        for (int r = 1; r < rows; ++r) {
+            const QString& text = m_model->cellRef(r, c);
+            if (text.isEmpty() || static_cast<int>(text.size()) * widestChar + margin <= widest)
+                continue;
+            widest = std::max(widest, metrics.horizontalAdvance(text) + margin);
+        }
+        if (columnWidth(c) != widest)
+            setColumnWidth(c, widest);
+    }
+}
+
+int Grid::givenColumnWidth(int col) const
+{
+    if (col < 0 || col >= static_cast<int>(m_givenWidths.size()))
+        return TwipsToPixels(DefaultColumnWidthTwips);
+    return m_givenWidths[static_cast<std::size_t>(col)];
+}
+
+void Grid::restoreGivenWidths()
+{
+    m_givenWidths.resize(static_cast<std::size_t>(m_model->gridCols()), TwipsToPixels(DefaultColumnWidthTwips));
+    for (int c = 0; c < m_model->gridCols(); ++c)
+        setColumnWidth(c, m_givenWidths[static_cast<std::size_t>(c)]);
+    markColumnsChanged(0, m_model->gridCols() - 1);
 }
 
 void Grid::setRows(int rows)
 {
-    const int cols = m_model->gridCols();
-    std::vector<int> widths;
-    for (int c = 0; c < cols; ++c)
-        widths.push_back(columnWidth(c));
-    m_model->setGridSize(rows, cols);
-    for (int c = 0; c < cols; ++c)
-        setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    // A model reset forgets the section sizes: give every column back its width, and let the
+    // next fit widen it to the texts that are left.
+    m_model->setGridSize(rows, m_model->gridCols());
+    restoreGivenWidths();
     m_row = std::min(m_row, m_model->gridRows() - 1);
 }
 
 void Grid::setCols(int cols)
 {
-    const int oldCols = m_model->gridCols();
-    std::vector<int> widths;
-    for (int c = 0; c < oldCols; ++c)
-        widths.push_back(columnWidth(c));
     m_model->setGridSize(m_model->gridRows(), cols);
-    for (int c = 0; c < cols; ++c)
-        setColumnWidth(c, c < oldCols ? widths[static_cast<std::size_t>(c)] : TwipsToPixels(DefaultColumnWidthTwips));
+    restoreGivenWidths();
     m_col = std::min(m_col, std::max(0, cols - 1));
 }
 
@@ -174,12 +246,17 @@ void Grid::setHeadingRowHeightTwips(int twips)
 
 void Grid::setColumnExtraWidthTwips(int col, int extraTwips)
 {
-    setColumnWidth(col, TwipsToPixels(DefaultColumnWidthTwips + extraTwips));
+    setColumnWidthTwips(col, DefaultColumnWidthTwips + extraTwips);
 }
 
 void Grid::setColumnWidthTwips(int col, int twips)
 {
+    if (col < 0 || col >= m_model->gridCols())
+        return;
+    m_givenWidths.resize(static_cast<std::size_t>(m_model->gridCols()), TwipsToPixels(DefaultColumnWidthTwips));
+    m_givenWidths[static_cast<std::size_t>(col)] = TwipsToPixels(twips);
     setColumnWidth(col, TwipsToPixels(twips));
+    markColumnsChanged(col, col);
 }
 
 void Grid::setCurrentCell(int row, int col)

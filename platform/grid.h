@@ -5,6 +5,9 @@
 // Every operation the screens name is here: rows and columns, row-0 height, column widths as the
 // default plus a number of twips, alignments of data and heading cells, the current cell and its
 // text, one text into a block, collapsing the selection, showing and hiding (QWidget's own).
+// An amount is never cut or elided: after the texts of a fill are written, each column that
+// changed widens to its widest data text (never narrower than the width it was given), and the
+// view scrolls sideways when the columns no longer fit.
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -28,6 +31,8 @@ public:
     int gridCols() const { return m_cols; }
 
     QString text(int row, int col) const;
+    // The stored text itself, for reading many cells without copying.
+    const QString& cellRef(int row, int col) const;
     void setText(int row, int col, const QString& text);
     void fill(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text);
     void setColumnAlignment(int col, Qt::Alignment alignment);
@@ -64,6 +69,16 @@ public:
     void setColumnExtraWidthTwips(int col, int extraTwips);
     // Column width given outright.
     void setColumnWidthTwips(int col, int twips);
+    // The width a column was given, in pixels, before any widening to its texts.
+    int givenColumnWidth(int col) const;
+
+    // Widens every column whose texts changed since the last fit to its widest data text, or
+    // brings it back to its given width. Runs by itself once control returns to the event loop
+    // after a fill, so a fill of thousands of cells measures each column once, not every write;
+    // call it directly to have the widths at once.
+    void fitColumnsToText();
+    // The width a column needs to show `text` whole in this grid's font and cell margins.
+    int widthNeededFor(const QString& text) const;
 
     void setColumnAlignment(int col, Qt::Alignment alignment) { m_model->setColumnAlignment(col, alignment); }
     void setHeadingAlignment(int col, Qt::Alignment alignment) { m_model->setHeadingAlignment(col, alignment); }
@@ -91,7 +106,13 @@ public:
     GridModel* gridModel() const { return m_model; }
 
 private:
+    void markColumnsChanged(int firstCol, int lastCol);
+    void restoreGivenWidths();
+
     GridModel* m_model;
     int m_row = 0;
     int m_col = 0;
+    std::vector<int> m_givenWidths;    // pixels, per column
+    std::vector<bool> m_columnChanged;  // texts changed since the last fit
+    bool m_fitPending = false;
 };

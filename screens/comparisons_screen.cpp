@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "reports/reports.h"
 #include "screens/entry_fields.h"
+#include "screens/value_box.h"
 #include "screens/additional_payments_dialog.h"
 
 #include <QCloseEvent>

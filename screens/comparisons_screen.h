@@ -15,6 +15,7 @@ class Grid;
 class QCloseEvent;
 class QFrame;
 class QLabel;
+class ValueBox;
 class QPlainTextEdit;
 class QPushButton;
 struct Services;
@@ -63,9 +64,9 @@ private:
     EntryFields* m_entry = nullptr;
 
     QLabel* m_daysCaption = nullptr;
-    QLabel* m_daysValue = nullptr;
+    ValueBox* m_daysValue = nullptr;
     QLabel* m_periodicRateCaption = nullptr;
-    QLabel* m_periodicRateValue = nullptr;
+    ValueBox* m_periodicRateValue = nullptr;
     QLabel* m_additionalPaymentsCaption = nullptr;
     QPushButton* m_additionalPaymentsButton = nullptr;
     Grid* m_comparisonGrid = nullptr;

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
+#include "screens/value_box.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -135,17 +136,14 @@ QLabel* MakeCaptionBox(QWidget* parent, const char* name, const QString& text, c
     return label;
 }
 
-QLabel* MakeValueBox(QWidget* parent, const char* name, const QString& caption, const TwipsPlace& place)
+ValueBox* MakeValueBox(QWidget* parent, const char* name, const QString& caption, const TwipsPlace& place)
 {
-    auto* box = new QLabel(parent);
+    auto* box = new ValueBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setTextFormat(Qt::PlainText);
     box->setAlignment(Qt::AlignCenter);
     box->setFrameStyle(QFrame::Box | QFrame::Plain);
     box->setLineWidth(1);
     box->setMargin(0);
-    box->setAccessibleName(caption);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SetBackground(box, Colours::White);
     PlaceControl(box, place);
     return box;
@@ -202,6 +200,13 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
     m_termList->setAccessibleName(m_termCaption->text());
     m_compoundingList->setAccessibleName(m_compoundingCaption->text());
     m_frequencyList->setAccessibleName(m_frequencyCaption->text());
+    // The caption boxes label their controls for assistive technology as well: on Linux a
+    // screen reader names a list by the label that points at it, not by its own name.
+    m_principalCaption->setBuddy(m_principalField);
+    m_rateCaption->setBuddy(m_rateList);
+    m_termCaption->setBuddy(m_termList);
+    m_compoundingCaption->setBuddy(m_compoundingList);
+    m_frequencyCaption->setBuddy(m_frequencyList);
 
     // The entry controls sit above their caption boxes.
     for (QWidget* control : {static_cast<QWidget*>(m_principalField), static_cast<QWidget*>(m_rateList),

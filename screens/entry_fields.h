@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class MessageBoxes;
+class ValueBox;
 struct SharedState;
 
 // The key filter of the term and year fields: digits, backspace (8) and 127 pass; anything else
@@ -66,8 +67,8 @@ void PlaceControl(QWidget* control, const TwipsPlace& place);
 QLabel* MakeCaptionBox(QWidget* parent, const char* name, const QString& text, const TwipsPlace& place);
 
 // A white value box with a single border and centred text, empty at first; `caption` is its
-// accessible name.
-QLabel* MakeValueBox(QWidget* parent, const char* name, const QString& caption, const TwipsPlace& place);
+// accessible name (see ValueBox: read-only, selectable, never cut).
+ValueBox* MakeValueBox(QWidget* parent, const char* name, const QString& caption, const TwipsPlace& place);
 
 // Gives an entry control (field or list) the yellow of what the user may type or choose.
 void MakeYellow(QWidget* control);

@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "screens/entry_fields.h"
 #include "screens/additional_payments_dialog.h"
+#include "screens/value_box.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -239,7 +240,7 @@ void MortgageTablesScreen::setUpTableGrid()
 
 void MortgageTablesScreen::emptyValueBoxes()
 {
-    for (QLabel* box : {m_daysValue, m_periodicRateValue, m_paymentsPerYearValue, m_yearsToFinalPaymentValue,
+    for (ValueBox* box : {m_daysValue, m_periodicRateValue, m_paymentsPerYearValue, m_yearsToFinalPaymentValue,
                         m_paymentValue, m_totalPaidValue, m_interestSavingsValue})
         box->clear();
 }

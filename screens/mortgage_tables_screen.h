@@ -16,6 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class ValueBox;
 struct ResultBoxTexts;
 struct ScheduleResult;
 
@@ -64,19 +65,19 @@ private:
 
     // Result boxes and their captions.
     QLabel* m_daysCaption = nullptr;
-    QLabel* m_daysValue = nullptr;
+    ValueBox* m_daysValue = nullptr;
     QLabel* m_periodicRateCaption = nullptr;
-    QLabel* m_periodicRateValue = nullptr;
+    ValueBox* m_periodicRateValue = nullptr;
     QLabel* m_paymentsPerYearCaption = nullptr;
-    QLabel* m_paymentsPerYearValue = nullptr;
+    ValueBox* m_paymentsPerYearValue = nullptr;
     QLabel* m_yearsToFinalPaymentCaption = nullptr;
-    QLabel* m_yearsToFinalPaymentValue = nullptr;
+    ValueBox* m_yearsToFinalPaymentValue = nullptr;
     QLabel* m_paymentCaption = nullptr;
-    QLabel* m_paymentValue = nullptr;
+    ValueBox* m_paymentValue = nullptr;
     QLabel* m_totalPaidCaption = nullptr;
-    QLabel* m_totalPaidValue = nullptr;
+    ValueBox* m_totalPaidValue = nullptr;
     QLabel* m_interestSavingsCaption = nullptr;
-    QLabel* m_interestSavingsValue = nullptr;
+    ValueBox* m_interestSavingsValue = nullptr;
 
     QLabel* m_showPaymentsCaption = nullptr;
     QRadioButton* m_allPaymentsOption = nullptr;

@@ -1,6 +1,7 @@
 // The grid adapter: row 0 is the heading row, data rows follow; sizes, blocks and the current cell.
 #include "platform/grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
@@ -96,4 +97,34 @@ TEST(Grid, AlignmentsReachTheDrawnCellsAndHeadings)
     EXPECT_TRUE(cell & Qt::AlignRight);
     EXPECT_TRUE(heading & Qt::AlignHCenter);
     EXPECT_TRUE(heading & Qt::TextWordWrap);
+}
+
+TEST(Grid, ColumnsWidenToTheirWidestTextAfterAFillAndNeverShrinkBelowTheirWidth)
+{
+    Grid grid;
+    grid.setCols(3);
+    grid.setRows(30);
+    for (int c = 0; c < 3; ++c)
+        grid.setColumnWidthTwips(c, 600);
+    const int given = grid.columnWidth(0);
+    const QString wide = QStringLiteral("$2,453,490,209,567.94");
+    for (int r = 1; r < 30; ++r)
+        grid.setText(r, 1, QStringLiteral("1.00"));
+    grid.setText(17, 1, wide);
+    grid.setText(3, 2, QStringLiteral("7"));
+    // The widths follow once the fill is over and control is back in the event loop.
+    QApplication::processEvents();
+    EXPECT_GE(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance(wide) + 4);
+    EXPECT_EQ(grid.columnWidth(0), given);
+    EXPECT_EQ(grid.columnWidth(2), given);
+    EXPECT_EQ(grid.textElideMode(), Qt::ElideNone);
+
+    // A new size keeps the texts that still fit, and the widths follow them.
+    grid.setRows(10);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(1), given);
+    grid.setText(5, 1, wide);
+    grid.clearData();
+    grid.fitColumnsToText();
+    EXPECT_EQ(grid.columnWidth(1), given);
 }
