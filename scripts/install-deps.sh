@@ -10,6 +10,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
   poppler-utils
+  libxcb1-dev pkg-config
+  openbox metacity x11-utils xdotool
 )
 
 missing=()
