@@ -191,7 +191,7 @@ TitleBar TitleBarFor(const QString& windowManagerName)
 
 bool SkipsTaskbar(Qt::WindowFlags flags)
 {
-    return (flags & Qt::WindowType_Mask) == Qt::Tool;
+    return (flags & Qt::WindowType_Mask) == Qt::Tool || (flags & Qt::WindowStaysOnBottomHint);
 }
 
 void ApplyWindowRules(QWidget* window)

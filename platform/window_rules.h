@@ -58,8 +58,8 @@ MotifWmHints WindowRuleHints(Qt::WindowFlags flags, bool fixedSize, TitleBar tit
 // The title-bar choice for the window manager of this name (its _NET_WM_NAME).
 TitleBar TitleBarFor(const QString& windowManagerName);
 
-// Whether a window with these flags is kept out of the task bar and the pager (tool windows: the
-// backdrop).
+// Whether a window with these flags is kept out of the task bar and the pager: tool windows and
+// windows kept below the others (the backdrop).
 bool SkipsTaskbar(Qt::WindowFlags flags);
 
 // Gives a top-level window the house window rules: a title-only Qt window (a dialog stays a dialog)

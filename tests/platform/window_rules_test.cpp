@@ -31,7 +31,7 @@ TEST(WindowRules, MotifHintsForEachKindOfWindow)
          {Both, FunctionMove, DecorationBorder | DecorationTitle}},
         {"dialog", Qt::Dialog | TitleOnly, true, TitleBar::Shown,
          {Both, FunctionMove, DecorationBorder | DecorationTitle}},
-        {"backdrop", Qt::Tool | TitleOnly | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus, true,
+        {"backdrop", Qt::Window | TitleOnly | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus, true,
          TitleBar::Shown, {Both, FunctionMove, DecorationBorder | DecorationTitle}},
         {"screen, manager that keeps its buttons", Qt::Window | TitleOnly, true, TitleBar::Hidden,
          {Both, FunctionMove, DecorationBorder}},
@@ -68,6 +68,8 @@ TEST(WindowRules, TitleBarAndTaskBarChoices)
         EXPECT_EQ(TitleBarFor(QString::fromLatin1(name)), TitleBar::Shown) << name;
 
     EXPECT_TRUE(SkipsTaskbar(Qt::Tool | Qt::WindowStaysOnBottomHint));
+    EXPECT_TRUE(SkipsTaskbar(Qt::Window | TitleOnly | Qt::WindowStaysOnBottomHint));
+    EXPECT_TRUE(SkipsTaskbar(Qt::Tool | TitleOnly));
     EXPECT_FALSE(SkipsTaskbar(Qt::Window | TitleOnly));
     EXPECT_FALSE(SkipsTaskbar(Qt::Dialog | TitleOnly));
 }

@@ -80,6 +80,7 @@ check_window() {
   return 0
 }
 
+gone() { ! shown "$1"; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 
 two_shown() { [ "$(windows_named Norvane | wc -l)" -ge 2 ]; }
@@ -87,7 +88,7 @@ wait_for 100 two_shown || fail "the menu and the backdrop never appeared"
 sleep 0.3
 backdrop=""
 for id in $(windows_named "Norvane"); do
-  xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q UTILITY && backdrop=$id
+  xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_BELOW && backdrop=$id
 done
 [ -n "$backdrop" ] || fail "no backdrop window"
 if [ -n "$backdrop" ]; then
@@ -110,7 +111,6 @@ check_window "Additional Payments"
 key alt+c
 wait_for 50 gone "Additional Payments" || fail "Additional Payments did not close"
 key alt+x
-gone() { ! shown "$1"; }
 wait_for 50 gone "Mortgage Tables" || fail "Mortgage Tables did not close"
 key alt+p
 wait_shown "Personalize"
