@@ -8,8 +8,10 @@ Backdrop::Backdrop(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("backdrop"));
     ApplyWindowRules(this, QStringLiteral("Norvane"), 60, 345, 9480, 6360);
-    // Off the task bar, below the program's other windows, never taking the focus.
-    setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus);
+    // Below the program's other windows, never taking the focus; the window rules keep a window
+    // that stays at the bottom off the task bar and the pager. Not a tool window: some window
+    // managers (Metacity) keep a program's tool windows above all its other windows.
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     SetBackground(this, Colours::Blue);
     setAccessibleName(QStringLiteral("Norvane"));

@@ -1,5 +1,7 @@
 #include "platform/twips.h"
 
+#include "platform/window_rules.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -29,7 +31,8 @@ QRect TwipsRect(int left, int top, int width, int height)
 void ApplyWindowRules(QWidget* window, const QString& caption, int left, int top, int width, int height)
 {
     window->setWindowTitle(caption);
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setWindowFlags(Qt::Window);
+    ApplyWindowRules(window);
     const QRect r = TwipsRect(left, top, width, height);
     window->move(r.topLeft());
     window->setFixedSize(r.size());

@@ -12,8 +12,9 @@ class QWidget;
 int TwipsToPixels(int twips);
 QRect TwipsRect(int left, int top, int width, int height);
 
-// Places and sizes a top-level window from twips and gives it the house window rules: a title bar
-// with no control box, no minimize and no maximize button, fixed size.
+// Places and sizes a top-level window from twips and gives it the house window rules
+// (platform/window_rules.h): a title bar with no window menu, no minimize, maximize or close
+// button, fixed size.
 void ApplyWindowRules(QWidget* window, const QString& caption, int left, int top, int width, int height);
 
 // Places a child control from twips.

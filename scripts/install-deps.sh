@@ -12,7 +12,9 @@ packages=(
   dpkg-dev file                          # cpack -G DEB: dpkg-shlibdeps, and file to find the programs
   fonts-liberation2 fonts-dejavu-core    # the program's screen and printer faces
   poppler-utils                          # tests: pdftotext reads the printed PDFs
-  libcli11-dev nlohmann-json3-dev         # norvane-cli: options and JSON
+  libcli11-dev nlohmann-json3-dev        # norvane-cli: options and JSON
+  libxcb1-dev pkg-config                 # window rules: the Motif hints written through xcb
+  xvfb xauth openbox metacity x11-utils xdotool  # tests: window rules under two real window managers
 )
 
 missing=()
