@@ -16,18 +16,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        int left, int top, int width, int height)
+// The window's height in twips as laid out; the chart and the commands are placed for it.
+constexpr int WindowHeightTwips = 6360;
+
+// Where the chart and the commands sit in a window of the laid-out height, in twips.
+constexpr QRect ChartTwips(0, 0, 9465, 5925);
+constexpr QRect CommandFrameTwips(0, 5940, 9480, 420);
+constexpr QRect ExitTwips(135, 6000, 1455, 325);
+constexpr QRect PrintTwips(1845, 6000, 1230, 325);
+constexpr QRect TwoDTwips(4920, 6000, 2220, 325);
+constexpr QRect ThreeDTwips(7245, 5985, 2130, 325);
+
+QRect Pixels(const QRect& twips)
+{
+    return TwipsRect(twips.left(), twips.top(), twips.width(), twips.height());
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     button->setFont(SansFont(9.75, true));
     button->setAutoDefault(false);
-    PlaceTwips(button, left, top, width, height);
     return button;
 }
 
@@ -35,14 +51,22 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 class HeightRestorer
 {
 public:
-    explicit HeightRestorer(QWidget* window) : m_window(window), m_height(window->height()) {}
-    ~HeightRestorer() { m_window->setFixedHeight(m_height); }
+    explicit HeightRestorer(QWidget* window, std::function<void()> relayout)
+        : m_window(window), m_height(window->height()), m_relayout(std::move(relayout))
+    {
+    }
+    ~HeightRestorer()
+    {
+        m_window->setFixedHeight(m_height);
+        m_relayout();
+    }
     HeightRestorer(const HeightRestorer&) = delete;
     HeightRestorer& operator=(const HeightRestorer&) = delete;
 
 private:
     QWidget* m_window;
     int m_height;
+    std::function<void()> m_relayout;
 };
 
 } // namespace
@@ -59,19 +83,18 @@ ChartsScreen::ChartsScreen(Services& services, QWidget* caller, QWidget* parent)
     m_chartView->setObjectName(QStringLiteral("chartView"));
     m_chartView->setAccessibleName(QStringLiteral("Chart"));
     m_chartView->setCurrencySymbol(QString::fromStdString(m_services.state.CurrencySymbol));
-    PlaceTwips(m_chartView, 0, 0, 9465, 5925);
 
     // The framed strip under the row of commands; made first so the buttons lie above it.
     m_commandFrame = new QFrame(this);
     m_commandFrame->setObjectName(QStringLiteral("commandFrame"));
     m_commandFrame->setAccessibleName(QStringLiteral("Commands"));
     m_commandFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    PlaceTwips(m_commandFrame, 0, 5940, 9480, 420);
 
-    m_exitButton = MakeButton(this, "exitButton", QStringLiteral("E&xit to Menu"), 135, 6000, 1455, 325);
-    m_printButton = MakeButton(this, "printButton", QStringLiteral("&To Printer"), 1845, 6000, 1230, 325);
-    m_twoDButton = MakeButton(this, "twoDButton", QStringLiteral("&2D of Chart shown"), 4920, 6000, 2220, 325);
-    m_threeDButton = MakeButton(this, "threeDButton", QStringLiteral("&3D of Chart shown"), 7245, 5985, 2130, 325);
+    m_exitButton = MakeButton(this, "exitButton", QStringLiteral("E&xit to Menu"));
+    m_printButton = MakeButton(this, "printButton", QStringLiteral("&To Printer"));
+    m_twoDButton = MakeButton(this, "twoDButton", QStringLiteral("&2D of Chart shown"));
+    m_threeDButton = MakeButton(this, "threeDButton", QStringLiteral("&3D of Chart shown"));
+    placeControls();
     // Hidden until the first chart is shown.
     m_twoDButton->hide();
 
@@ -89,6 +112,26 @@ ChartsScreen::ChartsScreen(Services& services, QWidget* caller, QWidget* parent)
         m_shownChart = ShownChart::Comparison2D;
         showTwoD();
     }
+}
+
+void ChartsScreen::placeControls()
+{
+    // What the window has beyond its laid-out height goes to the chart; a shorter window (never
+    // made so by this program) leaves the layout as it is.
+    const int extra = std::max(0, height() - TwipsToPixels(WindowHeightTwips));
+    const QRect chart = Pixels(ChartTwips);
+    m_chartView->setGeometry(chart.adjusted(0, 0, 0, extra));
+    m_commandFrame->setGeometry(Pixels(CommandFrameTwips).translated(0, extra));
+    m_exitButton->setGeometry(Pixels(ExitTwips).translated(0, extra));
+    m_printButton->setGeometry(Pixels(PrintTwips).translated(0, extra));
+    m_twoDButton->setGeometry(Pixels(TwoDTwips).translated(0, extra));
+    m_threeDButton->setGeometry(Pixels(ThreeDTwips).translated(0, extra));
+}
+
+void ChartsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
 }
 
 ChartPicture ChartsScreen::twoDPicture() const
@@ -188,13 +231,15 @@ void ChartsScreen::onPrintClicked()
     bool printed = false;
     {
         BusyPointer busy;
-        HeightRestorer restorer(this);
+        HeightRestorer restorer(this, [this] { placeControls(); });
         const QScreen* shownOn = screen();
         const int screenHeight = shownOn ? shownOn->geometry().height() : height();
         const int tall = static_cast<int>(std::lround(0.88 * screenHeight));
         setFixedHeight(tall);
+        // The layout follows the height at once, whether or not the resize reached the window.
+        placeControls();
         printer.setDocumentName("Chart");
-        printer.printImage(grab(QRect(0, 0, width(), tall)).toImage());
+        printer.printWindow(*this, colour);
         printed = printer.endDoc();
     }
 

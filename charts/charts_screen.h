@@ -27,8 +27,13 @@ public:
 protected:
     // A close request from the window manager acts as "E&xit to Menu".
     void closeEvent(QCloseEvent* event) override;
+    // A taller window (made so for printing) gives the chart the extra height; the row of
+    // commands keeps its place at the bottom.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Places the chart and the row of commands for the window's present height.
+    void placeControls();
     // The two-dimensional chart of the calling screen's results, made afresh from the shared state.
     ChartPicture twoDPicture() const;
     void showTwoD();

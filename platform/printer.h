@@ -9,6 +9,7 @@
 #include "core/report_writer.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,15 @@ public:
     virtual bool setFont(const std::string& family, double pointSize, bool bold) = 0;
     // Prints an image (a window's picture) scaled to the page width.
     virtual void printImage(const QImage& image) = 0;
+    // Prints a window's picture, its whole client area with its controls, on a page of its own:
+    // scaled to the printable width (or height, when it is too tall for that) and centred. With
+    // `colour` false the page comes out in shades of grey. A printer that can paint draws the
+    // widgets at its own resolution; this fallback prints a screen-resolution picture instead.
+    virtual void printWindow(QWidget& window, bool colour)
+    {
+        (void)colour;
+        printImage(window.grab().toImage());
+    }
     // What went wrong with the last job, for the message to the user; empty when nothing did.
     virtual std::string errorText() const = 0;
     // Where the last finished job went, for the message to the user (a PDF path), or empty when it

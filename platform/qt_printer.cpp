@@ -6,9 +6,11 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -437,6 +439,57 @@ void QtPrinter::printImage(const QImage& image)
         m_overflowPending = true;
         ++m_page;
     }
+}
+
+void QtPrinter::printWindow(QWidget& window, bool colour)
+{
+    const QSize size = window.size();
+    if (size.isEmpty())
+        return;
+    if (!m_jobOpen)
+        device()->setColorMode(colour ? QPrinter::Color : QPrinter::GrayScale);
+    if (!ready())
+        return;
+    // The picture takes a page of its own.
+    if (m_x > 0.0 || m_y > 0.0) {
+        ++m_page;
+        m_pagePending = true;
+        startPendingPage();
+    }
+    const double scale = std::min(m_pageWidth / size.width(), m_pageHeight / size.height());
+    const double left = (m_pageWidth - size.width() * scale) / 2.0;
+    const double top = (m_pageHeight - size.height() * scale) / 2.0;
+    m_painter->save();
+    m_painter->translate(left, top);
+    m_painter->scale(scale, scale);
+    // Clipped to the window, as on the screen: nothing a control paints spills onto the margins.
+    m_painter->setClipRect(QRect(QPoint(0, 0), size));
+    // Rendered straight onto a printer, widgets are painted into one screen-sized picture first
+    // (QWidget::render does so for every printer). Recorded as painting commands instead and
+    // played back on the page, the texts stay text and the lines and shapes stay shapes, drawn
+    // at the printer's resolution; only what a control itself paints as a bitmap stays one.
+    // The recording painter is handed to every widget in turn (painting on the picture itself
+    // would start it afresh for each).
+    QPicture commands;
+    {
+        QPainter recorder(&commands);
+        window.render(&recorder, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    // A picture plays back scaled from its own resolution to the device's; the scale above
+    // already maps window pixels onto the page, so that is taken back out.
+    m_painter->scale(static_cast<double>(commands.logicalDpiX()) / m_printer->logicalDpiX(),
+                     static_cast<double>(commands.logicalDpiY()) / m_printer->logicalDpiY());
+    m_painter->drawPicture(QPointF(0.0, 0.0), commands);
+    m_painter->restore();
+    m_painter->setFont(m_font);
+
+    // The page is taken: whatever follows goes on the next one.
+    m_y = m_pageHeight;
+    m_x = 0.0;
+    m_lineHasText = m_lineEndsInBlank = false;
+    m_pagePending = true;
+    m_overflowPending = true;
+    ++m_page;
 }
 
 std::string QtPrinter::errorText() const

@@ -43,6 +43,10 @@ public:
     double textHeightTwips(std::string_view text) override;
     bool setFont(const std::string& family, double pointSize, bool bold) override;
     void printImage(const QImage& image) override;
+    // Renders the window's widgets with the printer's painter, so that what they paint with
+    // QPainter (texts, lines, filled shapes) goes to the page as such, not as a screen picture.
+    // Starting a job with it sets the job's colour mode; later in a job the mode stays.
+    void printWindow(QWidget& window, bool colour) override;
     std::string errorText() const override;
     std::string outputLocation() const override;
     void setDocumentName(const std::string& name) override;

@@ -73,7 +73,8 @@ bool TextRecorderPrinter::endDoc()
         finishLine();
     m_line.finish();
     Job& job = m_jobs.back();
-    if (job.pages.size() > 1 && job.pages.back().lines.empty() && job.pages.back().images.empty())
+    if (job.pages.size() > 1 && job.pages.back().lines.empty() && job.pages.back().images.empty() &&
+        job.pages.back().windows.empty())
         job.pages.pop_back();
     job.ended = true;
     m_transcript.push_back(EndDocMark);
@@ -119,6 +120,16 @@ void TextRecorderPrinter::printImage(const QImage& image)
     currentPage().images.push_back(Image{image.width(), image.height()});
     m_transcript.push_back("<image " + std::to_string(image.width()) + "x" +
                            std::to_string(image.height()) + ">");
+}
+
+void TextRecorderPrinter::printWindow(QWidget& window, bool colour)
+{
+    startJobIfNeeded();
+    if (!m_line.empty())
+        finishLine();
+    currentPage().windows.push_back(Window{window.width(), window.height(), colour});
+    m_transcript.push_back("<window " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
+                           (colour ? " colour>" : " grey>"));
 }
 
 std::string TextRecorderPrinter::errorText() const

@@ -5,7 +5,8 @@
 //
 // What was printed is kept twice:
 // - transcript(): every line in order, with marker lines for what is not text
-//   ("<new page>", "<end doc>", "<font Courier New 11 bold>", "<image 640x480>"), so a test can
+//   ("<new page>", "<end doc>", "<font Courier New 11 bold>", "<image 640x480>", and for a
+//   printed window "<window 632x901 colour>" or "<window 632x901 grey>"), so a test can
 //   compare a whole print-out, page changes included, with one vector of expected lines;
 // - jobs(): the same output split into jobs and pages.
 // Lines are composed by PlainTextLine, the fixed-pitch line of the plain-text reports, so the
@@ -30,10 +31,19 @@ public:
         int height = 0;
     };
 
+    // A window printed on a page: its size in pixels when it was printed, and the colour answer.
+    struct Window
+    {
+        int width = 0;
+        int height = 0;
+        bool colour = false;
+    };
+
     struct Page
     {
         std::vector<std::string> lines;
         std::vector<Image> images;
+        std::vector<Window> windows;
     };
 
     struct Job
@@ -62,6 +72,7 @@ public:
     double textHeightTwips(std::string_view text) override;
     bool setFont(const std::string& family, double pointSize, bool bold) override;
     void printImage(const QImage& image) override;
+    void printWindow(QWidget& window, bool colour) override;
     std::string errorText() const override;
     std::string outputLocation() const override;
 

@@ -59,10 +59,29 @@ public:
         busyWhilePrinting = QApplication::overrideCursor() != nullptr
                             && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     }
+    // Notes how the window is laid out while it is printed, then prints its picture.
+    void printWindow(QWidget& window, bool colour) override
+    {
+        const auto* chart = window.findChild<QWidget*>(QStringLiteral("chartView"));
+        const auto* strip = window.findChild<QWidget*>(QStringLiteral("commandFrame"));
+        const auto* exit = window.findChild<QWidget*>(QStringLiteral("exitButton"));
+        windows.push_back({window.size(), chart ? chart->geometry() : QRect(), strip ? strip->geometry() : QRect(),
+                           exit ? exit->geometry() : QRect(), colour});
+        Printer::printWindow(window, colour);
+    }
     std::string errorText() const override { return error; }
     std::string outputLocation() const override { return location; }
     void setDocumentName(const std::string& name) override { documentName = name; }
 
+    struct PrintedWindow
+    {
+        QSize size;
+        QRect chart;
+        QRect commandStrip;
+        QRect exitButton;
+        bool colour = false;
+    };
+    std::vector<PrintedWindow> windows;
     std::vector<QImage> images;
     std::string documentName;
     int endDocs = 0;
@@ -322,6 +341,7 @@ TEST_F(ChartsScreenTest, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
         state.ColourPrint = 1 - c.colourPrint;
         CalculatedComparisons(2);
         printer.images.clear();
+        printer.windows.clear();
         messages.asked.clear();
         Open();
         if (c.threeD)
@@ -339,14 +359,18 @@ TEST_F(ChartsScreenTest, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
         const ChartPicture expected = Picture(ComparisonTitle, QStringLiteral("Value $"), {"Row  1", "Row  2"},
                                               {172610.25, 98040.5}, c.threeD, c.colourPrint == 1);
         EXPECT_EQ(Shown(), expected);
-        if (c.threeD)
+        if (c.threeD) {
             EXPECT_EQ(opened->focusWidget(), Button("twoDButton"));
+        }
         EXPECT_EQ(opened->shownChart(), kind);
 
         ASSERT_EQ(printer.images.size(), 1u);
         const int tall = static_cast<int>(std::lround(0.88 * opened->screen()->geometry().height()));
         EXPECT_EQ(printer.images[0].height(), tall);
         EXPECT_EQ(printer.images[0].width(), opened->width());
+        ASSERT_EQ(printer.windows.size(), 1u);
+        EXPECT_EQ(printer.windows[0].size, QSize(opened->width(), tall));
+        EXPECT_EQ(printer.windows[0].colour, c.colourPrint == 1);
         EXPECT_TRUE(printer.busyWhilePrinting);
         EXPECT_EQ(printer.documentName, "Chart");
         EXPECT_EQ(opened->height(), height);
@@ -354,6 +378,38 @@ TEST_F(ChartsScreenTest, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
         delete opened.data();
     }
     EXPECT_EQ(printer.endDocs, 4);
+}
+
+TEST_F(ChartsScreenTest, TheChartTakesTheExtraHeightOfThePrintedWindow)
+{
+    CalculatedTables();
+    Open();
+    const QRect chartBefore = Chart()->geometry();
+    const QRect stripBefore = FindControl<QWidget>(*opened, QStringLiteral("commandFrame"))->geometry();
+    const QRect exitBefore = Button("exitButton")->geometry();
+    const int heightBefore = opened->height();
+    ASSERT_GT(heightBefore, stripBefore.bottom());
+
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    QTest::mouseClick(Button("printButton"), Qt::LeftButton);
+    ASSERT_EQ(printer.windows.size(), 1u);
+    const FakePrinter::PrintedWindow& printed = printer.windows[0];
+    const int tall = static_cast<int>(std::lround(0.88 * opened->screen()->geometry().height()));
+    ASSERT_EQ(printed.size.height(), tall);
+    const int extra = tall - heightBefore;
+    ASSERT_GT(extra, 0) << "the test screen must be taller than the window";
+    // The chart grows by all the extra height; the strip and its commands keep their distance
+    // from the bottom edge, so nothing is left as empty window background.
+    EXPECT_EQ(printed.chart, chartBefore.adjusted(0, 0, 0, extra));
+    EXPECT_EQ(printed.commandStrip, stripBefore.translated(0, extra));
+    EXPECT_EQ(printed.exitButton, exitBefore.translated(0, extra));
+    EXPECT_EQ(printed.size.height() - printed.commandStrip.bottom(), heightBefore - stripBefore.bottom());
+
+    // Afterwards the window and its layout are as they were.
+    EXPECT_EQ(opened->height(), heightBefore);
+    EXPECT_EQ(Chart()->geometry(), chartBefore);
+    EXPECT_EQ(FindControl<QWidget>(*opened, QStringLiteral("commandFrame"))->geometry(), stripBefore);
+    EXPECT_EQ(Button("exitButton")->geometry(), exitBefore);
 }
 
 TEST_F(ChartsScreenTest, AfterPrintingTheUserLearnsWhereThePdfWentOrWhyItFailed)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -118,6 +120,34 @@ TEST(QtPrinter, PrintsAnImageOnThePage)
     printer.printImage(image);
     EXPECT_EQ(printer.page(), 2) << "a second page-wide image does not fit under the first";
     EXPECT_TRUE(printer.endDoc());
+}
+
+TEST(QtPrinter, PrintsAWindowOnAPageOfItsOwnWithItsTextsAsText)
+{
+    if (QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-v")}) < 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    QtPrinter printer;
+    printer.setPdfFolder(dir.path());
+    QWidget window;
+    window.resize(400, 300);
+    auto* label = new QLabel(QStringLiteral("Window caption words"), &window);
+    label->setGeometry(20, 20, 300, 30);
+    printer.printText("a line before it");
+    printer.endLine();
+    printer.printWindow(window, true);
+    EXPECT_EQ(printer.page(), 3) << "the window's page is full: anything after it goes on a third";
+    ASSERT_TRUE(printer.endDoc()) << printer.errorText();
+
+    const QString pdf = QString::fromStdString(printer.outputLocation());
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    // pdftotext ends every page with a form feed.
+    const QStringList pages = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\f'));
+    ASSERT_EQ(pages.size(), 3) << "two pages: no sheet is ejected for the full page";
+    EXPECT_EQ(pages[0].simplified(), QStringLiteral("a line before it"));
+    EXPECT_EQ(pages[1].simplified(), QStringLiteral("Window caption words"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // checked here on their own.
 #include "platform/text_recorder_printer.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,6 +76,16 @@ TEST(TextRecorderPrinter, RecordsColumnsLinesAndPages)
              p.setFont("Courier New", 11, true); p.printImage(QImage(4, 3, QImage::Format_RGB32)); p.endDoc();
          },
          {"<font Courier New 11 bold>", "<image 4x3>", TextRecorderPrinter::EndDocMark}},
+        {"a printed window is marked with its size and the colour answer, after the line before it",
+         [](TextRecorderPrinter& p) {
+             QWidget window;
+             window.resize(632, 901);
+             p.printText("x");
+             p.printWindow(window, true);
+             p.printWindow(window, false);
+             p.endDoc();
+         },
+         {"x", "<window 632x901 colour>", "<window 632x901 grey>", TextRecorderPrinter::EndDocMark}},
     };
     for (const RecorderCase& c : cases) {
         TextRecorderPrinter printer;
