@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "core/shared_state.h"
 #include "platform/enter_clicks_button.h"
+#include "platform/file_dialogs.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_printer.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
     QtMessageBoxes messages;
     QtPrinter printer;
     QtLauncher launcher;
-    Services services{state, messages, printer, launcher, {}, {}};
+    QtFileDialogs files;
+    Services services{state, messages, printer, launcher, {}, {}, &files};
 
     ShellConfig config;
     config.settingsPath = PersonalSettingsPath();

@@ -3,7 +3,11 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QStyle>
 #include <QTimer>
 
@@ -284,4 +288,110 @@ void Grid::collapseSelection(int row, int col)
     } else {
         clearSelection();
     }
+}
+
+QString Grid::rowsText(int firstRow, int lastRow, int firstCol, int lastCol, bool selectedOnly) const
+{
+    QStringList lines;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        QStringList cells;
+        for (int c = firstCol; c <= lastCol; ++c) {
+            // Within the selection's bounds, a cell left out of it stays empty.
+            const bool wanted = !selectedOnly || selectionModel()->isSelected(m_model->index(r - 1, c));
+            cells << (wanted ? m_model->cellRef(r, c) : QString());
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Grid::selectedText() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return {};
+    int top = m_model->gridRows();
+    int bottom = 0;
+    int left = m_model->gridCols();
+    int right = -1;
+    for (const QModelIndex& index : selected) {
+        top = std::min(top, index.row() + 1);
+        bottom = std::max(bottom, index.row() + 1);
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    return rowsText(top, bottom, left, right, true);
+}
+
+QString Grid::allText() const
+{
+    int last = m_model->gridRows() - 1;
+    const auto rowEmpty = [this](int r) {
+        for (int c = 0; c < m_model->gridCols(); ++c)
+            if (!m_model->cellRef(r, c).isEmpty())
+                return false;
+        return true;
+    };
+    while (last > 0 && rowEmpty(last))
+        --last;
+    return rowsText(0, last, 0, m_model->gridCols() - 1, false);
+}
+
+void Grid::copySelection()
+{
+    // Nothing selected leaves the clipboard as it was.
+    if (selectionModel()->hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void Grid::copyAll()
+{
+    QGuiApplication::clipboard()->setText(allText());
+}
+
+void Grid::setSaveAsCsv(std::function<void()> save, std::function<bool()> available)
+{
+    m_saveAsCsv = std::move(save);
+    m_saveAsCsvAvailable = std::move(available);
+}
+
+QMenu* Grid::makeContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("gridContextMenu"));
+    QAction* copy = menu->addAction(QStringLiteral("Copy"), this, &Grid::copySelection);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(selectionModel()->hasSelection());
+    menu->addAction(QStringLiteral("Copy All"), this, &Grid::copyAll);
+    if (m_saveAsCsv) {
+        menu->addSeparator();
+        QAction* save = menu->addAction(QStringLiteral("Save as CSV..."), this, [this] {
+            // The menu closes first, so the file chooser opens over the screen.
+            if (m_saveAsCsv)
+                m_saveAsCsv();
+        });
+        save->setEnabled(!m_saveAsCsvAvailable || m_saveAsCsvAvailable());
+    }
+    return menu;
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = makeContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
+        at = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
+    menu->popup(at);
+    event->accept();
 }

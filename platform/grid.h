@@ -8,11 +8,16 @@
 // An amount is never cut or elided: after the texts of a fill are written, each column that
 // changed widens to its widest data text (never narrower than the width it was given), and the
 // view scrolls sideways when the columns no longer fit.
+// The texts go out as they are shown: Ctrl+C copies the selected cells, and the context menu
+// offers "Copy", "Copy All" and, where the screen fills it in, "Save as CSV...".
 
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
+
+class QMenu;
 
 class GridModel : public QAbstractTableModel
 {
@@ -105,7 +110,28 @@ public:
 
     GridModel* gridModel() const { return m_model; }
 
+    // The selected cells as tab-separated text: cells of a row apart by tabs, rows by line ends,
+    // every text as shown. Empty when nothing is selected.
+    QString selectedText() const;
+    // The heading row and every data row up to the last one with a text, as above.
+    QString allText() const;
+    // Put those texts on the clipboard (Ctrl+C copies the selection).
+    void copySelection();
+    void copyAll();
+
+    // The "Save as CSV..." command of the context menu: `save` runs it, `available` tells whether
+    // there is something to save. Without it the menu offers only the copy commands.
+    void setSaveAsCsv(std::function<void()> save, std::function<bool()> available);
+    // The context menu as it would open now, owned by `parent`.
+    QMenu* makeContextMenu(QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    QString rowsText(int firstRow, int lastRow, int firstCol, int lastCol, bool selectedOnly) const;
+
     void markColumnsChanged(int firstCol, int lastCol);
     void restoreGivenWidths();
 
@@ -115,4 +141,6 @@ private:
     std::vector<int> m_givenWidths;    // pixels, per column
     std::vector<bool> m_columnChanged;  // texts changed since the last fit
     bool m_fitPending = false;
+    std::function<void()> m_saveAsCsv;
+    std::function<bool()> m_saveAsCsvAvailable;
 };

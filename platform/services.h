@@ -6,6 +6,7 @@
 #include <functional>
 
 class QWidget;
+class FileDialogs;
 class Launcher;
 class MessageBoxes;
 class Printer;
@@ -23,4 +24,6 @@ struct Services
     // Opens the Charts screen for `caller`, a calculation screen that has already hidden itself
     // and set ChartSource; leaving the Charts screen shows `caller` again.
     std::function<void(QWidget* caller)> openCharts;
+    // The file chooser of "Save as CSV..."; the grids offer no saving without one.
+    FileDialogs* files = nullptr;
 };

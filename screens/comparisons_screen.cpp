@@ -1,7 +1,9 @@
 #include "screens/comparisons_screen.h"
 
+#include "core/csv.h"
 #include "core/shared_state.h"
 #include "platform/busy_pointer.h"
+#include "platform/csv_file.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
 #include "platform/services.h"
@@ -167,6 +169,24 @@ void ComparisonsScreen::buildControls()
     m_appliedPaymentsGrid->setObjectName(QStringLiteral("appliedPaymentsGrid"));
     m_appliedPaymentsGrid->setAccessibleName(m_appliedPaymentsCaption->text());
     PlaceControl(m_appliedPaymentsGrid, {1950, 3960, 7500, 1950});
+    // Both grids save the whole comparison: its rows as the upper grid shows them, and the
+    // additional payments they applied.
+    for (Grid* grid : {m_comparisonGrid, m_appliedPaymentsGrid}) {
+        if (m_services.files == nullptr)
+            break;
+        OfferSaveAsCsv(
+            *grid, *m_services.files, m_services.messages, QStringLiteral("Mortgage comparison"),
+            [this] { return m_comparison.RowsCompared > 0; },
+            [this] {
+                std::vector<std::array<std::string, ComparisonColumns>> cells(
+                    static_cast<std::size_t>(m_comparison.RowsCompared));
+                for (std::size_t r = 0; r < cells.size(); ++r)
+                    for (int c = 0; c < ComparisonColumns; ++c)
+                        cells[r][static_cast<std::size_t>(c)] =
+                            m_comparisonGrid->text(static_cast<int>(r) + 1, c).toStdString();
+                return ComparisonCsvRows(cells, m_comparison, m_services.state.CurrencySymbol);
+            });
+    }
 
     m_helpPanel = new QPlainTextEdit(this);
     m_helpPanel->setObjectName(QStringLiteral("helpPanel"));

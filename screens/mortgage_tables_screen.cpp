@@ -1,9 +1,11 @@
 #include "screens/mortgage_tables_screen.h"
 
+#include "core/csv.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
 #include "core/table_texts.h"
 #include "platform/busy_pointer.h"
+#include "platform/csv_file.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
@@ -160,6 +162,10 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     m_scheduleGrid->setAccessibleName(QStringLiteral("Mortgage table"));
     MakeWhiteCells(m_scheduleGrid);
     PlaceControl(m_scheduleGrid, {1935, 780, 7530, 5115});
+    if (services.files)
+        OfferSaveAsCsv(*m_scheduleGrid, *services.files, services.messages, QStringLiteral("Mortgage table"),
+                       [this] { return m_shownTable.has_value(); },
+                       [this] { return TableCsvRows(m_services.state, *m_shownTable); });
 
     m_helpPanel = new QPlainTextEdit(this);
     m_helpPanel->setObjectName(QStringLiteral("helpPanel"));
@@ -254,6 +260,7 @@ void MortgageTablesScreen::clearResults()
         return;
     m_helpPanel->clear();
     m_scheduleGrid->clearData();
+    m_shownTable.reset();
     if (m_helpButton->text() == QLatin1String(CloseHelpCaption)) {
         SetCaption(m_helpButton, QString::fromLatin1(HelpCaption));
         m_printButton->setEnabled(true);
@@ -442,6 +449,7 @@ void MortgageTablesScreen::showTable(const ScheduleResult& result, const ResultB
         }
     }
     RecordTableResults(state, texts);
+    m_shownTable = result;
     m_totalPaidValue->setText(Q(boxes.totalPaid));
     m_interestSavingsValue->setText(Q(boxes.interestSavings));
 

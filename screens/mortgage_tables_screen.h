@@ -4,11 +4,14 @@
 // left, seven result boxes across the top, the schedule grid on the right and the command bar
 // along the bottom. Calculate fills the result boxes and the grid from ComputeSchedule.
 
+#include "core/schedule.h"
 #include "platform/services.h"
 #include "reports/reports.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class EntryFields;
 class Grid;
@@ -61,6 +64,8 @@ private:
     Services m_services;
     EntryFields* m_entry = nullptr;
     TableReportFields m_reportFields;
+    // The calculation the grid shows, for "Save as CSV..."; none while the grid is empty.
+    std::optional<ScheduleResult> m_shownTable;
     bool m_left = false;
 
     // Result boxes and their captions.

@@ -19,6 +19,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expected=(
   bin/norvane
   bin/norvane-help
+  bin/norvane-cli
   share/norvane/norvane-help.html
   share/applications/$id.desktop
   share/icons/hicolor/scalable/apps/$id.svg
@@ -26,16 +27,17 @@ expected=(
   share/icons/hicolor/256x256/apps/$id.png
   share/metainfo/$id.metainfo.xml
   share/man/man1/norvane.1
+  share/man/man1/norvane-cli.1
 )
 for f in "${expected[@]}"; do
   [ -f "$root/$f" ] || fail "missing $prefix/$f"
 done
-for f in bin/norvane bin/norvane-help; do
+for f in bin/norvane bin/norvane-help bin/norvane-cli; do
   [ -x "$root/$f" ] || fail "$prefix/$f is not executable"
 done
 
-# Nothing but the two programs in bin/, and nothing outside the prefix.
-extra_bin=$(cd "$root/bin" && ls -A | grep -vxE 'norvane|norvane-help' || true)
+# Nothing but the three programs in bin/, and nothing outside the prefix.
+extra_bin=$(cd "$root/bin" && ls -A | grep -vxE 'norvane|norvane-help|norvane-cli' || true)
 [ -z "$extra_bin" ] || fail "unexpected files in $prefix/bin: $extra_bin"
 outside=$(cd "$stage" && find . -type f ! -path ".$prefix/*")
 [ -z "$outside" ] || fail "files outside $prefix: $outside"
@@ -51,7 +53,8 @@ grep -qx "Exec=norvane" "$root/share/applications/$id.desktop" || fail "the menu
 grep -qx "Icon=$id" "$root/share/applications/$id.desktop" || fail "the menu entry does not name the icon"
 appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" >/dev/null ||
   { appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"; fail "appstreamcli validate"; }
-grep -q "@PROJECT_VERSION@" "$root/share/metainfo/$id.metainfo.xml" "$root/share/man/man1/norvane.1" &&
+grep -q "@PROJECT_VERSION@" "$root/share/metainfo/$id.metainfo.xml" "$root/share/man/man1/norvane.1" \
+  "$root/share/man/man1/norvane-cli.1" &&
   fail "the version was not filled in"
 
 # The installed viewer names the installed document, and can read it.

@@ -1,0 +1,41 @@
+#pragma once
+
+// The file chooser of "Save as CSV...". Screens ask through this interface, never through
+// QFileDialog directly, so tests can read what was offered and answer with a path.
+
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    // The path the user chose to save to, starting from `suggestedPath`; empty when cancelled.
+    virtual QString saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter) = 0;
+};
+
+// The real chooser: QFileDialog, which asks before an existing file is replaced.
+class QtFileDialogs : public FileDialogs
+{
+public:
+    QString saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter) override;
+};
+
+// For tests: records every question and answers from a script (cancelled when the script is empty).
+class ScriptedFileDialogs : public FileDialogs
+{
+public:
+    struct Asked
+    {
+        QString caption;
+        QString suggestedPath;
+        QString filter;
+    };
+
+    QString saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter) override;
+
+    std::vector<Asked> asked;
+    std::deque<QString> answers;
+};
