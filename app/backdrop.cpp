@@ -6,7 +6,7 @@
 
 Backdrop::Backdrop(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("bakgnd"));
+    setObjectName(QStringLiteral("backdrop"));
     ApplyWindowRules(this, QStringLiteral("Norvane"), 60, 345, 9480, 6360);
     // Off the task bar, below the program's other windows, never taking the focus.
     setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The backdrop `bakgnd`: a plain blue window behind the menu and the full-size screens, shown once
+// The backdrop: a plain blue window behind the menu and the full-size screens, shown once
 // at start-up and kept until the program ends. It holds no controls and is not in the task bar.
 
 #include <QWidget>

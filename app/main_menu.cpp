@@ -36,55 +36,55 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
     SetBackground(this, Colours::Blue);
     setFont(SansFont(8.25, true));
 
-    MortCalc = MakeCommand(this, "MortCalc", QStringLiteral("Mortgage &Tables"), 3495, 800, 2800, 500);
-    CompMort = MakeCommand(this, "CompMort", QStringLiteral("Mortgage &Comparisons"), 3500, 1600, 2800, 500);
-    HowUse = MakeCommand(this, "HowUse", QStringLiteral("&How to Use the Program"), 3500, 2400, 2800, 495);
-    PtrFnt = MakeCommand(this, "PtrFnt", QStringLiteral("&Personalize Settings"), 3495, 3200, 2800, 510);
-    EndMort = MakeCommand(this, "EndMort", QStringLiteral("E&xit Program"), 3500, 4800, 2800, 500);
+    m_tablesButton = MakeCommand(this, "tablesButton", QStringLiteral("Mortgage &Tables"), 3495, 800, 2800, 500);
+    m_comparisonsButton = MakeCommand(this, "comparisonsButton", QStringLiteral("Mortgage &Comparisons"), 3500, 1600, 2800, 500);
+    m_howToUseButton = MakeCommand(this, "howToUseButton", QStringLiteral("&How to Use the Program"), 3500, 2400, 2800, 495);
+    m_personalizeButton = MakeCommand(this, "personalizeButton", QStringLiteral("&Personalize Settings"), 3495, 3200, 2800, 510);
+    m_exitButton = MakeCommand(this, "exitButton", QStringLiteral("E&xit Program"), 3500, 4800, 2800, 500);
 
-    MyName = new QLabel(this);
-    MyName->setObjectName(QStringLiteral("MyName"));
+    m_userNameLabel = new QLabel(this);
+    m_userNameLabel->setObjectName(QStringLiteral("userNameLabel"));
     // A name is shown as typed: <Ann> is not markup.
-    MyName->setTextFormat(Qt::PlainText);
-    MyName->setAlignment(Qt::AlignCenter);
-    MyName->setFrameStyle(QFrame::Box | QFrame::Plain);
-    MyName->setLineWidth(1);
-    MyName->setMargin(1);
-    SetBackground(MyName, Colours::Cyan);
-    MyName->move(TwipsToPixels(4650), TwipsToPixels(5940));
-    MyName->hide();
+    m_userNameLabel->setTextFormat(Qt::PlainText);
+    m_userNameLabel->setAlignment(Qt::AlignCenter);
+    m_userNameLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_userNameLabel->setLineWidth(1);
+    m_userNameLabel->setMargin(1);
+    SetBackground(m_userNameLabel, Colours::Cyan);
+    m_userNameLabel->move(TwipsToPixels(4650), TwipsToPixels(5940));
+    m_userNameLabel->hide();
 
-    connect(MortCalc, &QPushButton::clicked, this, &MainMenu::MortCalc_Click);
-    connect(CompMort, &QPushButton::clicked, this, &MainMenu::CompMort_Click);
-    connect(HowUse, &QPushButton::clicked, this, &MainMenu::HowUse_Click);
-    connect(PtrFnt, &QPushButton::clicked, this, &MainMenu::PtrFnt_Click);
-    connect(EndMort, &QPushButton::clicked, this, &MainMenu::EndMort_Click);
+    connect(m_tablesButton, &QPushButton::clicked, this, &MainMenu::onTablesClicked);
+    connect(m_comparisonsButton, &QPushButton::clicked, this, &MainMenu::onComparisonsClicked);
+    connect(m_howToUseButton, &QPushButton::clicked, this, &MainMenu::onHowToUseClicked);
+    connect(m_personalizeButton, &QPushButton::clicked, this, &MainMenu::onPersonalizeClicked);
+    connect(m_exitButton, &QPushButton::clicked, this, &MainMenu::onExitClicked);
 }
 
 void MainMenu::showUserName()
 {
     const QString name = QString::fromStdString(m_services.state.UserName);
     if (name.isEmpty()) {
-        MyName->hide();
+        m_userNameLabel->hide();
         return;
     }
-    // The label sizes itself to the name from its written place; a name too long for the rest of
+    // The label sizes itself to the name from its usual place; a name too long for the rest of
     // the window moves it left, and one wider than the window is shortened with an ellipsis.
     const int margin = TwipsToPixels(60);
     const int widest = width() - 2 * margin;
-    MyName->setText(name);
-    MyName->setAccessibleName(name);
-    MyName->setToolTip(QString());
-    MyName->adjustSize();
-    if (MyName->width() > widest) {
-        const int frame = MyName->width() - MyName->fontMetrics().horizontalAdvance(name);
-        MyName->setText(MyName->fontMetrics().elidedText(name, Qt::ElideRight, widest - frame));
-        MyName->setToolTip(name);
-        MyName->adjustSize();
+    m_userNameLabel->setText(name);
+    m_userNameLabel->setAccessibleName(name);
+    m_userNameLabel->setToolTip(QString());
+    m_userNameLabel->adjustSize();
+    if (m_userNameLabel->width() > widest) {
+        const int frame = m_userNameLabel->width() - m_userNameLabel->fontMetrics().horizontalAdvance(name);
+        m_userNameLabel->setText(m_userNameLabel->fontMetrics().elidedText(name, Qt::ElideRight, widest - frame));
+        m_userNameLabel->setToolTip(name);
+        m_userNameLabel->adjustSize();
     }
-    const int left = std::max(margin, std::min(TwipsToPixels(4650), width() - margin - MyName->width()));
-    MyName->move(left, TwipsToPixels(5940));
-    MyName->show();
+    const int left = std::max(margin, std::min(TwipsToPixels(4650), width() - margin - m_userNameLabel->width()));
+    m_userNameLabel->move(left, TwipsToPixels(5940));
+    m_userNameLabel->show();
 }
 
 void MainMenu::showMenu()
@@ -96,28 +96,28 @@ void MainMenu::showMenu()
 void MainMenu::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    EndMort_Click();
+    onExitClicked();
 }
 
-void MainMenu::MortCalc_Click()
+void MainMenu::onTablesClicked()
 {
-    MortCalc->setFocus(Qt::ShortcutFocusReason);
+    m_tablesButton->setFocus(Qt::ShortcutFocusReason);
     hide();
     if (m_commands.openTables)
         m_commands.openTables();
 }
 
-void MainMenu::CompMort_Click()
+void MainMenu::onComparisonsClicked()
 {
-    CompMort->setFocus(Qt::ShortcutFocusReason);
+    m_comparisonsButton->setFocus(Qt::ShortcutFocusReason);
     hide();
     if (m_commands.openComparisons)
         m_commands.openComparisons();
 }
 
-void MainMenu::HowUse_Click()
+void MainMenu::onHowToUseClicked()
 {
-    HowUse->setFocus(Qt::ShortcutFocusReason);
+    m_howToUseButton->setFocus(Qt::ShortcutFocusReason);
     // Started and not watched: the menu stays usable while the help is open.
     if (!m_services.launcher.startDetached(m_config.helpProgram, {m_config.helpDocument})) {
         m_services.messages.show(
@@ -126,9 +126,9 @@ void MainMenu::HowUse_Click()
     }
 }
 
-void MainMenu::PtrFnt_Click()
+void MainMenu::onPersonalizeClicked()
 {
-    PtrFnt->setFocus(Qt::ShortcutFocusReason);
+    m_personalizeButton->setFocus(Qt::ShortcutFocusReason);
     hide();
     {
         PersonalizeDialog personalize(m_services.state, m_services.messages, m_config.settingsPath,
@@ -139,9 +139,9 @@ void MainMenu::PtrFnt_Click()
     showMenu();
 }
 
-void MainMenu::EndMort_Click()
+void MainMenu::onExitClicked()
 {
-    EndMort->setFocus(Qt::ShortcutFocusReason);
+    m_exitButton->setFocus(Qt::ShortcutFocusReason);
     if (m_commands.exitProgram)
         m_commands.exitProgram();
 }

@@ -29,31 +29,31 @@ public:
 
     MainMenu(Services& services, ShellConfig config, Commands commands, QWidget* parent = nullptr);
 
-    // Shows UserName in MyName, or hides the label when the name is empty.
+    // Shows UserName in the name label, or hides the label when the name is empty.
     void showUserName();
 
     // Makes the menu visible again with the keyboard focus (Services::showMenu).
     void showMenu();
-
-    QPushButton* MortCalc = nullptr;
-    QPushButton* CompMort = nullptr;
-    QPushButton* HowUse = nullptr;
-    QPushButton* PtrFnt = nullptr;
-    QPushButton* EndMort = nullptr;
-    QLabel* MyName = nullptr;
 
 protected:
     // A close request from the window manager ends the program like "E&xit Program".
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void MortCalc_Click();
-    void CompMort_Click();
-    void HowUse_Click();
-    void PtrFnt_Click();
-    void EndMort_Click();
+    void onTablesClicked();
+    void onComparisonsClicked();
+    void onHowToUseClicked();
+    void onPersonalizeClicked();
+    void onExitClicked();
 
     Services& m_services;
     ShellConfig m_config;
     Commands m_commands;
+
+    QPushButton* m_tablesButton = nullptr;
+    QPushButton* m_comparisonsButton = nullptr;
+    QPushButton* m_howToUseButton = nullptr;
+    QPushButton* m_personalizeButton = nullptr;
+    QPushButton* m_exitButton = nullptr;
+    QLabel* m_userNameLabel = nullptr;
 };

@@ -33,7 +33,7 @@ int FrameHeight(int rows)
     return OptionTop + rows * OptionPitch + 60;
 }
 
-QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, int top, int rows)
+QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, int top, int rows)
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(QString::fromLatin1(name));
@@ -48,7 +48,7 @@ void MakeOptions(QGroupBox* frame, QButtonGroup* group, const char* name, std::a
 {
     for (std::size_t i = 0; i < N; ++i) {
         auto* option = new QRadioButton(captions[i], frame);
-        option->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(i));
+        option->setObjectName(QString::fromLatin1(name) + QString::number(i));
         option->setAccessibleName(captions[i]);
         const bool left = i < leftRows;
         const int row = static_cast<int>(left ? i : i - leftRows);
@@ -82,100 +82,100 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     setFont(SansFont(8.25, true));
 
     int top = 60;
-    Frame1 = MakeFrame(this, "Frame1", QStringLiteral("Change interest compound period"), top, 3);
-    auto* compoundGroup = new QButtonGroup(this);
-    MakeOptions<5>(Frame1, compoundGroup, "CPeriod", CPeriod,
+    m_compoundingGroup = MakeGroup(this, "compoundingGroup", QStringLiteral("Change interest compound period"), top, 3);
+    auto* compoundingButtons = new QButtonGroup(this);
+    MakeOptions<5>(m_compoundingGroup, compoundingButtons, "compoundingOption", m_compoundingOptions,
                    {QStringLiteral("Monthly"), QStringLiteral("Bi-Monthly"), QStringLiteral("Quarterly"),
                     QStringLiteral("Semi-Annual"), QStringLiteral("Annual")},
                    3, ColumnWidth);
     top += FrameHeight(3) + 120;
 
-    Frame3 = MakeFrame(this, "Frame3", QStringLiteral("Change interest rate factor - days"), top, 4);
-    auto* rateGroup = new QButtonGroup(this);
-    MakeOptions<7>(Frame3, rateGroup, "IRFactor", IRFactor,
+    m_rateFactorGroup = MakeGroup(this, "rateFactorGroup", QStringLiteral("Change interest rate factor - days"), top, 4);
+    auto* rateFactorButtons = new QButtonGroup(this);
+    MakeOptions<7>(m_rateFactorGroup, rateFactorButtons, "rateFactorOption", m_rateFactorOptions,
                    {QStringLiteral("365.25"), QStringLiteral("365"), QStringLiteral("364"), QStringLiteral("363"),
                     QStringLiteral("362"), QStringLiteral("361"), QStringLiteral("360")},
                    4, ColumnWidth);
     top += FrameHeight(4) + 120;
 
-    Frame2 = MakeFrame(this, "Frame2", QStringLiteral("Change printer fonts"), top, 2);
-    auto* fontGroup = new QButtonGroup(this);
-    MakeOptions<2>(Frame2, fontGroup, "PtrFt", PtrFt,
+    m_printerFontGroup = MakeGroup(this, "printerFontGroup", QStringLiteral("Change printer fonts"), top, 2);
+    auto* printerFontButtons = new QButtonGroup(this);
+    MakeOptions<2>(m_printerFontGroup, printerFontButtons, "printerFontOption", m_printerFontOptions,
                    {QStringLiteral("Standard printer font."), QStringLiteral("Courier New 11 point font.")}, 2,
                    FrameWidth - 2 * LeftColumn);
     top += FrameHeight(2) + 90;
 
-    Label3 = new QLabel(QStringLiteral(" Change the currency symbol"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setAccessibleName(Label3->text().trimmed());
-    PlaceTwips(Label3, FrameLeft, top, 2700, 300);
-    InSy = new QuoteFreeLineEdit(messages, this);
-    InSy->setObjectName(QStringLiteral("InSy"));
-    InSy->setAccessibleName(QStringLiteral("Change the currency symbol"));
-    InSy->setMaxLength(1);
-    InSy->setAlignment(Qt::AlignCenter);
-    SetBackground(InSy, Colours::Yellow);
-    PlaceTwips(InSy, FrameLeft + FrameWidth - 495, top, 495, 300);
-    Label3->setBuddy(InSy);
+    m_symbolLabel = new QLabel(QStringLiteral(" Change the currency symbol"), this);
+    m_symbolLabel->setObjectName(QStringLiteral("symbolLabel"));
+    m_symbolLabel->setAccessibleName(m_symbolLabel->text().trimmed());
+    PlaceTwips(m_symbolLabel, FrameLeft, top, 2700, 300);
+    m_symbolField = new QuoteFreeLineEdit(messages, this);
+    m_symbolField->setObjectName(QStringLiteral("symbolField"));
+    m_symbolField->setAccessibleName(QStringLiteral("Change the currency symbol"));
+    m_symbolField->setMaxLength(1);
+    m_symbolField->setAlignment(Qt::AlignCenter);
+    SetBackground(m_symbolField, Colours::Yellow);
+    PlaceTwips(m_symbolField, FrameLeft + FrameWidth - 495, top, 495, 300);
+    m_symbolLabel->setBuddy(m_symbolField);
     top += 300 + 90;
 
-    Label2 = new QLabel(QStringLiteral(" Type in your name"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAccessibleName(Label2->text().trimmed());
-    PlaceTwips(Label2, FrameLeft, top, FrameWidth, 255);
+    m_nameLabel = new QLabel(QStringLiteral(" Type in your name"), this);
+    m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    m_nameLabel->setAccessibleName(m_nameLabel->text().trimmed());
+    PlaceTwips(m_nameLabel, FrameLeft, top, FrameWidth, 255);
     top += 255;
-    InMyName = new QuoteFreeLineEdit(messages, this);
-    InMyName->setObjectName(QStringLiteral("InMyName"));
-    InMyName->setAccessibleName(QStringLiteral("Type in your name"));
-    InMyName->setMaxLength(82);
-    SetBackground(InMyName, Colours::Yellow);
-    PlaceTwips(InMyName, FrameLeft, top, FrameWidth, 300);
-    Label2->setBuddy(InMyName);
+    m_nameField = new QuoteFreeLineEdit(messages, this);
+    m_nameField->setObjectName(QStringLiteral("nameField"));
+    m_nameField->setAccessibleName(QStringLiteral("Type in your name"));
+    m_nameField->setMaxLength(82);
+    SetBackground(m_nameField, Colours::Yellow);
+    PlaceTwips(m_nameField, FrameLeft, top, FrameWidth, 300);
+    m_nameLabel->setBuddy(m_nameField);
     top += 300 + 150;
 
-    ExitFonts = new QPushButton(QStringLiteral("E&xit to Menu"), this);
-    ExitFonts->setObjectName(QStringLiteral("ExitFonts"));
-    ExitFonts->setAccessibleName(QStringLiteral("Exit to Menu"));
-    ExitFonts->setFont(SansFont(9.75, true));
+    m_exitButton = new QPushButton(QStringLiteral("E&xit to Menu"), this);
+    m_exitButton->setObjectName(QStringLiteral("exitButton"));
+    m_exitButton->setAccessibleName(QStringLiteral("Exit to Menu"));
+    m_exitButton->setFont(SansFont(9.75, true));
     // No default button: Enter in a box must not leave the screen.
-    ExitFonts->setAutoDefault(false);
-    ExitFonts->setDefault(false);
-    PlaceTwips(ExitFonts, 780, top, 1875, 435);
+    m_exitButton->setAutoDefault(false);
+    m_exitButton->setDefault(false);
+    PlaceTwips(m_exitButton, 780, top, 1875, 435);
 
-    connect(compoundGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    connect(compoundingButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             m_state.DefaultCompoundIndex = id;
     });
-    connect(rateGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    connect(rateFactorButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked) {
             m_state.RateFactorIndex = id;
             m_rateFactorClicked = true;
         }
     });
-    connect(fontGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    connect(printerFontButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             m_state.PrinterFontChoice = id;
     });
-    connect(InSy, &QLineEdit::textChanged, this, [this] { m_symbolEdited = true; });
-    connect(InMyName, &QLineEdit::textChanged, this, [this] { m_nameEdited = true; });
-    connect(ExitFonts, &QPushButton::clicked, this, &PersonalizeDialog::ExitFonts_Click);
+    connect(m_symbolField, &QLineEdit::textChanged, this, [this] { m_symbolEdited = true; });
+    connect(m_nameField, &QLineEdit::textChanged, this, [this] { m_nameEdited = true; });
+    connect(m_exitButton, &QPushButton::clicked, this, &PersonalizeDialog::onExitClicked);
 
-    InSy->installEventFilter(this);
-    InMyName->installEventFilter(this);
-    ExitFonts->installEventFilter(this);
-    for (QRadioButton* option : IRFactor)
+    m_symbolField->installEventFilter(this);
+    m_nameField->installEventFilter(this);
+    m_exitButton->installEventFilter(this);
+    for (QRadioButton* option : m_rateFactorOptions)
         option->installEventFilter(this);
 
-    Form_Load();
+    loadSettings();
 }
 
-void PersonalizeDialog::Form_Load()
+void PersonalizeDialog::loadSettings()
 {
-    MarkOption(CPeriod, m_state.DefaultCompoundIndex);
-    MarkOption(IRFactor, m_state.RateFactorIndex);
-    MarkOption(PtrFt, m_state.PrinterFontChoice);
-    InSy->setText(QString::fromStdString(m_state.CurrencySymbol));
-    InMyName->setText(QString::fromStdString(m_state.UserName));
+    MarkOption(m_compoundingOptions, m_state.DefaultCompoundIndex);
+    MarkOption(m_rateFactorOptions, m_state.RateFactorIndex);
+    MarkOption(m_printerFontOptions, m_state.PrinterFontChoice);
+    m_symbolField->setText(QString::fromStdString(m_state.CurrencySymbol));
+    m_nameField->setText(QString::fromStdString(m_state.UserName));
     // Loading is not a change: nothing is due for the boxes or the rate factor yet.
     m_symbolEdited = false;
     m_nameEdited = false;
@@ -185,57 +185,57 @@ void PersonalizeDialog::Form_Load()
 bool PersonalizeDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == InSy)
-            InSy_LostFocus();
-        else if (watched == InMyName)
-            InMyName_LostFocus();
-        else if (std::find(IRFactor.begin(), IRFactor.end(), watched) != IRFactor.end())
-            IRFactor_LostFocus();
-    } else if (event->type() == QEvent::KeyPress && watched == ExitFonts) {
+        if (watched == m_symbolField)
+            onSymbolFocusLost();
+        else if (watched == m_nameField)
+            onNameFocusLost();
+        else if (std::find(m_rateFactorOptions.begin(), m_rateFactorOptions.end(), watched) != m_rateFactorOptions.end())
+            onRateFactorFocusLost();
+    } else if (event->type() == QEvent::KeyPress && watched == m_exitButton) {
         // Enter on the focused command presses it, as Space does.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ExitFonts->click();
+            m_exitButton->click();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void PersonalizeDialog::InSy_LostFocus()
+void PersonalizeDialog::onSymbolFocusLost()
 {
-    m_state.CurrencySymbol = InSy->text().toStdString();
+    m_state.CurrencySymbol = m_symbolField->text().toStdString();
     m_symbolEdited = false;
 }
 
-void PersonalizeDialog::InMyName_LostFocus()
+void PersonalizeDialog::onNameFocusLost()
 {
-    m_state.UserName = InMyName->text().toStdString();
+    m_state.UserName = m_nameField->text().toStdString();
     m_nameEdited = false;
 }
 
-void PersonalizeDialog::IRFactor_LostFocus()
+void PersonalizeDialog::onRateFactorFocusLost()
 {
     ApplyRateFactor(m_state);
     m_rateFactorClicked = false;
 }
 
-void PersonalizeDialog::ExitFonts_Click()
+void PersonalizeDialog::onExitClicked()
 {
     if (m_leaving)
         return;
     // Taking the focus runs the leaving of the box or option last used, before the settings are saved.
-    ExitFonts->setFocus(Qt::ShortcutFocusReason);
+    m_exitButton->setFocus(Qt::ShortcutFocusReason);
     if (m_symbolEdited)
-        InSy_LostFocus();
+        onSymbolFocusLost();
     if (m_nameEdited)
-        InMyName_LostFocus();
+        onNameFocusLost();
     if (m_rateFactorClicked)
-        IRFactor_LostFocus();
-    SavePersonalSettings();
+        onRateFactorFocusLost();
+    saveSettingsAndClose();
 }
 
-void PersonalizeDialog::SavePersonalSettings()
+void PersonalizeDialog::saveSettingsAndClose()
 {
     m_leaving = true;
     // A file that cannot be written is not reported; the settings stay changed for this run.
@@ -256,5 +256,5 @@ void PersonalizeDialog::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    ExitFonts_Click();
+    onExitClicked();
 }

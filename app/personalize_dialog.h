@@ -2,7 +2,7 @@
 
 // The Personalize screen `PersonalizeDialog`: the default compounding, the rate factor, the printer font,
 // the currency symbol and the user's name. Every choice changes the shared store at once; the only
-// way out is "E&xit to Menu", which saves the settings (SavePersonalSettings).
+// way out is "E&xit to Menu", which saves the settings.
 
 #include <QDialog>
 
@@ -23,20 +23,11 @@ class PersonalizeDialog : public QDialog
     Q_OBJECT
 
 public:
+    // Controls are found by their object names: compoundingGroup, compoundingOption0..4,
+    // rateFactorGroup, rateFactorOption0..6, printerFontGroup, printerFontOption0..1, symbolField,
+    // nameField, exitButton (the options numbered as the stored choices).
     PersonalizeDialog(SharedState& state, MessageBoxes& messages, QString settingsPath,
-              std::function<bool()> measureLinesPerPage, QWidget* parent = nullptr);
-
-    QGroupBox* Frame1 = nullptr;
-    std::array<QRadioButton*, 5> CPeriod{};
-    QGroupBox* Frame3 = nullptr;
-    std::array<QRadioButton*, 7> IRFactor{};
-    QGroupBox* Frame2 = nullptr;
-    std::array<QRadioButton*, 2> PtrFt{};
-    QLabel* Label3 = nullptr;
-    QuoteFreeLineEdit* InSy = nullptr;
-    QLabel* Label2 = nullptr;
-    QuoteFreeLineEdit* InMyName = nullptr;
-    QPushButton* ExitFonts = nullptr;
+                      std::function<bool()> measureLinesPerPage, QWidget* parent = nullptr);
 
     // Escape does not leave the screen: there is nothing to cancel.
     void reject() override;
@@ -47,13 +38,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load();
-    void ExitFonts_Click();
-    void SavePersonalSettings();
+    // Marks the stored choices and fills the boxes from the shared store.
+    void loadSettings();
+    void onExitClicked();
+    // Writes Personal.Mtg, measures the printable lines again and closes the screen.
+    void saveSettingsAndClose();
 
-    void InSy_LostFocus();
-    void InMyName_LostFocus();
-    void IRFactor_LostFocus();
+    // Leaving a box stores its text; leaving a rate-factor option applies the chosen factor.
+    void onSymbolFocusLost();
+    void onNameFocusLost();
+    void onRateFactorFocusLost();
 
     SharedState& m_state;
     QString m_settingsPath;
@@ -64,4 +58,16 @@ private:
     bool m_nameEdited = false;
     bool m_rateFactorClicked = false;
     bool m_leaving = false;
+
+    QGroupBox* m_compoundingGroup = nullptr;
+    std::array<QRadioButton*, 5> m_compoundingOptions{};
+    QGroupBox* m_rateFactorGroup = nullptr;
+    std::array<QRadioButton*, 7> m_rateFactorOptions{};
+    QGroupBox* m_printerFontGroup = nullptr;
+    std::array<QRadioButton*, 2> m_printerFontOptions{};
+    QLabel* m_symbolLabel = nullptr;
+    QuoteFreeLineEdit* m_symbolField = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    QuoteFreeLineEdit* m_nameField = nullptr;
+    QPushButton* m_exitButton = nullptr;
 };

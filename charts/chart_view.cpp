@@ -16,91 +16,11 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ChartView::setSetting(int setting, const QVariant& value)
+void ChartView::setPicture(const ChartPicture& picture)
 {
-    m_writes.push_back({setting, value});
-    switch (setting) {
-    case ChartSetting::AutoAdvance:
-        m_autoAdvance = value.toInt() != 0;
-        break;
-    case ChartSetting::Draw:
-        m_pending.threeD = m_chartType == 4;
-        m_shown = m_pending;
-        ++m_drawCount;
-        setAccessibleDescription(m_shown.title.trimmed());
-        update();
-        break;
-    case ChartSetting::PointValue:
-    case ChartSetting::PointLabel:
-    case ChartSetting::PointName:
-        writePoint(setting, value);
-        break;
-    case ChartSetting::Title:
-        m_pending.title = value.toString();
-        break;
-    case ChartSetting::ChartType:
-        m_chartType = value.toInt();
-        break;
-    case ChartSetting::ValueAxisTitle:
-        m_pending.valueAxisTitle = value.toString();
-        break;
-    case ChartSetting::GridLines:
-        m_pending.gridLines = value.toInt() != 0;
-        break;
-    case ChartSetting::PointCount: {
-        const int count = std::max(0, value.toInt());
-        m_pending.labels.resize(count);
-        m_pending.values.resize(static_cast<std::size_t>(count), 0.0);
-        m_currentPoint = std::clamp(m_currentPoint, 1, std::max(1, count));
-        break;
-    }
-    case ChartSetting::CurrentPoint:
-        m_currentPoint = std::clamp(value.toInt(), 1, std::max<int>(1, m_pending.labels.size()));
-        break;
-    case ChartSetting::Colour:
-        m_pending.colour = value.toInt() != 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void ChartView::writePoint(int setting, const QVariant& value)
-{
-    const int count = static_cast<int>(m_pending.labels.size());
-    if (count == 0)
-        return;
-    const auto index = static_cast<std::size_t>(m_currentPoint - 1);
-    if (setting == ChartSetting::PointValue)
-        m_pending.values[index] = value.toDouble();
-    else
-        m_pending.labels[static_cast<qsizetype>(index)] = value.toString();
-    if (m_autoAdvance)
-        m_currentPoint = m_currentPoint >= count ? 1 : m_currentPoint + 1;
-}
-
-QVariant ChartView::setting(int setting) const
-{
-    switch (setting) {
-    case ChartSetting::AutoAdvance:
-        return m_autoAdvance ? 1 : 0;
-    case ChartSetting::Title:
-        return m_pending.title;
-    case ChartSetting::ChartType:
-        return m_chartType;
-    case ChartSetting::ValueAxisTitle:
-        return m_pending.valueAxisTitle;
-    case ChartSetting::GridLines:
-        return m_pending.gridLines ? 1 : 0;
-    case ChartSetting::PointCount:
-        return static_cast<int>(m_pending.labels.size());
-    case ChartSetting::CurrentPoint:
-        return m_currentPoint;
-    case ChartSetting::Colour:
-        return m_pending.colour ? 1 : 0;
-    default:
-        return {};
-    }
+    m_picture = picture;
+    setAccessibleDescription(m_picture.title.trimmed());
+    update();
 }
 
 void ChartView::setCurrencySymbol(const QString& symbol)
@@ -114,14 +34,14 @@ QImage ChartView::renderImage(const QSize& size) const
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    DrawBarChart(painter, QRect(QPoint(0, 0), size), m_shown, m_currencySymbol);
+    DrawBarChart(painter, QRect(QPoint(0, 0), size), m_picture, m_currencySymbol);
     return image;
 }
 
 void ChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    DrawBarChart(painter, rect(), m_shown, m_currencySymbol);
+    DrawBarChart(painter, rect(), m_picture, m_currencySymbol);
 }
 
 QString AxisAmountText(double value, const QString& currencySymbol, int decimals)
@@ -374,7 +294,9 @@ void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& pict
 
     // Point labels under the bars.
     painter.setPen(colours.text);
-    for (int i = 0; i < static_cast<int>(picture.labels.size()); i += every) {
+    // A label without a value has no bar to stand under.
+    const int labelCount = std::min(n, static_cast<int>(picture.labels.size()));
+    for (int i = 0; i < labelCount; i += every) {
         const int line = oneLine ? 0 : (i / every) % 2;
         const double width = slot * every * labelLines;
         const double centre = plot.left() + (i + 0.5) * slot;

@@ -55,125 +55,113 @@ ChartsScreen::ChartsScreen(Services& services, QWidget* caller, QWidget* parent)
     ApplyWindowRules(this, QStringLiteral("Charts"), 60, 345, 9480, 6360);
     SetBackground(this, Colours::Grey);
 
-    Graph1 = new ChartView(this);
-    Graph1->setObjectName(QStringLiteral("Graph1"));
-    Graph1->setAccessibleName(QStringLiteral("Chart"));
-    Graph1->setCurrencySymbol(QString::fromStdString(m_services.state.CurrencySymbol));
-    PlaceTwips(Graph1, 0, 0, 9465, 5925);
+    m_chartView = new ChartView(this);
+    m_chartView->setObjectName(QStringLiteral("chartView"));
+    m_chartView->setAccessibleName(QStringLiteral("Chart"));
+    m_chartView->setCurrencySymbol(QString::fromStdString(m_services.state.CurrencySymbol));
+    PlaceTwips(m_chartView, 0, 0, 9465, 5925);
 
     // The framed strip under the row of commands; made first so the buttons lie above it.
-    Label1 = new QFrame(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAccessibleName(QStringLiteral("Commands"));
-    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    PlaceTwips(Label1, 0, 5940, 9480, 420);
+    m_commandFrame = new QFrame(this);
+    m_commandFrame->setObjectName(QStringLiteral("commandFrame"));
+    m_commandFrame->setAccessibleName(QStringLiteral("Commands"));
+    m_commandFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    PlaceTwips(m_commandFrame, 0, 5940, 9480, 420);
 
-    ExitBut = MakeButton(this, "ExitBut", QStringLiteral("E&xit to Menu"), 135, 6000, 1455, 325);
-    Ptr = MakeButton(this, "Ptr", QStringLiteral("&To Printer"), 1845, 6000, 1230, 325);
-    Sav2D = MakeButton(this, "Sav2D", QStringLiteral("&2D of Chart shown"), 4920, 6000, 2220, 325);
-    ThreeDee = MakeButton(this, "ThreeDee", QStringLiteral("&3D of Chart shown"), 7245, 5985, 2130, 325);
-    Sav2D->hide();
+    m_exitButton = MakeButton(this, "exitButton", QStringLiteral("E&xit to Menu"), 135, 6000, 1455, 325);
+    m_printButton = MakeButton(this, "printButton", QStringLiteral("&To Printer"), 1845, 6000, 1230, 325);
+    m_twoDButton = MakeButton(this, "twoDButton", QStringLiteral("&2D of Chart shown"), 4920, 6000, 2220, 325);
+    m_threeDButton = MakeButton(this, "threeDButton", QStringLiteral("&3D of Chart shown"), 7245, 5985, 2130, 325);
+    // Hidden until the first chart is shown.
+    m_twoDButton->hide();
 
-    connect(ExitBut, &QPushButton::clicked, this, &ChartsScreen::ExitClicked);
-    connect(Ptr, &QPushButton::clicked, this, &ChartsScreen::PrintClicked);
-    connect(Sav2D, &QPushButton::clicked, this, &ChartsScreen::TwoDClicked);
-    connect(ThreeDee, &QPushButton::clicked, this, &ChartsScreen::ThreeDClicked);
+    connect(m_exitButton, &QPushButton::clicked, this, &ChartsScreen::onExitClicked);
+    connect(m_printButton, &QPushButton::clicked, this, &ChartsScreen::onPrintClicked);
+    connect(m_twoDButton, &QPushButton::clicked, this, &ChartsScreen::onTwoDClicked);
+    connect(m_threeDButton, &QPushButton::clicked, this, &ChartsScreen::onThreeDClicked);
 
     SharedState& state = m_services.state;
     if (state.ChartSource == ChartSourceTables) {
         BuildBalanceSeries(state);
-        ChartKind = KindBalance2D;
-        DrawBalance2D();
+        m_shownChart = ShownChart::Balance2D;
+        showTwoD();
     } else if (state.ChartSource == ChartSourceComparisons) {
-        ChartKind = KindComparison2D;
-        DrawComparison2D();
+        m_shownChart = ShownChart::Comparison2D;
+        showTwoD();
     }
 }
 
-void ChartsScreen::DrawBalance2D()
-{
-    DrawChart2D(ChartSetting::PointLabel, false);
-}
-
-void ChartsScreen::DrawComparison2D()
-{
-    DrawChart2D(ChartSetting::PointName, true);
-}
-
-void ChartsScreen::DrawChart2D(int pointTextSetting, bool withValueAxisTitle)
+ChartPicture ChartsScreen::twoDPicture() const
 {
     const SharedState& state = m_services.state;
-    if (!ThreeDee->isEnabled()) {
-        ThreeDee->setEnabled(true);
-        ThreeDee->setFocus(Qt::OtherFocusReason);
-    }
-    Sav2D->show();
-    if (Sav2D->isEnabled())
-        Sav2D->setEnabled(false);
+    ChartPicture picture;
+    picture.title = QString::fromStdString(state.ChartTitle);
+    // Only the comparison chart names its values; the balance chart's title says what they are.
+    if (state.ChartSource == ChartSourceComparisons)
+        picture.valueAxisTitle = QStringLiteral("Value ") + QString::fromStdString(state.CurrencySymbol);
+    picture.gridLines = true;
+    picture.colour = state.ColourPrint != 0;
+    picture.threeD = false;
 
     // A single point is drawn with the one after it, so that the chart has something to compare.
     // ChartSeries holds points 1 to YearRows; no count reaches past them.
     int n = state.ResultCount == 1 ? 2 : state.ResultCount;
     n = std::clamp(n, 0, YearRows);
-
-    Graph1->setSetting(ChartSetting::CurrentPoint, 1);
-    Graph1->setSetting(ChartSetting::PointCount, n);
-    Graph1->setSetting(ChartSetting::Title, QString::fromStdString(state.ChartTitle));
-    if (withValueAxisTitle)
-        Graph1->setSetting(ChartSetting::ValueAxisTitle,
-                           QStringLiteral("Value ") + QString::fromStdString(state.CurrencySymbol));
-    Graph1->setSetting(ChartSetting::GridLines, 1);
-    Graph1->setSetting(ChartSetting::AutoAdvance, 1);
-    Graph1->setSetting(ChartSetting::Colour, state.ColourPrint);
-    for (int i = 1; i <= n; ++i)
-        Graph1->setSetting(pointTextSetting, QString::fromStdString(state.ChartSeries[i].label));
-    Graph1->setSetting(ChartSetting::PointCount, n);
-    Graph1->setSetting(ChartSetting::CurrentPoint, 1);
-    Graph1->setSetting(ChartSetting::AutoAdvance, 1);
-    const int m = std::clamp(Graph1->setting(ChartSetting::PointCount).toInt(), 0, YearRows);
-    for (int i = 1; i <= m; ++i)
-        Graph1->setSetting(ChartSetting::PointValue, state.ChartSeries[i].value);
-    Graph1->setSetting(ChartSetting::ChartType, 3);
-    Graph1->setSetting(ChartSetting::Draw, 2);
-}
-
-void ChartsScreen::DrawChart3D()
-{
-    Sav2D->show();
-    if (!Sav2D->isEnabled()) {
-        Sav2D->setEnabled(true);
-        ThreeDee->setEnabled(false);
+    for (int i = 1; i <= n; ++i) {
+        picture.labels.append(QString::fromStdString(state.ChartSeries[i].label));
+        picture.values.push_back(state.ChartSeries[i].value);
     }
-    Sav2D->setFocus(Qt::OtherFocusReason);
-    ThreeDee->setEnabled(false);
-
-    Graph1->setSetting(ChartSetting::Colour, m_services.state.ColourPrint);
-    Graph1->setSetting(ChartSetting::ChartType, 4);
-    Graph1->setSetting(ChartSetting::Draw, 3);
+    return picture;
 }
 
-void ChartsScreen::ThreeDClicked()
+void ChartsScreen::showTwoD()
 {
-    ThreeDee->setFocus(Qt::ShortcutFocusReason);
-    ChartKind = m_services.state.ChartSource == ChartSourceComparisons ? KindComparison3D : KindBalance3D;
-    DrawChart3D();
-}
-
-void ChartsScreen::TwoDClicked()
-{
-    Sav2D->setFocus(Qt::ShortcutFocusReason);
-    if (m_services.state.ChartSource == ChartSourceComparisons) {
-        DrawComparison2D();
-        ChartKind = KindComparison2D;
-    } else {
-        ChartKind = KindBalance2D;
-        DrawBalance2D();
+    if (!m_threeDButton->isEnabled()) {
+        m_threeDButton->setEnabled(true);
+        m_threeDButton->setFocus(Qt::OtherFocusReason);
     }
+    m_twoDButton->show();
+    if (m_twoDButton->isEnabled())
+        m_twoDButton->setEnabled(false);
+    m_chartView->setPicture(twoDPicture());
 }
 
-void ChartsScreen::PrintClicked()
+void ChartsScreen::showThreeD()
 {
-    Ptr->setFocus(Qt::ShortcutFocusReason);
+    m_twoDButton->show();
+    if (!m_twoDButton->isEnabled()) {
+        m_twoDButton->setEnabled(true);
+        m_threeDButton->setEnabled(false);
+    }
+    m_twoDButton->setFocus(Qt::OtherFocusReason);
+    m_threeDButton->setEnabled(false);
+
+    // The titles and points stay those of the last two-dimensional chart.
+    ChartPicture picture = m_chartView->picture();
+    picture.colour = m_services.state.ColourPrint != 0;
+    picture.threeD = true;
+    m_chartView->setPicture(picture);
+}
+
+void ChartsScreen::onThreeDClicked()
+{
+    m_threeDButton->setFocus(Qt::ShortcutFocusReason);
+    m_shownChart = m_services.state.ChartSource == ChartSourceComparisons ? ShownChart::Comparison3D
+                                                                          : ShownChart::Balance3D;
+    showThreeD();
+}
+
+void ChartsScreen::onTwoDClicked()
+{
+    m_twoDButton->setFocus(Qt::ShortcutFocusReason);
+    m_shownChart = m_services.state.ChartSource == ChartSourceComparisons ? ShownChart::Comparison2D
+                                                                          : ShownChart::Balance2D;
+    showTwoD();
+}
+
+void ChartsScreen::onPrintClicked()
+{
+    m_printButton->setFocus(Qt::ShortcutFocusReason);
     MessageBoxes& messages = m_services.messages;
     const QString title = QStringLiteral("Printer");
     if (messages.show(QStringLiteral("Continue with Printout."), title, MessageButtons::YesNo) != MessageAnswer::Yes)
@@ -182,18 +170,17 @@ void ChartsScreen::PrintClicked()
         messages.show(QStringLiteral("Print in Color."), title, MessageButtons::YesNo) == MessageAnswer::Yes;
     m_services.state.ColourPrint = colour ? 1 : 0;
 
-    switch (ChartKind) {
-    case KindBalance2D:
-        DrawBalance2D();
+    // The chart on show is made again, so that it carries the colour answer.
+    switch (m_shownChart) {
+    case ShownChart::Balance2D:
+    case ShownChart::Comparison2D:
+        showTwoD();
         break;
-    case KindComparison2D:
-        DrawComparison2D();
+    case ShownChart::Balance3D:
+    case ShownChart::Comparison3D:
+        showThreeD();
         break;
-    case KindBalance3D:
-    case KindComparison3D:
-        DrawChart3D();
-        break;
-    default:
+    case ShownChart::None:
         break;
     }
 
@@ -225,9 +212,9 @@ void ChartsScreen::PrintClicked()
                       MessageButtons::Ok);
 }
 
-void ChartsScreen::ExitClicked()
+void ChartsScreen::onExitClicked()
 {
-    ExitBut->setFocus(Qt::ShortcutFocusReason);
+    m_exitButton->setFocus(Qt::ShortcutFocusReason);
     close();
 }
 

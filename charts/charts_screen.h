@@ -10,45 +10,44 @@
 class ChartView;
 class QFrame;
 class QPushButton;
+struct ChartPicture;
 struct Services;
 
 class ChartsScreen : public QWidget
 {
     Q_OBJECT
 public:
-    // The chart now shown (ChartKind).
-    static constexpr int KindBalance2D = 3;
-    static constexpr int KindBalance3D = 5;
-    static constexpr int KindComparison2D = 6;
-    static constexpr int KindComparison3D = 7;
+    // The chart now shown.
+    enum class ShownChart { None, Balance2D, Balance3D, Comparison2D, Comparison3D };
 
     ChartsScreen(Services& services, QWidget* caller, QWidget* parent = nullptr);
 
-    int chartKind() const { return ChartKind; }
+    ShownChart shownChart() const { return m_shownChart; }
 
 protected:
     // A close request from the window manager acts as "E&xit to Menu".
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void DrawBalance2D();
-    void DrawComparison2D();
-    void DrawChart2D(int pointTextSetting, bool withValueAxisTitle);
-    void DrawChart3D();
+    // The two-dimensional chart of the calling screen's results, made afresh from the shared state.
+    ChartPicture twoDPicture() const;
+    void showTwoD();
+    // The chart on show turned three-dimensional, with the colour answer now in force.
+    void showThreeD();
 
-    void ExitClicked();
-    void PrintClicked();
-    void TwoDClicked();
-    void ThreeDClicked();
+    void onExitClicked();
+    void onPrintClicked();
+    void onTwoDClicked();
+    void onThreeDClicked();
 
     Services& m_services;
     QPointer<QWidget> m_caller;
-    int ChartKind = 0;
+    ShownChart m_shownChart = ShownChart::None;
 
-    ChartView* Graph1 = nullptr;
-    QPushButton* ExitBut = nullptr;
-    QPushButton* Ptr = nullptr;
-    QPushButton* Sav2D = nullptr;
-    QPushButton* ThreeDee = nullptr;
-    QFrame* Label1 = nullptr;
+    ChartView* m_chartView = nullptr;
+    QFrame* m_commandFrame = nullptr;
+    QPushButton* m_exitButton = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_twoDButton = nullptr;
+    QPushButton* m_threeDButton = nullptr;
 };

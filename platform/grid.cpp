@@ -84,22 +84,22 @@ void GridModel::setText(int row, int col, const QString& text)
     }
 }
 
-void GridModel::fill(int row1, int col1, int row2, int col2, const QString& text)
+void GridModel::fill(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text)
 {
-    row1 = std::max(row1, 0);
-    col1 = std::max(col1, 0);
-    row2 = std::min(row2, m_rows - 1);
-    col2 = std::min(col2, m_cols - 1);
-    if (row1 > row2 || col1 > col2)
+    firstRow = std::max(firstRow, 0);
+    firstCol = std::max(firstCol, 0);
+    lastRow = std::min(lastRow, m_rows - 1);
+    lastCol = std::min(lastCol, m_cols - 1);
+    if (firstRow > lastRow || firstCol > lastCol)
         return;
-    for (int r = row1; r <= row2; ++r)
-        for (int c = col1; c <= col2; ++c)
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstCol; c <= lastCol; ++c)
             m_cells[static_cast<std::size_t>(r * m_cols + c)] = text;
-    if (row1 == 0)
-        emit headerDataChanged(Qt::Horizontal, col1, col2);
-    const int first = std::max(row1, 1);
-    if (first <= row2)
-        emit dataChanged(index(first - 1, col1), index(row2 - 1, col2), {Qt::DisplayRole});
+    if (firstRow == 0)
+        emit headerDataChanged(Qt::Horizontal, firstCol, lastCol);
+    const int first = std::max(firstRow, 1);
+    if (first <= lastRow)
+        emit dataChanged(index(first - 1, firstCol), index(lastRow - 1, lastCol), {Qt::DisplayRole});
 }
 
 void GridModel::setColumnAlignment(int col, Qt::Alignment alignment)
@@ -188,9 +188,9 @@ void Grid::setCurrentCell(int row, int col)
     m_col = col;
 }
 
-void Grid::fillBlock(int row1, int col1, int row2, int col2, const QString& text)
+void Grid::fillBlock(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text)
 {
-    m_model->fill(row1, col1, row2, col2, text);
+    m_model->fill(firstRow, firstCol, lastRow, lastCol, text);
 }
 
 void Grid::clearData()

@@ -29,7 +29,7 @@ public:
 
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
-    void fill(int row1, int col1, int row2, int col2, const QString& text);
+    void fill(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text);
     void setColumnAlignment(int col, Qt::Alignment alignment);
     void setHeadingAlignment(int col, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int col) const;
@@ -70,7 +70,11 @@ public:
     Qt::Alignment columnAlignment(int col) const { return m_model->columnAlignment(col); }
     Qt::Alignment headingAlignment(int col) const { return m_model->headingAlignment(col); }
 
+<<<<<<< HEAD
     // The current cell: where a keyboard user lands and what the screens read back.
+=======
+    // The current cell, which the cell-by-cell writers move and read.
+>>>>>>> app-charts-names
     void setCurrentCell(int row, int col);
     int currentRow() const { return m_row; }
     int currentCol() const { return m_col; }
@@ -81,8 +85,8 @@ public:
     QString text(int row, int col) const { return m_model->text(row, col); }
     void setText(int row, int col, const QString& text) { m_model->setText(row, col, text); }
 
-    // Writes one text into every cell of the block rows row1..row2, columns col1..col2.
-    void fillBlock(int row1, int col1, int row2, int col2, const QString& text);
+    // Writes one text into every cell of the block rows firstRow..lastRow, columns firstCol..lastCol.
+    void fillBlock(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text);
     // Empties every data cell (rows 1 and below).
     void clearData();
     // Collapses the selection to the single cell (row, col) and makes it current.

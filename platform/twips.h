@@ -19,7 +19,7 @@ void ApplyWindowRules(QWidget* window, const QString& caption, int left, int top
 // Places a child control from twips.
 void PlaceTwips(QWidget* control, int left, int top, int width, int height);
 
-// The colours, written &H00BBGGRR& in the behaviour's tables.
+// The colours of the windows: blue backgrounds, cyan captions, yellow entries, white results, grey.
 namespace Colours {
 inline const QColor Blue{0x00, 0x00, 0xFF};
 inline const QColor Cyan{0x00, 0xFF, 0xFF};

@@ -26,3 +26,10 @@ T* FindControl(const QObject* window, const char* name)
     }
     return control;
 }
+
+// The same for a window held by reference and a name made at run time ("compoundingOption3").
+template <typename T>
+T* FindControl(const QObject& window, const QString& name)
+{
+    return FindControl<T>(&window, name.toLatin1().constData());
+}

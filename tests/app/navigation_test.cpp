@@ -110,13 +110,13 @@ protected:
 TEST_F(NavigationTest, MortgageTablesThereAndBack)
 {
     start();
-    RoundTrip<MortgageTablesScreen>(shell->menu().MortCalc, "Mortgage Tables");
+    RoundTrip<MortgageTablesScreen>(FindControl<QPushButton>(&shell->menu(), "tablesButton"), "Mortgage Tables");
 }
 
 TEST_F(NavigationTest, MortgageComparisonsThereAndBack)
 {
     start();
-    RoundTrip<ComparisonsScreen>(shell->menu().CompMort, "Mortgage Comparisons");
+    RoundTrip<ComparisonsScreen>(FindControl<QPushButton>(&shell->menu(), "comparisonsButton"), "Mortgage Comparisons");
 }
 
 // The stored compounding preselects the screens' list; a value with no list item keeps Monthly.
@@ -136,7 +136,7 @@ TEST_F(NavigationTest, TheStoredCompoundingOpensTheCalculationScreens)
         SCOPED_TRACE(c.line);
         state = SharedState{};
         start(c.line);
-        shell->menu().MortCalc->click();
+        FindControl<QPushButton>(&shell->menu(), "tablesButton")->click();
         MortgageTablesScreen* tables = OnlyVisible<MortgageTablesScreen>();
         ASSERT_NE(tables, nullptr);
         EXPECT_EQ(FindControl<QComboBox>(tables, "compoundingList")->currentText(), c.shown);

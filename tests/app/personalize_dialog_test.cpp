@@ -3,6 +3,7 @@
 #include "app/settings_file.h"
 #include "core/shared_state.h"
 #include "platform/message_boxes.h"
+#include "widget_lookup.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +28,36 @@ QByteArray ReadBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return "<missing>";
     return file.readAll();
+}
+
+// The controls of the Personalize screen, found by their object names.
+QRadioButton* CompoundingOption(const QWidget& screen, int i)
+{
+    return FindControl<QRadioButton>(screen, QStringLiteral("compoundingOption%1").arg(i));
+}
+QRadioButton* RateFactorOption(const QWidget& screen, int i)
+{
+    return FindControl<QRadioButton>(screen, QStringLiteral("rateFactorOption%1").arg(i));
+}
+QRadioButton* PrinterFontOption(const QWidget& screen, int i)
+{
+    return FindControl<QRadioButton>(screen, QStringLiteral("printerFontOption%1").arg(i));
+}
+QGroupBox* Group(const QWidget& screen, const char* name)
+{
+    return FindControl<QGroupBox>(screen, QString::fromLatin1(name));
+}
+QuoteFreeLineEdit* SymbolField(const QWidget& screen)
+{
+    return FindControl<QuoteFreeLineEdit>(screen, QStringLiteral("symbolField"));
+}
+QuoteFreeLineEdit* NameField(const QWidget& screen)
+{
+    return FindControl<QuoteFreeLineEdit>(screen, QStringLiteral("nameField"));
+}
+QPushButton* ExitButton(const QWidget& screen)
+{
+    return FindControl<QPushButton>(screen, QStringLiteral("exitButton"));
 }
 
 // The Personalize screen over a store as start-up leaves it: 365 days, "$", no file yet.
@@ -78,23 +109,27 @@ TEST_F(PersonalizeDialogTest, OpensWithTheStoredChoicesMarked)
     PersonalizeDialog& s = open();
     EXPECT_EQ(s.windowTitle(), "Personalize");
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(s.CPeriod[i]->isChecked(), i == 3) << i;
+        EXPECT_EQ(CompoundingOption(s, i)->isChecked(), i == 3) << i;
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(s.IRFactor[i]->isChecked(), i == 1) << i;
-    EXPECT_TRUE(s.PtrFt[1]->isChecked());
-    EXPECT_EQ(s.InSy->text(), "$");
-    EXPECT_EQ(s.InMyName->text(), "Ann Lee");
-    EXPECT_EQ(s.Frame1->title(), "Change interest compound period");
-    EXPECT_EQ(s.Frame3->title(), "Change interest rate factor - days");
-    EXPECT_EQ(s.Frame2->title(), "Change printer fonts");
-    EXPECT_EQ(s.CPeriod[4]->text(), "Annual");
-    EXPECT_EQ(s.IRFactor[0]->text(), "365.25");
-    EXPECT_EQ(s.PtrFt[1]->text(), "Courier New 11 point font.");
-    EXPECT_EQ(s.ExitFonts->text(), "E&xit to Menu");
-    EXPECT_FALSE(s.ExitFonts->isDefault());
-    EXPECT_FALSE(s.ExitFonts->autoDefault());
-    EXPECT_EQ(s.InSy->maxLength(), 1);
-    EXPECT_EQ(s.InMyName->maxLength(), 82);
+        EXPECT_EQ(RateFactorOption(s, i)->isChecked(), i == 1) << i;
+    // Five compounding choices, seven rate factors, two printer fonts: no more.
+    EXPECT_EQ(s.findChild<QRadioButton*>(QStringLiteral("compoundingOption5")), nullptr);
+    EXPECT_EQ(s.findChild<QRadioButton*>(QStringLiteral("rateFactorOption7")), nullptr);
+    EXPECT_EQ(s.findChild<QRadioButton*>(QStringLiteral("printerFontOption2")), nullptr);
+    EXPECT_TRUE(PrinterFontOption(s, 1)->isChecked());
+    EXPECT_EQ(SymbolField(s)->text(), "$");
+    EXPECT_EQ(NameField(s)->text(), "Ann Lee");
+    EXPECT_EQ(Group(s, "compoundingGroup")->title(), "Change interest compound period");
+    EXPECT_EQ(Group(s, "rateFactorGroup")->title(), "Change interest rate factor - days");
+    EXPECT_EQ(Group(s, "printerFontGroup")->title(), "Change printer fonts");
+    EXPECT_EQ(CompoundingOption(s, 4)->text(), "Annual");
+    EXPECT_EQ(RateFactorOption(s, 0)->text(), "365.25");
+    EXPECT_EQ(PrinterFontOption(s, 1)->text(), "Courier New 11 point font.");
+    EXPECT_EQ(ExitButton(s)->text(), "E&xit to Menu");
+    EXPECT_FALSE(ExitButton(s)->isDefault());
+    EXPECT_FALSE(ExitButton(s)->autoDefault());
+    EXPECT_EQ(SymbolField(s)->maxLength(), 1);
+    EXPECT_EQ(NameField(s)->maxLength(), 82);
 }
 
 TEST_F(PersonalizeDialogTest, EveryControlIsWholeInsideItsParent)
@@ -109,7 +144,7 @@ TEST_F(PersonalizeDialogTest, EveryControlIsWholeInsideItsParent)
             EXPECT_LE(control->sizeHint().width(), control->width()) << name.toStdString();
         }
     }
-    for (QGroupBox* frame : {s.Frame1, s.Frame2, s.Frame3})
+    for (QGroupBox* frame : {Group(s, "compoundingGroup"), Group(s, "printerFontGroup"), Group(s, "rateFactorGroup")})
         EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width() - 8);
 }
 
@@ -118,13 +153,13 @@ TEST_F(PersonalizeDialogTest, AStoredValueWithNoOptionMarksNoneOfItsGroup)
     state.DefaultCompoundIndex = 9;
     state.PrinterFontChoice = -1;
     PersonalizeDialog& s = open();
-    for (QRadioButton* option : s.CPeriod)
-        EXPECT_FALSE(option->isChecked());
-    for (QRadioButton* option : s.PtrFt)
-        EXPECT_FALSE(option->isChecked());
-    EXPECT_TRUE(s.IRFactor[1]->isChecked());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(CompoundingOption(s, i)->isChecked()) << i;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(PrinterFontOption(s, i)->isChecked()) << i;
+    EXPECT_TRUE(RateFactorOption(s, 1)->isChecked());
     // Nothing chosen, nothing changed.
-    click(s.ExitFonts);
+    click(ExitButton(s));
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("-1,\"\",\"$\",9\r\n"));
 }
 
@@ -132,11 +167,11 @@ TEST_F(PersonalizeDialogTest, EveryClickStoresItsChoiceAtOnce)
 {
     PersonalizeDialog& s = open();
     for (int i : {4, 0, 2, 1, 3}) {
-        click(s.CPeriod[i]);
+        click(CompoundingOption(s, i));
         EXPECT_EQ(state.DefaultCompoundIndex, i);
     }
     for (int i : {1, 0}) {
-        click(s.PtrFt[i]);
+        click(PrinterFontOption(s, i));
         EXPECT_EQ(state.PrinterFontChoice, i);
     }
 }
@@ -157,10 +192,10 @@ TEST_F(PersonalizeDialogTest, TheRateFactorIsAppliedWhenTheFocusLeavesItsOption)
     };
     PersonalizeDialog& s = open();
     for (const Case& c : cases) {
-        click(s.IRFactor[c.index]);
+        click(RateFactorOption(s, c.index));
         EXPECT_EQ(state.RateFactorIndex, c.index);
         EXPECT_NE(state.DaysInYear, c.days) << "applied only when the focus leaves the option";
-        s.InMyName->setFocus(Qt::TabFocusReason);
+        NameField(s)->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(state.DaysInYear, c.days);
         EXPECT_DOUBLE_EQ(state.TwoWeekPeriodsPerYear, c.twoWeek);
         EXPECT_DOUBLE_EQ(state.OneWeekPeriodsPerYear, c.oneWeek);
@@ -170,8 +205,8 @@ TEST_F(PersonalizeDialogTest, TheRateFactorIsAppliedWhenTheFocusLeavesItsOption)
 TEST_F(PersonalizeDialogTest, ArrowKeysMoveTheRateFactorAndLeavingAppliesIt)
 {
     PersonalizeDialog& s = open();
-    s.IRFactor[1]->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(s.IRFactor[1], Qt::Key_Down);
+    RateFactorOption(s, 1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(RateFactorOption(s, 1), Qt::Key_Down);
     EXPECT_EQ(state.RateFactorIndex, 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(state.DaysInYear, 364.0f);
@@ -180,70 +215,70 @@ TEST_F(PersonalizeDialogTest, ArrowKeysMoveTheRateFactorAndLeavingAppliesIt)
 TEST_F(PersonalizeDialogTest, TheBoxesAreStoredWhenTheFocusLeavesThem)
 {
     PersonalizeDialog& s = open();
-    s.InSy->setFocus(Qt::TabFocusReason);
-    s.InSy->selectAll();
-    QTest::keyClicks(s.InSy, "£");
+    SymbolField(s)->setFocus(Qt::TabFocusReason);
+    SymbolField(s)->selectAll();
+    QTest::keyClicks(SymbolField(s), "£");
     EXPECT_EQ(state.CurrencySymbol, "$") << "not before leaving";
-    s.InMyName->setFocus(Qt::TabFocusReason);
+    NameField(s)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(state.CurrencySymbol, "£");
-    QTest::keyClicks(s.InMyName, "Ann <Lee>, Jr.");
-    QTest::keyClick(s.InMyName, Qt::Key_Return);
+    QTest::keyClicks(NameField(s), "Ann <Lee>, Jr.");
+    QTest::keyClick(NameField(s), Qt::Key_Return);
     EXPECT_TRUE(s.isVisible()) << "Enter in a box does not leave the screen";
-    s.InSy->setFocus(Qt::TabFocusReason);
+    SymbolField(s)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(state.UserName, "Ann <Lee>, Jr.");
-    QTest::keyClick(s.InSy, Qt::Key_Backspace);
-    s.InMyName->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(SymbolField(s), Qt::Key_Backspace);
+    NameField(s)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(state.CurrencySymbol, "") << "the symbol may be emptied";
 }
 
 TEST_F(PersonalizeDialogTest, DoubleQuotesNeverEnterTheBoxes)
 {
     PersonalizeDialog& s = open();
-    s.InMyName->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(s.InMyName, "Ann \"Nan\" Lee");
-    EXPECT_EQ(s.InMyName->text(), "Ann Nan Lee");
+    NameField(s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(NameField(s), "Ann \"Nan\" Lee");
+    EXPECT_EQ(NameField(s)->text(), "Ann Nan Lee");
     EXPECT_EQ(messages.beeps, 2);
 
     QApplication::clipboard()->setText("\"Lee, Ann\"");
-    s.InMyName->clear();
-    QTest::keyClick(s.InMyName, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(s.InMyName->text(), "Lee, Ann");
+    NameField(s)->clear();
+    QTest::keyClick(NameField(s), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(NameField(s)->text(), "Lee, Ann");
 
     // A pasted "€" keeps its symbol within the one-character box.
     QApplication::clipboard()->setText("\"€\"");
-    s.InSy->setFocus(Qt::TabFocusReason);
-    s.InSy->clear();
-    QTest::keyClick(s.InSy, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(s.InSy->text(), "€");
+    SymbolField(s)->setFocus(Qt::TabFocusReason);
+    SymbolField(s)->clear();
+    QTest::keyClick(SymbolField(s), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(SymbolField(s)->text(), "€");
 
     // A dropped text loses its quotes as well.
-    s.InMyName->clear();
+    NameField(s)->clear();
     QMimeData dropped;
     dropped.setText("\"Ann\" Lee");
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(s.InMyName, &enter);
+    QApplication::sendEvent(NameField(s), &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(s.InMyName, &drop);
-    EXPECT_EQ(s.InMyName->text(), "Ann Lee");
+    QApplication::sendEvent(NameField(s), &drop);
+    EXPECT_EQ(NameField(s)->text(), "Ann Lee");
 
     // Text set from anywhere else is cleaned too.
-    s.InMyName->clear();
-    s.InMyName->insert("a\"b");
-    EXPECT_EQ(s.InMyName->text(), "ab");
+    NameField(s)->clear();
+    NameField(s)->insert("a\"b");
+    EXPECT_EQ(NameField(s)->text(), "ab");
     EXPECT_EQ(messages.asked.size(), 0u);
 }
 
 TEST_F(PersonalizeDialogTest, ExitSavesMeasuresAndCloses)
 {
     PersonalizeDialog& s = open();
-    click(s.CPeriod[2]);
-    click(s.PtrFt[1]);
-    click(s.IRFactor[6]);
-    s.InMyName->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(s.InMyName, "Lee, Ann");
+    click(CompoundingOption(s, 2));
+    click(PrinterFontOption(s, 1));
+    click(RateFactorOption(s, 6));
+    NameField(s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(NameField(s), "Lee, Ann");
     // Alt+X: the name is stored by the focus leaving the box, before the file is written.
     // (an access key presses the button visibly and clicks it a moment later)
-    QTest::keyClick(s.InMyName, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(NameField(s), Qt::Key_X, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !s.isVisible(); }, 2000));
     EXPECT_EQ(s.result(), QDialog::Accepted);
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("1,\"Lee, Ann\",\"$\",2\r\n"));
@@ -261,7 +296,7 @@ TEST_F(PersonalizeDialogTest, LeavingWithoutChangesRewritesTheSameValues)
     file.close();
     ReadPersonalSettingsFile(settingsPath, state);
     PersonalizeDialog& s = open();
-    click(s.ExitFonts);
+    click(ExitButton(s));
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("1,\"Ann Lee\",\"$\",2\r\n"));
 }
 
@@ -272,9 +307,9 @@ TEST_F(PersonalizeDialogTest, EscapeDoesNotLeaveAndACloseRequestActsAsExit)
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("<missing>"));
 
-    s.InSy->setFocus(Qt::TabFocusReason);
-    s.InSy->selectAll();
-    QTest::keyClicks(s.InSy, "R");
+    SymbolField(s)->setFocus(Qt::TabFocusReason);
+    SymbolField(s)->selectAll();
+    QTest::keyClicks(SymbolField(s), "R");
     s.close();
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("0,\"\",\"R\",0\r\n"));
@@ -285,9 +320,9 @@ TEST_F(PersonalizeDialogTest, EscapeDoesNotLeaveAndACloseRequestActsAsExit)
 TEST_F(PersonalizeDialogTest, ExitCompletesWhatLeavingWouldDoWithoutFocusEvents)
 {
     PersonalizeDialog s(state, messages, settingsPath, [] { return false; });
-    s.IRFactor[5]->setChecked(true);
-    s.InMyName->setText("Ann");
-    s.ExitFonts->click();
+    RateFactorOption(s, 5)->setChecked(true);
+    NameField(s)->setText("Ann");
+    ExitButton(s)->click();
     EXPECT_EQ(state.RateFactorIndex, 5);
     EXPECT_EQ(state.DaysInYear, 361.0f);
     EXPECT_EQ(state.UserName, "Ann");
@@ -298,7 +333,7 @@ TEST_F(PersonalizeDialogTest, AnUneditedLongSymbolFromTheFileIsKept)
 {
     state.CurrencySymbol = "US$";
     PersonalizeDialog& s = open();
-    click(s.ExitFonts);
+    click(ExitButton(s));
     EXPECT_EQ(state.CurrencySymbol, "US$");
 }
 

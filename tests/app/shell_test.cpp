@@ -1,4 +1,5 @@
 #include "app/personalize_dialog.h"
+#include "widget_lookup.h"
 #include "app/quote_free_line_edit.h"
 #include "app/shell.h"
 #include "core/shared_state.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -56,6 +58,16 @@ public:
     std::string errorText() const override { return {}; }
     std::string outputLocation() const override { return {}; }
 };
+
+// The main menu's commands and name label, found by their object names.
+QPushButton* Command(const MainMenu& menu, const char* name)
+{
+    return FindControl<QPushButton>(menu, QString::fromLatin1(name));
+}
+QLabel* UserNameLabel(const MainMenu& menu)
+{
+    return FindControl<QLabel>(menu, QStringLiteral("userNameLabel"));
+}
 
 // Runs `step` on the modal screen once it is open, and closes any window left over so a failing
 // test cannot hang in exec().
@@ -168,7 +180,7 @@ TEST_F(ShellTest, WithoutASettingsFileTheMenuShowsNoNameAndTheDefaults)
 {
     Shell& s = makeShell();
     s.start();
-    EXPECT_FALSE(s.menu().MyName->isVisible());
+    EXPECT_FALSE(UserNameLabel(s.menu())->isVisible());
     EXPECT_EQ(state.CurrencySymbol, "$");
     EXPECT_EQ(state.DefaultCompoundIndex, 0);
     EXPECT_EQ(state.PrinterFontChoice, 0);
@@ -179,7 +191,7 @@ TEST_F(ShellTest, TheNameIsShownAsPlainText)
     WriteBytes(settingsPath, "0,\"<b>Ann</b> & Lee\",\"$\",0\r\n");
     Shell& s = makeShell();
     s.start();
-    QLabel* name = s.menu().MyName;
+    QLabel* name = UserNameLabel(s.menu());
     EXPECT_TRUE(name->isVisible());
     EXPECT_EQ(name->text(), "<b>Ann</b> & Lee");
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
@@ -191,10 +203,10 @@ TEST_F(ShellTest, ALongNameStaysInsideTheMenu)
     WriteBytes(settingsPath, "0,\"" + QByteArray(82, 'W') + "\",\"$\",0\r\n");
     Shell& s = makeShell();
     s.start();
-    const QRect label = s.menu().MyName->geometry();
+    const QRect label = UserNameLabel(s.menu())->geometry();
     EXPECT_GE(label.left(), 0);
     EXPECT_LE(label.right(), s.menu().width());
-    EXPECT_EQ(s.menu().MyName->accessibleName(), QString(82, 'W'));
+    EXPECT_EQ(UserNameLabel(s.menu())->accessibleName(), QString(82, 'W'));
 }
 
 TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
@@ -213,40 +225,40 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
     EXPECT_EQ(menu.palette().color(QPalette::Window), Colours::Blue);
     EXPECT_EQ(s.backdrop().palette().color(QPalette::Window), Colours::Blue);
 
-    struct Command
+    struct Expected
     {
-        QPushButton* button;
         const char* name;
         const char* caption;
         QRect twips;
     };
-    const Command commands[] = {
-        {menu.MortCalc, "MortCalc", "Mortgage &Tables", {3495, 800, 2800, 500}},
-        {menu.CompMort, "CompMort", "Mortgage &Comparisons", {3500, 1600, 2800, 500}},
-        {menu.HowUse, "HowUse", "&How to Use the Program", {3500, 2400, 2800, 495}},
-        {menu.PtrFnt, "PtrFnt", "&Personalize Settings", {3495, 3200, 2800, 510}},
-        {menu.EndMort, "EndMort", "E&xit Program", {3500, 4800, 2800, 500}},
+    const Expected commands[] = {
+        {"tablesButton", "Mortgage &Tables", {3495, 800, 2800, 500}},
+        {"comparisonsButton", "Mortgage &Comparisons", {3500, 1600, 2800, 500}},
+        {"howToUseButton", "&How to Use the Program", {3500, 2400, 2800, 495}},
+        {"personalizeButton", "&Personalize Settings", {3495, 3200, 2800, 510}},
+        {"exitButton", "E&xit Program", {3500, 4800, 2800, 500}},
     };
-    for (const Command& c : commands) {
-        EXPECT_EQ(c.button->objectName(), c.name);
-        EXPECT_EQ(c.button->text(), c.caption);
-        EXPECT_FALSE(c.button->accessibleName().isEmpty());
-        EXPECT_EQ(c.button->geometry(), TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
+    for (const Expected& c : commands) {
+        QPushButton* button = Command(menu, c.name);
+        EXPECT_EQ(button->text(), c.caption);
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+        EXPECT_EQ(button->geometry(), TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
         // Every caption fits its button.
-        EXPECT_LE(c.button->fontMetrics().horizontalAdvance(QString(c.caption).remove('&')), c.button->width())
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(c.caption).remove('&')), button->width())
             << c.name;
     }
+    EXPECT_EQ(static_cast<std::size_t>(menu.findChildren<QPushButton*>().size()), std::size(commands)) << "five commands, no more";
 }
 
 TEST_F(ShellTest, TheCalculationScreensOpenWithTheMenuHidden)
 {
     Shell& s = makeShell();
     s.start();
-    s.menu().MortCalc->click();
+    Command(s.menu(), "tablesButton")->click();
     EXPECT_FALSE(s.menu().isVisible());
     EXPECT_EQ(opened, std::vector<std::string>{"tables"});
     s.menu().show();
-    s.menu().CompMort->click();
+    Command(s.menu(), "comparisonsButton")->click();
     EXPECT_FALSE(s.menu().isVisible());
     EXPECT_EQ(opened, (std::vector<std::string>{"tables", "comparisons"}));
     EXPECT_TRUE(s.backdrop().isVisible());
@@ -258,7 +270,7 @@ TEST_F(ShellTest, TheHelpCommandStartsTheViewerAndReturnsAtOnce)
     s.start();
     QElapsedTimer timer;
     timer.start();
-    s.menu().HowUse->click();
+    Command(s.menu(), "howToUseButton")->click();
     EXPECT_LT(timer.elapsed(), 1000);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].program, "/opt/norvane/norvane-help");
@@ -267,7 +279,7 @@ TEST_F(ShellTest, TheHelpCommandStartsTheViewerAndReturnsAtOnce)
     EXPECT_TRUE(s.menu().isVisible());
     EXPECT_TRUE(s.menu().isEnabled());
     // The menu stays usable: the next command works while the help is open.
-    s.menu().MortCalc->click();
+    Command(s.menu(), "tablesButton")->click();
     EXPECT_EQ(opened, std::vector<std::string>{"tables"});
 }
 
@@ -276,7 +288,7 @@ TEST_F(ShellTest, AHelpViewerThatCannotStartIsReported)
     launcher.succeed = false;
     Shell& s = makeShell();
     s.start();
-    s.menu().HowUse->click();
+    Command(s.menu(), "howToUseButton")->click();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text,
               "The help could not be shown: the help viewer norvane-help could not be started.");
@@ -290,7 +302,7 @@ TEST_F(ShellTest, ExitProgramAndACloseRequestEndWithoutSaving)
     Shell& s = makeShell();
     s.start();
     state.UserName = "changed";
-    s.menu().EndMort->click();
+    Command(s.menu(), "exitButton")->click();
     EXPECT_EQ(exits, 1);
     s.menu().close();
     EXPECT_EQ(exits, 2);
@@ -308,7 +320,7 @@ TEST_F(ShellTest, EndProgramEndsTheRunningProgramAlthoughTheBackdropStays)
     Shell& s = makeShell();
     s.start();
     const std::function<void()> ways[] = {
-        [&s] { s.menu().EndMort->click(); },
+        [&s] { Command(s.menu(), "exitButton")->click(); },
         [&s] { s.menu().close(); },
     };
     for (const auto& end : ways) {
@@ -335,28 +347,28 @@ TEST_F(ShellTest, TheMenuIsHiddenWhilePersonalizeIsOpenAndShownAfter)
         menuVisibleDuring = s.menu().isVisible();
         if (!personalize)
             return;
-        personalize->InMyName->setText("Ann Lee");
-        personalize->IRFactor[6]->click();
-        personalize->ExitFonts->click();
+        FindControl<QuoteFreeLineEdit>(*personalize, QStringLiteral("nameField"))->setText("Ann Lee");
+        FindControl<QRadioButton>(*personalize, QStringLiteral("rateFactorOption6"))->click();
+        FindControl<QPushButton>(*personalize, QStringLiteral("exitButton"))->click();
     });
-    s.menu().PtrFnt->click();
+    Command(s.menu(), "personalizeButton")->click();
     EXPECT_TRUE(sawPersonalize);
     EXPECT_FALSE(menuVisibleDuring);
     EXPECT_TRUE(s.menu().isVisible());
-    EXPECT_TRUE(s.menu().MyName->isVisible());
-    EXPECT_EQ(s.menu().MyName->text(), "Ann Lee");
+    EXPECT_TRUE(UserNameLabel(s.menu())->isVisible());
+    EXPECT_EQ(UserNameLabel(s.menu())->text(), "Ann Lee");
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("0,\"Ann Lee\",\"$\",0\r\n"));
     EXPECT_EQ(state.DaysInYear, 360.0f);
 
     // Emptying the name hides the label.
     WhenModalOpens([](QWidget* modal) {
         if (auto* personalize = qobject_cast<PersonalizeDialog*>(modal)) {
-            personalize->InMyName->setText("");
-            personalize->ExitFonts->click();
+            FindControl<QuoteFreeLineEdit>(*personalize, QStringLiteral("nameField"))->setText("");
+            FindControl<QPushButton>(*personalize, QStringLiteral("exitButton"))->click();
         }
     });
-    s.menu().PtrFnt->click();
-    EXPECT_FALSE(s.menu().MyName->isVisible());
+    Command(s.menu(), "personalizeButton")->click();
+    EXPECT_FALSE(UserNameLabel(s.menu())->isVisible());
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("0,\"\",\"$\",0\r\n"));
 }
 
@@ -367,15 +379,15 @@ TEST_F(ShellTest, SettingsSurviveARestartButTheRateFactorDoesNot)
         s.start();
         WhenModalOpens([](QWidget* modal) {
             if (auto* personalize = qobject_cast<PersonalizeDialog*>(modal)) {
-                personalize->CPeriod[4]->click();
-                personalize->PtrFt[1]->click();
-                personalize->IRFactor[6]->click();
-                personalize->InSy->setText("");
-                personalize->InMyName->setText("Lee, Ann");
-                personalize->ExitFonts->click();
+                FindControl<QRadioButton>(*personalize, QStringLiteral("compoundingOption4"))->click();
+                FindControl<QRadioButton>(*personalize, QStringLiteral("printerFontOption1"))->click();
+                FindControl<QRadioButton>(*personalize, QStringLiteral("rateFactorOption6"))->click();
+                FindControl<QuoteFreeLineEdit>(*personalize, QStringLiteral("symbolField"))->setText("");
+                FindControl<QuoteFreeLineEdit>(*personalize, QStringLiteral("nameField"))->setText("Lee, Ann");
+                FindControl<QPushButton>(*personalize, QStringLiteral("exitButton"))->click();
             }
         });
-        s.menu().PtrFnt->click();
+        Command(s.menu(), "personalizeButton")->click();
         EXPECT_EQ(state.DaysInYear, 360.0f);
         EXPECT_EQ(state.CurrencySymbol, "") << "empty for the rest of this run";
     }
@@ -391,7 +403,7 @@ TEST_F(ShellTest, SettingsSurviveARestartButTheRateFactorDoesNot)
     EXPECT_EQ(state.PrinterFontChoice, 1);
     EXPECT_EQ(state.UserName, "Lee, Ann");
     EXPECT_EQ(state.CurrencySymbol, "$") << "an empty symbol comes back as $";
-    EXPECT_EQ(next.menu().MyName->text(), "Lee, Ann");
+    EXPECT_EQ(UserNameLabel(next.menu())->text(), "Lee, Ann");
 }
 
 } // namespace

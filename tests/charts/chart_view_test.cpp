@@ -1,5 +1,5 @@
-// The chart control: how numbered settings land on points, what the draw command shows, and that
-// both forms draw something visible and different, in colour and in shades of grey.
+// The chart widget: it shows the picture it is handed, and both forms draw something visible and
+// different, in colour and in shades of grey.
 
 #include "charts/chart_view.h"
 
@@ -9,34 +9,22 @@
 
 namespace {
 
-namespace S = ChartSetting;
-
-// Loads a chart the way the Charts screen does and draws it.
-void Load(ChartView& chart, const QString& axisTitle, const QStringList& labels,
-          const std::vector<double>& values, int type, int colour)
-{
-    const int n = static_cast<int>(values.size());
-    chart.setSetting(S::CurrentPoint, 1);
-    chart.setSetting(S::PointCount, n);
-    chart.setSetting(S::Title, QStringLiteral("Mortgage balance at start of each Year"));
-    if (!axisTitle.isEmpty())
-        chart.setSetting(S::ValueAxisTitle, axisTitle);
-    chart.setSetting(S::GridLines, 1);
-    chart.setSetting(S::AutoAdvance, 1);
-    chart.setSetting(S::Colour, colour);
-    for (const QString& label : labels)
-        chart.setSetting(S::PointLabel, label);
-    chart.setSetting(S::PointCount, n);
-    chart.setSetting(S::CurrentPoint, 1);
-    chart.setSetting(S::AutoAdvance, 1);
-    for (double v : values)
-        chart.setSetting(S::PointValue, v);
-    chart.setSetting(S::ChartType, type);
-    chart.setSetting(S::Draw, 2);
-}
-
 const QStringList BalanceLabels{"1", "2", "3", "4", "5"};
 const std::vector<double> BalanceValues{100000.0, 82514.33, 63176.9, 41791.12, 18141.07};
+
+// The balance chart of a five-year loan, in the given form.
+ChartPicture BalancePicture(const QString& axisTitle, bool threeD, bool colour)
+{
+    ChartPicture picture;
+    picture.title = QStringLiteral("Mortgage balance at start of each Year");
+    picture.valueAxisTitle = axisTitle;
+    picture.labels = BalanceLabels;
+    picture.values = BalanceValues;
+    picture.threeD = threeD;
+    picture.colour = colour;
+    picture.gridLines = true;
+    return picture;
+}
 
 int DistinctPixels(const QImage& a, const QImage& b)
 {
@@ -69,78 +57,23 @@ int ColouredPixels(const QImage& image)
 
 } // namespace
 
-TEST(ChartView, PerPointWritesMoveOnAndWrapAfterTheLastPoint)
+TEST(ChartView, ShowsExactlyThePictureHandedOverInPlaceOfTheOneBefore)
 {
     ChartView chart;
-    chart.setSetting(S::PointCount, 3);
-    chart.setSetting(S::CurrentPoint, 1);
-    chart.setSetting(S::AutoAdvance, 1);
-    for (const char* label : {"a", "b", "c", "d"})
-        chart.setSetting(S::PointLabel, QString::fromLatin1(label));
-    chart.setSetting(S::Draw, 2);
-    EXPECT_EQ(chart.shown().labels, (QStringList{"d", "b", "c"}));
-    EXPECT_EQ(chart.setting(S::CurrentPoint).toInt(), 2);
-}
-
-TEST(ChartView, WithoutAutoAdvanceEveryWriteLandsOnTheCurrentPoint)
-{
-    ChartView chart;
-    chart.setSetting(S::PointCount, 3);
-    chart.setSetting(S::CurrentPoint, 2);
-    chart.setSetting(S::PointValue, 5.0);
-    chart.setSetting(S::PointValue, 7.0);
-    chart.setSetting(S::Draw, 2);
-    EXPECT_EQ(chart.shown().values, (std::vector<double>{0.0, 7.0, 0.0}));
-}
-
-TEST(ChartView, PointTextsOfBothKindsLabelThePoints)
-{
-    ChartView chart;
-    chart.setSetting(S::PointCount, 2);
-    chart.setSetting(S::AutoAdvance, 1);
-    chart.setSetting(S::PointName, QStringLiteral("Row  1"));
-    chart.setSetting(S::PointLabel, QStringLiteral("2"));
-    chart.setSetting(S::Draw, 2);
-    EXPECT_EQ(chart.shown().labels, (QStringList{"Row  1", "2"}));
-}
-
-TEST(ChartView, RewritingThePointCountKeepsTheLabels)
-{
-    ChartView chart;
-    Load(chart, QString(), BalanceLabels, BalanceValues, 3, 1);
-    EXPECT_EQ(chart.shown().labels, BalanceLabels);
-    EXPECT_EQ(chart.shown().values, BalanceValues);
-    EXPECT_EQ(chart.setting(S::PointCount).toInt(), 5);
-}
-
-TEST(ChartView, NothingChangesOnShowUntilTheDrawCommand)
-{
-    ChartView chart;
-    Load(chart, QString(), BalanceLabels, BalanceValues, 3, 0);
-    ASSERT_FALSE(chart.shown().threeD);
-    chart.setSetting(S::Colour, 1);
-    chart.setSetting(S::ChartType, 4);
-    EXPECT_FALSE(chart.shown().threeD);
-    EXPECT_FALSE(chart.shown().colour);
-    EXPECT_EQ(chart.drawCount(), 1);
-    chart.setSetting(S::Draw, 3);
-    EXPECT_TRUE(chart.shown().threeD);
-    EXPECT_TRUE(chart.shown().colour);
-    EXPECT_EQ(chart.shown().labels, BalanceLabels);
-    EXPECT_EQ(chart.drawCount(), 2);
-}
-
-TEST(ChartView, WritesAreKeptInOrderWithTheirValues)
-{
-    ChartView chart;
-    chart.setSetting(S::Title, QStringLiteral("T"));
-    chart.setSetting(99, 4);  // unknown: kept, otherwise ignored
-    chart.setSetting(S::PointCount, 2);
-    ASSERT_EQ(chart.writes().size(), 3u);
-    EXPECT_EQ(chart.writes()[0].setting, S::Title);
-    EXPECT_EQ(chart.writes()[0].value.toString(), QStringLiteral("T"));
-    EXPECT_EQ(chart.writes()[1].setting, 99);
-    EXPECT_EQ(chart.writes()[2].value.toInt(), 2);
+    EXPECT_EQ(chart.picture(), ChartPicture{}) << "nothing is shown before a picture is handed over";
+    const ChartPicture pictures[] = {
+        BalancePicture(QString(), false, false),
+        BalancePicture(QStringLiteral("Value $"), true, true),
+        // Fewer points, other labels: nothing of the picture before remains.
+        {QStringLiteral(" Total mortgage interest paid"), QStringLiteral("Value $"), {"Row  1", ""},
+         {172610.25, 0.0}, false, true, true},
+        ChartPicture{},
+    };
+    for (const ChartPicture& picture : pictures) {
+        chart.setPicture(picture);
+        EXPECT_EQ(chart.picture(), picture) << picture.title.toStdString();
+        EXPECT_EQ(chart.accessibleDescription(), picture.title.trimmed());
+    }
 }
 
 TEST(ChartView, AxisAmounts)
@@ -172,11 +105,11 @@ TEST(ChartView, AxisAmounts)
 TEST(ChartView, BothFormsDrawSomethingAndDifferFromEachOther)
 {
     const QSize size(630, 395);
-    for (int colour : {0, 1}) {
+    for (bool colour : {false, true}) {
         ChartView flat;
         ChartView deep;
-        Load(flat, QStringLiteral("Value $"), BalanceLabels, BalanceValues, 3, colour);
-        Load(deep, QStringLiteral("Value $"), BalanceLabels, BalanceValues, 4, colour);
+        flat.setPicture(BalancePicture(QStringLiteral("Value $"), false, colour));
+        deep.setPicture(BalancePicture(QStringLiteral("Value $"), true, colour));
         const QImage flatImage = flat.renderImage(size);
         const QImage deepImage = deep.renderImage(size);
         EXPECT_GT(NonWhitePixels(flatImage), size.width() * size.height() / 10) << colour;
@@ -185,16 +118,16 @@ TEST(ChartView, BothFormsDrawSomethingAndDifferFromEachOther)
     }
 }
 
-TEST(ChartView, ColourSettingZeroDrawsOnlyGreysAndOneDrawsColours)
+TEST(ChartView, AGreyPictureDrawsOnlyGreysAndAColourPictureColours)
 {
     const QSize size(630, 395);
-    for (int type : {3, 4}) {
+    for (bool threeD : {false, true}) {
         ChartView grey;
         ChartView colour;
-        Load(grey, QStringLiteral("Value $"), BalanceLabels, BalanceValues, type, 0);
-        Load(colour, QStringLiteral("Value $"), BalanceLabels, BalanceValues, type, 1);
-        EXPECT_EQ(ColouredPixels(grey.renderImage(size)), 0) << type;
-        EXPECT_GT(ColouredPixels(colour.renderImage(size)), size.width() * size.height() / 20) << type;
+        grey.setPicture(BalancePicture(QStringLiteral("Value $"), threeD, false));
+        colour.setPicture(BalancePicture(QStringLiteral("Value $"), threeD, true));
+        EXPECT_EQ(ColouredPixels(grey.renderImage(size)), 0) << threeD;
+        EXPECT_GT(ColouredPixels(colour.renderImage(size)), size.width() * size.height() / 20) << threeD;
     }
 }
 
@@ -203,20 +136,35 @@ TEST(ChartView, TheValueAxisTitleIsDrawnWhenGiven)
     const QSize size(630, 395);
     ChartView without;
     ChartView with;
-    Load(without, QString(), BalanceLabels, BalanceValues, 3, 1);
-    Load(with, QStringLiteral("Value $"), BalanceLabels, BalanceValues, 3, 1);
-    EXPECT_EQ(with.shown().valueAxisTitle, QStringLiteral("Value $"));
+    without.setPicture(BalancePicture(QString(), false, true));
+    with.setPicture(BalancePicture(QStringLiteral("Value $"), false, true));
+    EXPECT_EQ(with.picture().valueAxisTitle, QStringLiteral("Value $"));
     // The title stands in a strip along the left edge, beside the amounts.
     const QImage a = without.renderImage(size).copy(0, 0, 40, size.height());
     const QImage b = with.renderImage(size).copy(0, 0, 40, size.height());
     EXPECT_GT(DistinctPixels(a, b), 100);
 }
 
+TEST(ChartView, GridLinesAreDrawnOnlyWhenAsked)
+{
+    const QSize size(630, 395);
+    for (bool threeD : {false, true}) {
+        ChartPicture lined = BalancePicture(QString(), threeD, true);
+        ChartPicture plain = lined;
+        plain.gridLines = false;
+        ChartView a;
+        ChartView b;
+        a.setPicture(lined);
+        b.setPicture(plain);
+        EXPECT_GT(DistinctPixels(a.renderImage(size), b.renderImage(size)), 200) << threeD;
+    }
+}
+
 TEST(ChartView, TheWidgetPaintsTheSameChartThroughGrab)
 {
     ChartView chart;
     chart.resize(630, 395);
-    Load(chart, QString(), BalanceLabels, BalanceValues, 4, 1);
+    chart.setPicture(BalancePicture(QString(), true, true));
     const QImage grabbed = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(grabbed.size(), QSize(630, 395));
     EXPECT_EQ(DistinctPixels(grabbed, chart.renderImage(grabbed.size())), 0);
@@ -225,12 +173,19 @@ TEST(ChartView, TheWidgetPaintsTheSameChartThroughGrab)
 TEST(ChartView, AnEmptyChartDrawsWithoutFailing)
 {
     ChartView chart;
-    chart.setSetting(S::Draw, 2);
+    chart.setPicture(ChartPicture{});
     const QImage image = chart.renderImage(QSize(300, 200));
     EXPECT_EQ(image.size(), QSize(300, 200));
-    chart.setSetting(S::PointCount, 1);
-    chart.setSetting(S::PointValue, 0.0);
-    chart.setSetting(S::ChartType, 4);
-    chart.setSetting(S::Draw, 3);
+    ChartPicture zero;
+    zero.labels = QStringList{QString()};
+    zero.values = {0.0};
+    zero.threeD = true;
+    chart.setPicture(zero);
     EXPECT_EQ(chart.renderImage(QSize(20, 20)).size(), QSize(20, 20));
+    // Labels and values of unequal number draw without failing too.
+    ChartPicture uneven = BalancePicture(QString(), true, true);
+    uneven.labels.append(QStringLiteral("6"));
+    uneven.values.pop_back();
+    chart.setPicture(uneven);
+    EXPECT_GT(NonWhitePixels(chart.renderImage(QSize(630, 395))), 630 * 395 / 10);
 }

@@ -1,5 +1,5 @@
-// The Charts screen: what it hands the chart control, in which order, the switching commands,
-// printing the window's picture and going back to the calling screen.
+// The Charts screen: the picture it hands its chart, the switching commands, printing the
+// window's picture and going back to the calling screen.
 
 #include "charts/chart_view.h"
 #include "charts/charts_screen.h"
@@ -8,6 +8,7 @@
 #include "platform/message_boxes.h"
 #include "platform/printer.h"
 #include "platform/services.h"
+#include "widget_lookup.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -19,10 +20,23 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ostream>
+
+// A picture as text, so that a failing comparison shows what differs.
+void PrintTo(const ChartPicture& picture, std::ostream* out)
+{
+    *out << "{title \"" << picture.title.toStdString() << "\", axis \"" << picture.valueAxisTitle.toStdString()
+         << "\", labels [";
+    for (const QString& label : picture.labels)
+        *out << '"' << label.toStdString() << "\" ";
+    *out << "], values [";
+    for (double value : picture.values)
+        *out << value << ' ';
+    *out << "], threeD " << picture.threeD << ", colour " << picture.colour << ", gridLines " << picture.gridLines
+         << '}';
+}
 
 namespace {
-
-namespace S = ChartSetting;
 
 class FakePrinter : public Printer
 {
@@ -58,29 +72,29 @@ public:
     std::string location;
 };
 
-// A written setting as "number=value", so whole sequences compare and print readably.
-using Written = std::vector<std::string>;
+using Kind = ::ChartsScreen::ShownChart;
 
-std::string Text(const ChartView::Write& write)
+const QString BalanceTitle = QStringLiteral("Mortgage balance at start of each Year");
+const QString ComparisonTitle = QStringLiteral(" Total mortgage interest paid");
+
+ChartPicture Picture(const QString& title, const QString& axisTitle, const QStringList& labels,
+                     const std::vector<double>& values, bool threeD, bool colour)
 {
-    QString value = write.value.toString();
-    if (write.value.typeId() == QMetaType::Double)
-        value = QString::number(write.value.toDouble(), 'f', 4);
-    return std::to_string(write.setting) + "=" + value.toStdString();
+    ChartPicture picture;
+    picture.title = title;
+    picture.valueAxisTitle = axisTitle;
+    picture.labels = labels;
+    picture.values = values;
+    picture.threeD = threeD;
+    picture.colour = colour;
+    picture.gridLines = true;
+    return picture;
 }
 
-Written WritesOf(const ChartView& chart)
-{
-    Written out;
-    for (const auto& w : chart.writes())
-        out.push_back(Text(w));
-    return out;
-}
-
-class ChartsScreen : public ::testing::Test
+class ChartsScreenTest : public ::testing::Test
 {
 protected:
-    ChartsScreen() { state.CurrencySymbol = "$"; }
+    ChartsScreenTest() { state.CurrencySymbol = "$"; }
 
     // A three-year loan in the Annual Totals view, as the Mortgage Tables screen leaves it.
     void CalculatedTables(int years = 3)
@@ -113,16 +127,17 @@ protected:
         state.ChartTitle = " Total mortgage interest paid";
     }
 
-    ChartsScreen* Open()
+    ::ChartsScreen* Open()
     {
-        auto* screen = new ChartsScreen(services, &caller);
+        auto* screen = new ::ChartsScreen(services, &caller);
         opened = screen;
         screen->show();
         return screen;
     }
 
-    ChartView* Chart() { return opened->findChild<ChartView*>(QStringLiteral("Graph1")); }
-    QPushButton* Button(const char* name) { return opened->findChild<QPushButton*>(QLatin1String(name)); }
+    ChartView* Chart() { return FindControl<ChartView>(*opened, QStringLiteral("chartView")); }
+    const ChartPicture& Shown() { return Chart()->picture(); }
+    QPushButton* Button(const char* name) { return FindControl<QPushButton>(*opened, QString::fromLatin1(name)); }
 
     void TearDown() override { delete opened.data(); }
 
@@ -132,49 +147,41 @@ protected:
     ScriptedLauncher launcher;
     Services services{state, messages, printer, launcher, {}, {}};
     QWidget caller;
-    QPointer<ChartsScreen> opened;
+    QPointer<::ChartsScreen> opened;
 };
 
-TEST_F(ChartsScreen, BalanceChartSettingsArriveInTheWrittenOrder)
+TEST_F(ChartsScreenTest, TheBalanceChartAndItsThreeDimensionalForm)
 {
     CalculatedTables();
     Open();
-    const Written expected{
-        "31=1", "30=3", "18=Mortgage balance at start of each Year", "27=1", "1=1", "36=0",
-        "25=1", "25=2", "25=3",
-        "30=3", "31=1", "1=1",
-        "16=100000.0000", "16=70000.0000", "16=36000.0000",
-        "19=3", "7=2"};
-    EXPECT_EQ(WritesOf(*Chart()), expected);
-    EXPECT_EQ(Chart()->shown().title, QStringLiteral("Mortgage balance at start of each Year"));
-    EXPECT_TRUE(Chart()->shown().valueAxisTitle.isEmpty());
-    EXPECT_EQ(opened->chartKind(), ChartsScreen::KindBalance2D);
+    const ChartPicture flat =
+        Picture(BalanceTitle, QString(), {"1", "2", "3"}, {100000.0, 70000.0, 36000.0}, false, false);
+    EXPECT_EQ(Shown(), flat);
+    EXPECT_EQ(opened->shownChart(), Kind::Balance2D);
 
-    Chart()->clearWrites();
-    QTest::mouseClick(Button("ThreeDee"), Qt::LeftButton);
-    EXPECT_EQ(WritesOf(*Chart()), (Written{"36=0", "19=4", "7=3"}));
-    EXPECT_TRUE(Chart()->shown().threeD);
+    // The same titles and points, with depth on the bars.
+    QTest::mouseClick(Button("threeDButton"), Qt::LeftButton);
+    ChartPicture deep = flat;
+    deep.threeD = true;
+    EXPECT_EQ(Shown(), deep);
 }
 
-TEST_F(ChartsScreen, ComparisonChartSettingsArriveInTheWrittenOrder)
+TEST_F(ChartsScreenTest, TheComparisonChartAndItsThreeDimensionalForm)
 {
     CalculatedComparisons(3);
     Open();
-    const Written expected{
-        "31=1", "30=3", "18= Total mortgage interest paid", "26=Value $", "27=1", "1=1", "36=0",
-        "28=Row  1", "28=Row  2", "28=Row  3",
-        "30=3", "31=1", "1=1",
-        "16=172610.2500", "16=98040.5000", "16=120000.0000",
-        "19=3", "7=2"};
-    EXPECT_EQ(WritesOf(*Chart()), expected);
-    EXPECT_EQ(opened->chartKind(), ChartsScreen::KindComparison2D);
+    const ChartPicture flat = Picture(ComparisonTitle, QStringLiteral("Value $"), {"Row  1", "Row  2", "Row  3"},
+                                      {172610.25, 98040.5, 120000.0}, false, false);
+    EXPECT_EQ(Shown(), flat);
+    EXPECT_EQ(opened->shownChart(), Kind::Comparison2D);
 
-    Chart()->clearWrites();
-    QTest::mouseClick(Button("ThreeDee"), Qt::LeftButton);
-    EXPECT_EQ(WritesOf(*Chart()), (Written{"36=0", "19=4", "7=3"}));
+    QTest::mouseClick(Button("threeDButton"), Qt::LeftButton);
+    ChartPicture deep = flat;
+    deep.threeD = true;
+    EXPECT_EQ(Shown(), deep);
 }
 
-TEST_F(ChartsScreen, AOnePointSeriesIsDrawnAsTwoPoints)
+TEST_F(ChartsScreenTest, AOnePointSeriesIsDrawnAsTwoPoints)
 {
     struct Case
     {
@@ -196,14 +203,14 @@ TEST_F(ChartsScreen, AOnePointSeriesIsDrawnAsTwoPoints)
         else
             CalculatedComparisons(1);
         Open();
-        EXPECT_EQ(Chart()->setting(S::PointCount).toInt(), 2) << c.fromTables;
-        EXPECT_EQ(Chart()->shown().labels, c.labels) << c.fromTables;
-        EXPECT_EQ(Chart()->shown().values, c.values) << c.fromTables;
+        EXPECT_EQ(Shown().values.size(), 2u) << c.fromTables;
+        EXPECT_EQ(Shown().labels, c.labels) << c.fromTables;
+        EXPECT_EQ(Shown().values, c.values) << c.fromTables;
         delete opened.data();
     }
 }
 
-TEST_F(ChartsScreen, TheValueAxisTitleCarriesTheCurrencySymbol)
+TEST_F(ChartsScreenTest, TheValueAxisTitleCarriesTheCurrencySymbol)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"$", "Value $"},
@@ -214,17 +221,17 @@ TEST_F(ChartsScreen, TheValueAxisTitleCarriesTheCurrencySymbol)
         CalculatedComparisons(2);
         state.CurrencySymbol = symbol;
         Open();
-        EXPECT_EQ(Chart()->shown().valueAxisTitle, QString::fromUtf8(title)) << symbol;
+        EXPECT_EQ(Shown().valueAxisTitle, QString::fromUtf8(title)) << symbol;
         delete opened.data();
     }
 }
 
-TEST_F(ChartsScreen, ChartKindAndTheSwitchingCommands)
+TEST_F(ChartsScreenTest, TheShownChartAndTheSwitchingCommands)
 {
     struct Step
     {
         const char* click;  // nullptr: the state right after opening
-        int kind;
+        Kind kind;
         bool twoDEnabled;
         bool threeDEnabled;
     };
@@ -234,9 +241,10 @@ TEST_F(ChartsScreen, ChartKindAndTheSwitchingCommands)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {true, {{nullptr, 3, false, true}, {"ThreeDee", 5, true, false}, {"Sav2D", 3, false, true},
-                {"ThreeDee", 5, true, false}}},
-        {false, {{nullptr, 6, false, true}, {"ThreeDee", 7, true, false}, {"Sav2D", 6, false, true}}},
+        {true, {{nullptr, Kind::Balance2D, false, true}, {"threeDButton", Kind::Balance3D, true, false},
+                {"twoDButton", Kind::Balance2D, false, true}, {"threeDButton", Kind::Balance3D, true, false}}},
+        {false, {{nullptr, Kind::Comparison2D, false, true}, {"threeDButton", Kind::Comparison3D, true, false},
+                 {"twoDButton", Kind::Comparison2D, false, true}}},
     };
     for (const Case& c : cases) {
         state = SharedState{};
@@ -250,63 +258,63 @@ TEST_F(ChartsScreen, ChartKindAndTheSwitchingCommands)
             if (step.click)
                 QTest::mouseClick(Button(step.click), Qt::LeftButton);
             const std::string where = std::string(c.fromTables ? "tables " : "comparisons ") + (step.click ? step.click : "open");
-            EXPECT_EQ(opened->chartKind(), step.kind) << where;
-            EXPECT_TRUE(Button("Sav2D")->isVisible()) << where;
-            EXPECT_EQ(Button("Sav2D")->isEnabled(), step.twoDEnabled) << where;
-            EXPECT_EQ(Button("ThreeDee")->isEnabled(), step.threeDEnabled) << where;
+            EXPECT_EQ(opened->shownChart(), step.kind) << where;
+            EXPECT_TRUE(Button("twoDButton")->isVisible()) << where;
+            EXPECT_EQ(Button("twoDButton")->isEnabled(), step.twoDEnabled) << where;
+            EXPECT_EQ(Button("threeDButton")->isEnabled(), step.threeDEnabled) << where;
             // After a switch the command that switches back has the focus.
             if (step.click) {
-                EXPECT_EQ(opened->focusWidget(), step.twoDEnabled ? Button("Sav2D") : Button("ThreeDee")) << where;
+                EXPECT_EQ(opened->focusWidget(), step.twoDEnabled ? Button("twoDButton") : Button("threeDButton")) << where;
             }
-            EXPECT_EQ(Chart()->shown().threeD, step.kind == 5 || step.kind == 7) << where;
+            EXPECT_EQ(Shown().threeD, step.kind == Kind::Balance3D || step.kind == Kind::Comparison3D) << where;
         }
         delete opened.data();
     }
 }
 
-TEST_F(ChartsScreen, WithNoSourceNothingIsLoadedAndTwoDStaysHidden)
+TEST_F(ChartsScreenTest, WithNoSourceNothingIsLoadedAndTwoDStaysHidden)
 {
     Open();
-    EXPECT_TRUE(Chart()->writes().empty());
-    EXPECT_FALSE(Button("Sav2D")->isVisible());
-    EXPECT_EQ(opened->chartKind(), 0);
+    EXPECT_EQ(Shown(), ChartPicture{});
+    EXPECT_FALSE(Button("twoDButton")->isVisible());
+    EXPECT_EQ(opened->shownChart(), Kind::None);
 }
 
-TEST_F(ChartsScreen, NoToContinueWithPrintoutChangesNothing)
+TEST_F(ChartsScreenTest, NoToContinueWithPrintoutChangesNothing)
 {
     CalculatedTables();
     state.ColourPrint = 1;
     Open();
-    QTest::mouseClick(Button("ThreeDee"), Qt::LeftButton);
-    Chart()->clearWrites();
+    QTest::mouseClick(Button("threeDButton"), Qt::LeftButton);
+    const ChartPicture before = Shown();
     const int height = opened->height();
     messages.answers = {MessageAnswer::No};
-    QTest::mouseClick(Button("Ptr"), Qt::LeftButton);
+    QTest::mouseClick(Button("printButton"), Qt::LeftButton);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("Continue with Printout."));
     EXPECT_EQ(messages.asked[0].title, QStringLiteral("Printer"));
     EXPECT_EQ(messages.asked[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(state.ColourPrint, 1);
-    EXPECT_TRUE(Chart()->writes().empty());
+    EXPECT_EQ(Shown(), before);
     EXPECT_EQ(opened->height(), height);
-    EXPECT_EQ(opened->chartKind(), ChartsScreen::KindBalance3D);
+    EXPECT_EQ(opened->shownChart(), Kind::Balance3D);
     EXPECT_TRUE(printer.images.empty());
     EXPECT_EQ(printer.endDocs, 0);
 }
 
-TEST_F(ChartsScreen, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
+TEST_F(ChartsScreenTest, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
 {
     struct Case
     {
         bool threeD;
         MessageAnswer colourAnswer;
         int colourPrint;
-        Written reload;
     };
     const Case cases[] = {
-        {true, MessageAnswer::Yes, 1, {"36=1", "19=4", "7=3"}},
-        {true, MessageAnswer::No, 0, {"36=0", "19=4", "7=3"}},
-        {false, MessageAnswer::Yes, 1, {}},
+        {true, MessageAnswer::Yes, 1},
+        {true, MessageAnswer::No, 0},
+        {false, MessageAnswer::Yes, 1},
+        {false, MessageAnswer::No, 0},
     };
     for (const Case& c : cases) {
         state = SharedState{};
@@ -317,29 +325,23 @@ TEST_F(ChartsScreen, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
         messages.asked.clear();
         Open();
         if (c.threeD)
-            QTest::mouseClick(Button("ThreeDee"), Qt::LeftButton);
-        const int kind = opened->chartKind();
+            QTest::mouseClick(Button("threeDButton"), Qt::LeftButton);
+        const Kind kind = opened->shownChart();
         const int height = opened->height();
-        Chart()->clearWrites();
         messages.answers = {MessageAnswer::Yes, c.colourAnswer};
-        QTest::mouseClick(Button("Ptr"), Qt::LeftButton);
+        QTest::mouseClick(Button("printButton"), Qt::LeftButton);
 
         ASSERT_EQ(messages.asked.size(), 2u);
         EXPECT_EQ(messages.asked[1].text, QStringLiteral("Print in Color."));
         EXPECT_EQ(messages.asked[1].title, QStringLiteral("Printer"));
         EXPECT_EQ(state.ColourPrint, c.colourPrint);
-        if (c.threeD) {
-            EXPECT_EQ(WritesOf(*Chart()), c.reload);
-            EXPECT_EQ(opened->focusWidget(), Button("Sav2D"));
-        } else {
-            // The two-dimensional chart is loaded afresh, with the new colour setting.
-            const Written writes = WritesOf(*Chart());
-            ASSERT_EQ(writes.size(), 16u);
-            EXPECT_EQ(writes[6], "36=1");
-            EXPECT_EQ(writes.back(), "7=2");
-        }
-        EXPECT_EQ(Chart()->shown().colour, c.colourPrint == 1);
-        EXPECT_EQ(opened->chartKind(), kind);
+        // The chart on show is made again with the new colour answer, in the same form.
+        const ChartPicture expected = Picture(ComparisonTitle, QStringLiteral("Value $"), {"Row  1", "Row  2"},
+                                              {172610.25, 98040.5}, c.threeD, c.colourPrint == 1);
+        EXPECT_EQ(Shown(), expected);
+        if (c.threeD)
+            EXPECT_EQ(opened->focusWidget(), Button("twoDButton"));
+        EXPECT_EQ(opened->shownChart(), kind);
 
         ASSERT_EQ(printer.images.size(), 1u);
         const int tall = static_cast<int>(std::lround(0.88 * opened->screen()->geometry().height()));
@@ -351,10 +353,10 @@ TEST_F(ChartsScreen, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         delete opened.data();
     }
-    EXPECT_EQ(printer.endDocs, 3);
+    EXPECT_EQ(printer.endDocs, 4);
 }
 
-TEST_F(ChartsScreen, AfterPrintingTheUserLearnsWhereThePdfWentOrWhyItFailed)
+TEST_F(ChartsScreenTest, AfterPrintingTheUserLearnsWhereThePdfWentOrWhyItFailed)
 {
     struct Case
     {
@@ -380,7 +382,7 @@ TEST_F(ChartsScreen, AfterPrintingTheUserLearnsWhereThePdfWentOrWhyItFailed)
         Open();
         const int height = opened->height();
         messages.answers = {MessageAnswer::Yes, MessageAnswer::No};
-        QTest::mouseClick(Button("Ptr"), Qt::LeftButton);
+        QTest::mouseClick(Button("printButton"), Qt::LeftButton);
         ASSERT_EQ(messages.asked.size(), c.message ? 3u : 2u) << c.location << c.error;
         if (c.message) {
             EXPECT_EQ(messages.asked[2].text, *c.message);
@@ -393,23 +395,23 @@ TEST_F(ChartsScreen, AfterPrintingTheUserLearnsWhereThePdfWentOrWhyItFailed)
     }
 }
 
-TEST_F(ChartsScreen, TheColourAnswerIsKeptForLaterOpenings)
+TEST_F(ChartsScreenTest, TheColourAnswerIsKeptForLaterOpenings)
 {
     CalculatedTables();
     Open();
     messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
-    QTest::mouseClick(Button("Ptr"), Qt::LeftButton);
-    QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
+    QTest::mouseClick(Button("printButton"), Qt::LeftButton);
+    QTest::mouseClick(Button("exitButton"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(opened.isNull());
 
     Open();
-    EXPECT_EQ(opened->chartKind(), ChartsScreen::KindBalance2D);
-    EXPECT_TRUE(Chart()->shown().colour);
-    EXPECT_FALSE(Chart()->shown().threeD);
+    EXPECT_EQ(opened->shownChart(), Kind::Balance2D);
+    EXPECT_TRUE(Shown().colour);
+    EXPECT_FALSE(Shown().threeD);
 }
 
-TEST_F(ChartsScreen, LeavingShowsTheCallingScreenWhichCanChartItsResultsAgain)
+TEST_F(ChartsScreenTest, LeavingShowsTheCallingScreenWhichCanChartItsResultsAgain)
 {
     struct Case
     {
@@ -427,10 +429,10 @@ TEST_F(ChartsScreen, LeavingShowsTheCallingScreenWhichCanChartItsResultsAgain)
         const int source = state.ChartSource;
         caller.hide();
         Open();
-        QTest::mouseClick(Button("ThreeDee"), Qt::LeftButton);
-        const Written firstLoad = WritesOf(*Chart());
+        const ChartPicture firstPicture = Shown();
+        QTest::mouseClick(Button("threeDButton"), Qt::LeftButton);
         if (c.byCommand)
-            QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
+            QTest::mouseClick(Button("exitButton"), Qt::LeftButton);
         else
             opened->close();  // the window manager's close request
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -442,21 +444,21 @@ TEST_F(ChartsScreen, LeavingShowsTheCallingScreenWhichCanChartItsResultsAgain)
 
         // Showing the graph again without a new calculation loads the same chart, two-dimensional.
         Open();
-        EXPECT_EQ(WritesOf(*Chart()), Written(firstLoad.begin(), firstLoad.end() - 3)) << where;
-        EXPECT_FALSE(Chart()->shown().threeD) << where;
+        EXPECT_EQ(Shown(), firstPicture) << where;
+        EXPECT_FALSE(Shown().threeD) << where;
         delete opened.data();
     }
 }
 
-TEST_F(ChartsScreen, ThePrintedPictureShowsTheChartInBothForms)
+TEST_F(ChartsScreenTest, ThePrintedPictureShowsTheChartInBothForms)
 {
     CalculatedTables();
     Open();
     messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
-    QTest::mouseClick(Button("Ptr"), Qt::LeftButton);
-    QTest::mouseClick(Button("ThreeDee"), Qt::LeftButton);
+    QTest::mouseClick(Button("printButton"), Qt::LeftButton);
+    QTest::mouseClick(Button("threeDButton"), Qt::LeftButton);
     messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
-    QTest::mouseClick(Button("Ptr"), Qt::LeftButton);
+    QTest::mouseClick(Button("printButton"), Qt::LeftButton);
     ASSERT_EQ(printer.images.size(), 2u);
     const QRect chartArea = Chart()->geometry();
     const QImage flat = printer.images[0].copy(chartArea);
