@@ -70,11 +70,7 @@ public:
     Qt::Alignment columnAlignment(int col) const { return m_model->columnAlignment(col); }
     Qt::Alignment headingAlignment(int col) const { return m_model->headingAlignment(col); }
 
-<<<<<<< HEAD
     // The current cell: where a keyboard user lands and what the screens read back.
-=======
-    // The current cell, which the cell-by-cell writers move and read.
->>>>>>> app-charts-names
     void setCurrentCell(int row, int col);
     int currentRow() const { return m_row; }
     int currentCol() const { return m_col; }
