@@ -475,8 +475,13 @@ void Enter(Entry entry, QWidget* field, const QString& text)
         QLineEdit* edit = EditOf(field);
         QMimeData data;
         data.setText(text);
-        QDropEvent drop(QPointF(edit->rect().center()), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
+        // A drag comes in over the field, then drops.
+        const QPoint at = edit->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit, &drop);
         break;
     }
@@ -537,7 +542,7 @@ TEST(EntryFields, PasteIntoAnEntryGoesInAtTheCaret)
     QTest::keyClicks(principal, "15");
     QTest::keyClick(principal, Qt::Key_Left);
     Enter(Entry::CtrlV, principal, QStringLiteral("0,00"));
-    EXPECT_EQ(principal->text(), QStringLiteral("1000005"));
+    EXPECT_EQ(principal->text(), QStringLiteral("10005"));
     EXPECT_EQ(host.clears, 1);
     EXPECT_EQ(host.messages.beeps, 1);
 }
