@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -138,10 +139,42 @@ private:
         return window;
     }
 
+    // A key or a click in two halves: the press may close the window, even delete it (a popup
+    // that closes, a screen that leaves), and then its release goes nowhere.
+    static void keyClick(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QPointer<QWindow> alive(window);
+        QTest::keyPress(window, key, modifiers);
+        if (!alive.isNull())
+            QTest::keyRelease(alive.data(), key, modifiers);
+    }
+
+    static void keyClick(QWindow* window, char character)
+    {
+        const QPointer<QWindow> alive(window);
+        QTest::keyPress(window, character);
+        if (!alive.isNull())
+            QTest::keyRelease(alive.data(), character);
+    }
+
+    static void mouseClick(QWindow* window, Qt::MouseButton button, QPoint at)
+    {
+        const QPointer<QWindow> alive(window);
+        QTest::mousePress(window, button, {}, at);
+        if (!alive.isNull())
+            QTest::mouseRelease(alive.data(), button, {}, at);
+    }
+
     static QWindow* handleOf(QWidget* widget)
     {
         QWidget* window = widget->window();
-        return window != nullptr ? window->windowHandle() : nullptr;
+        QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+        if (handle != nullptr && !QGuiApplication::allWindows().contains(handle)) {
+            std::cerr << "stale window handle of " << window->metaObject()->className() << " "
+                      << window->objectName().toStdString() << "\n";
+            return nullptr;
+        }
+        return handle;
     }
 
     std::vector<QWidget*> controlsOf(QWidget* window)
@@ -162,6 +195,13 @@ private:
     {
         if (m_lastStep != nullptr)
             *m_lastStep = now();
+        // An action goes on inside a modal window's event loop that it opened, never inside the
+        // events that the test functions process while an action is half sent.
+        const int level = QThread::currentThread()->loopLevel();
+        if (!m_levels.empty() && level <= m_levels.back()) {
+            m_timer.start(1);
+            return;
+        }
         if (m_done >= m_setup.actions) {
             closeModals();
             return;
@@ -173,6 +213,13 @@ private:
         QWidget* window = target();
         if (window == nullptr)
             return;
+        m_levels.push_back(level);
+        act(window);
+        m_levels.pop_back();
+    }
+
+    void act(QWidget* window)
+    {
         const int kind = pick(100);
         if (kind < 30)
             randomKey(window);
@@ -253,7 +300,7 @@ private:
             closeRequest(window);
             return;
         }
-        QTest::keyClick(handle, key.key, key.modifiers);
+        keyClick(handle, key.key, key.modifiers);
     }
 
     // Alt and a letter: mostly the access key of a control on the window, sometimes any letter.
@@ -273,7 +320,9 @@ private:
         if (handle == nullptr)
             return;
         note(std::string("Alt+") + letter.toLatin1() + " to " + window->objectName().toStdString());
-        QTest::keyClick(handle, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+        // Sent to the window's focus widget, from where the shortcut map finds the access key.
+        QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
+        QTest::keyClick(focus, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
     }
 
     void click(QWidget* window)
@@ -293,10 +342,11 @@ private:
         const Qt::MouseButton button = which == 0 ? Qt::MiddleButton : which == 1 ? Qt::RightButton : Qt::LeftButton;
         note("click " + std::to_string(button) + " on " + control->metaObject()->className() + " " +
              control->objectName().toStdString());
-        if (chance(8))
-            QTest::mouseDClick(handle, button, {}, at);
-        else
-            QTest::mouseClick(handle, button, {}, at);
+        const QPointer<QWindow> alive(handle);
+        mouseClick(handle, button, at);
+        // Now and then a second click at once, which may find the window gone.
+        if (chance(8) && !alive.isNull())
+            mouseClick(alive.data(), button, at);
     }
 
     // A click into a text field, then a few characters typed at once.
@@ -319,15 +369,19 @@ private:
         for (int i = 0; i < count; ++i)
             typed += characters[pick(static_cast<int>(sizeof characters) - 1)];
         note("type \"" + typed + "\" into " + field->objectName().toStdString());
-        QTest::mouseClick(handle, Qt::LeftButton, {}, field->mapTo(window, QPoint(field->width() / 2, field->height() / 2)));
+        // Any event sent may run a delayed click that closes and deletes the window.
+        const QPointer<QWidget> alive(window);
+        mouseClick(handle, Qt::LeftButton, field->mapTo(window, QPoint(field->width() / 2, field->height() / 2)));
         for (const char c : typed) {
             // The click may have opened something modal (a message box) or closed the window.
-            if (QApplication::activeModalWidget() != nullptr && QApplication::activeModalWidget() != window)
+            if (alive.isNull() || !alive->isVisible())
                 return;
-            QWindow* now = handleOf(window);
-            if (now == nullptr || !window->isVisible())
+            if (QApplication::activeModalWidget() != nullptr && QApplication::activeModalWidget() != alive)
                 return;
-            QTest::keyClick(now, c);
+            QWindow* now = handleOf(alive);
+            if (now == nullptr)
+                return;
+            keyClick(now, c);
         }
     }
 
@@ -396,4 +450,6 @@ private:
     int m_done = 0;
     int m_closeAttempts = 0;
     std::deque<std::string> m_trail;
+    // The event-loop depth at which each action under way started.
+    std::vector<int> m_levels;
 };
