@@ -208,7 +208,7 @@ private:
         }
         // The next action is due soon: mostly at once, sometimes after a pause, so an access key's
         // delayed click lands at many different points.
-        m_timer.start(chance(90) ? 0 : 1 + pick(30));
+        m_timer.start(chance(94) ? 0 : 1 + pick(30));
         ++m_done;
         QWidget* window = target();
         if (window == nullptr)

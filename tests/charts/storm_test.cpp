@@ -51,7 +51,6 @@ void StormCharts(std::uint32_t number, int expectedSource)
          [&]() -> QWidget* {
              if (!charts.isNull() && charts->isVisible())
                  return charts.data();
-             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              if (caller.isNull())
                  caller = new Caller(services);
              caller->show();

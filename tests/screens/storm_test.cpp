@@ -87,11 +87,14 @@ void StormScreen(const char* name)
         StormHost host;
         QPointer<Screen> screen;
         int opened = 0;
+        int menuAtOpening = 0;
         KeyAndClickStorm storm({number, StormActions,
                                 [&]() -> QWidget* {
-                                    if (screen.isNull()) {
-                                        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                                    // A screen that was left (the menu came back) deletes itself;
+                                    // the user opens a new one from the menu.
+                                    if (screen.isNull() || host.menuShown != menuAtOpening) {
                                         screen = new Screen(host.services);
+                                        menuAtOpening = host.menuShown;
                                         ++opened;
                                         screen->show();
                                     }
