@@ -42,6 +42,13 @@
 #include <thread>
 #include <vector>
 
+// Actions per storm run: fewer under AddressSanitizer, whose checks make every action slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int StormActionsPerRun = 700;
+#else
+inline constexpr int StormActionsPerRun = 1500;
+#endif
+
 class KeyAndClickStorm
 {
 public:
@@ -426,18 +433,24 @@ private:
         }
         note("closing modal " + modal->objectName().toStdString());
         m_timer.start(10);
-        QAbstractButton* cancel = nullptr;
+        // The window's own way out: Cancel, else OK, else its exit command; else a close request.
+        QAbstractButton* way = nullptr;
+        int rank = 0;
         for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || !button->isEnabled())
+                continue;
             const QString text = button->text().remove(QLatin1Char('&')).trimmed();
-            if (text == QLatin1String("Cancel") || text == QLatin1String("OK") || text == QLatin1String("Ok"))
-                cancel = button;
-            if (text == QLatin1String("Cancel"))
-                break;
+            const int r = text == QLatin1String("Cancel") ? 3
+                          : (text == QLatin1String("OK") || text == QLatin1String("Ok")) ? 2
+                          : text.contains(QLatin1String("Exit")) ? 1
+                                                                 : 0;
+            if (r > rank) {
+                rank = r;
+                way = button;
+            }
         }
-        if (cancel != nullptr && cancel->isVisible() && cancel->isEnabled())
-            cancel->click();
-        else if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
+        if (way != nullptr && m_closeAttempts % 2 == 1)
+            way->click();
         else
             modal->close();
     }

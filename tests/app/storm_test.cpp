@@ -20,7 +20,7 @@
 namespace {
 
 const std::uint32_t GeneratorNumbers[] = {7, 2026};
-constexpr int StormActions = 1500;
+constexpr int StormActions = StormActionsPerRun;
 
 std::string CheckSettings(const SharedState& state)
 {

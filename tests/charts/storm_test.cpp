@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int StormActions = 1500;
+constexpr int StormActions = StormActionsPerRun;
 
 template <typename Caller>
 void StormCharts(std::uint32_t number, int expectedSource)

@@ -26,7 +26,7 @@ namespace {
 
 // Fixed generator starts and the actions each storm takes.
 const std::uint32_t GeneratorNumbers[] = {7, 2026};
-constexpr int StormActions = 1500;
+constexpr int StormActions = StormActionsPerRun;
 
 // What holds whatever a storm did on a calculation screen.
 std::string CheckLoanState(const SharedState& state)
