@@ -200,8 +200,6 @@ private:
 
     void step()
     {
-        if (m_lastStep != nullptr)
-            *m_lastStep = now();
         // An action goes on inside a modal window's event loop that it opened, never inside the
         // events that the test functions process while an action is half sent.
         const int level = QThread::currentThread()->loopLevel();
@@ -209,6 +207,9 @@ private:
             m_timer.start(1);
             return;
         }
+        // Only a step that acts counts as progress: waiting for ever on an action under way is a hang.
+        if (m_lastStep != nullptr)
+            *m_lastStep = now();
         if (m_done >= m_setup.actions) {
             closeModals();
             return;
