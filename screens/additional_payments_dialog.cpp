@@ -4,8 +4,10 @@
 #include "core/shared_state.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
+#include "platform/modal_guard.h"
 #include "platform/twips.h"
 #include "screens/entry_fields.h"
+#include "screens/typed_input.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,6 +68,8 @@ AdditionalPaymentsDialog::AdditionalPaymentsDialog(SharedState& state, MessageBo
                           {765, 0, 1050, 330});
     m_yearField->installEventFilter(this);
     m_amountField->installEventFilter(this);
+    m_yearInput = new TypedInput(m_yearField, TypedCharacters::WholeNumber, m_messages, [](TypedInput::Change) {}, this);
+    m_amountInput = new TypedInput(m_amountField, TypedCharacters::Decimal, m_messages, [](TypedInput::Change) {}, this);
 
     m_paymentsGrid = new Grid(this);
     m_paymentsGrid->setObjectName(QStringLiteral("paymentsGrid"));
@@ -86,8 +90,16 @@ AdditionalPaymentsDialog::AdditionalPaymentsDialog(SharedState& state, MessageBo
     QWidget::setTabOrder(m_amountField, m_paymentsGrid);
     QWidget::setTabOrder(m_paymentsGrid, m_okButton);
     QWidget::setTabOrder(m_okButton, m_cancelButton);
-    connect(m_okButton, &QPushButton::clicked, this, &AdditionalPaymentsDialog::onOkClicked);
-    connect(m_cancelButton, &QPushButton::clicked, this, &AdditionalPaymentsDialog::onCancelClicked);
+    // A click that lands while a message box asked from this form runs (an access key's delayed
+    // click) is dropped: closing the form under the message box's event loop is never wanted.
+    connect(m_okButton, &QPushButton::clicked, this, [this] {
+        if (!CommandBlockedByModal(m_okButton))
+            onOkClicked();
+    });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
+        if (!CommandBlockedByModal(m_cancelButton))
+            onCancelClicked();
+    });
 
     // On opening: the years of the loan's term, at most the 45 slots there are.
     const double term = m_state.LoanInputs[3].toDouble();
@@ -123,6 +135,10 @@ void AdditionalPaymentsDialog::setUpPaymentsGrid()
 bool AdditionalPaymentsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == m_yearField || watched == m_amountField)) {
+        // Select all, copy, cut, paste, undo and redo; a paste goes through the field's key filter.
+        TypedInput* input = watched == m_yearField ? m_yearInput : m_amountInput;
+        if (input->handleKey(static_cast<QKeyEvent*>(event)))
+            return true;
         const int code = TypedCharacterCode(static_cast<QKeyEvent*>(event));
         if (code < 0)
             return false;

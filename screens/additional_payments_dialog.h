@@ -12,6 +12,7 @@ class QLabel;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
+class TypedInput;
 struct SharedState;
 
 class AdditionalPaymentsDialog : public QDialog
@@ -49,6 +50,9 @@ private:
 
     QLineEdit* m_yearField = nullptr;
     QLineEdit* m_amountField = nullptr;
+    // Pastes, drops and the editing keys of the two fields, through their key filters.
+    TypedInput* m_yearInput = nullptr;
+    TypedInput* m_amountInput = nullptr;
     Grid* m_paymentsGrid = nullptr;
     QLabel* m_commandBar = nullptr;
     QPushButton* m_okButton = nullptr;

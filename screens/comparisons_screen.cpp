@@ -6,6 +6,7 @@
 #include "platform/csv_file.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
+#include "platform/modal_guard.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "reports/reports.h"
@@ -223,8 +224,13 @@ void ComparisonsScreen::buildControls()
     m_entry->setCalculateButton(m_calculateButton);
 
     // Each command first takes the focus, so the entry field being left is stored before it runs.
+    // A command that arrives while a modal window runs (an access key's delayed click landing
+    // inside the Entry Form or a message box) is dropped: it would otherwise run, or close this
+    // screen, under the modal's own event loop.
     const auto command = [this](QPushButton* button, void (ComparisonsScreen::*run)()) {
         connect(button, &QPushButton::clicked, this, [this, button, run] {
+            if (CommandBlockedByModal(button))
+                return;
             button->setFocus(Qt::ShortcutFocusReason);
             (this->*run)();
         });
@@ -461,6 +467,12 @@ bool ComparisonsScreen::eventFilter(QObject* watched, QEvent* event)
 
 void ComparisonsScreen::closeEvent(QCloseEvent* event)
 {
+    // The screen deletes itself on close, and with it every window it owns: while one of them
+    // runs modal, on the stack of this screen's command, the screen stays.
+    if (OwnsRunningModal(this)) {
+        event->ignore();
+        return;
+    }
     // "E&xit to Menu" and a close request from the window manager leave the same way.
     leaveScreen();
     QWidget::closeEvent(event);

@@ -6,6 +6,7 @@
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
 #include "screens/value_box.h"
+#include "screens/typed_input.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -220,6 +221,22 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
     QWidget::setTabOrder(m_termList, m_compoundingList);
     QWidget::setTabOrder(m_compoundingList, m_frequencyList);
 
+    // Text that enters a typed field any other way than a typed key goes through the same rule.
+    for (const Field field : {Field::Principal, Field::Rate, Field::Term}) {
+        QLineEdit* edit = fieldEdit(field);
+        const TypedCharacters kind = field == Field::Term ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
+        m_inputs[static_cast<std::size_t>(field)] = new TypedInput(
+            edit, kind, messages,
+            [this, field](TypedInput::Change change) { beforeFieldChange(field, change == TypedInput::Change::Insert); },
+            this);
+        // Whatever else edits the text (an input method, say) still counts as an edit, so the
+        // field is read again when it is left.
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (m_state.InputChanged == 0)
+                m_clearResults();
+        });
+    }
+
     connect(m_rateList, &QComboBox::activated, this, [this] { m_clearResults(); });
     connect(m_termList, &QComboBox::activated, this, [this] {
         if (m_which == EntryScreen::MortgageTables)
@@ -274,6 +291,32 @@ QWidget* EntryFields::fieldWidget(Field field) const
         return m_termList;
     }
     return nullptr;
+}
+
+QLineEdit* EntryFields::fieldEdit(Field field) const
+{
+    switch (field) {
+    case Field::Principal:
+        return m_principalField;
+    case Field::Rate:
+        return m_rateList->lineEdit();
+    case Field::Term:
+        return m_termList->lineEdit();
+    }
+    return nullptr;
+}
+
+void EntryFields::beforeFieldChange(Field field, bool replacesText)
+{
+    if (m_state.InputChanged != 0)
+        return;
+    m_clearResults();
+    if (replacesText) {
+        // Emptied as an edit of its own, so Ctrl+Z brings the shown text back.
+        QLineEdit* edit = fieldEdit(field);
+        edit->selectAll();
+        edit->del();
+    }
 }
 
 QString EntryFields::fieldText(Field field) const
@@ -382,6 +425,9 @@ bool EntryFields::typedFieldKey(Field field, QKeyEvent* event)
         m_clearResults();
         return false;
     }
+    // Select all, copy, cut, paste, undo and redo, each as the field's rule allows.
+    if (m_inputs[static_cast<std::size_t>(field)]->handleKey(event))
+        return true;
     const int code = TypedCharacterCode(event);
     if (code < 0)
         return false;
@@ -391,11 +437,8 @@ bool EntryFields::typedFieldKey(Field field, QKeyEvent* event)
     }
     const int passed =
         field == Field::Term ? FilterWholeNumberKey(code, m_messages) : FilterDecimalKey(code, m_messages);
-    if (m_state.InputChanged == 0) {
-        // The first key of a new entry replaces the whole normalised text.
-        setFieldText(field, QString());
-        m_clearResults();
-    }
+    // The first key of a new entry replaces the whole normalised text.
+    beforeFieldChange(field, true);
     return passed == 0;
 }
 

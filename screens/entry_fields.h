@@ -19,6 +19,7 @@ class QPushButton;
 class QWidget;
 class MessageBoxes;
 class ValueBox;
+class TypedInput;
 struct SharedState;
 
 // The key filter of the term and year fields: digits, backspace (8) and 127 pass; anything else
@@ -130,6 +131,10 @@ private:
     bool typedFieldKey(Field field, QKeyEvent* event);
     bool listKey(QComboBox* list, QKeyEvent* event);
     QWidget* fieldWidget(Field field) const;
+    QLineEdit* fieldEdit(Field field) const;
+    // The typing rule of a new entry, for typed keys and entered text alike: the first change
+    // while InputChanged is clear clears the results and, for new characters, empties the field.
+    void beforeFieldChange(Field field, bool replacesText);
     QString fieldText(Field field) const;
     void setFieldText(Field field, const QString& text);
     void moveFocusOnEnter(QObject* from);
@@ -140,6 +145,8 @@ private:
     std::function<void()> m_clearResults;
     QPushButton* m_calculateButton = nullptr;
     std::array<bool, 3> m_unreadable{};
+    // Pastes, drops and the editing keys of the three typed fields.
+    std::array<TypedInput*, 3> m_inputs{};
 
     QLineEdit* m_principalField = nullptr;
     QComboBox* m_rateList = nullptr;

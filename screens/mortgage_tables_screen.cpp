@@ -8,6 +8,7 @@
 #include "platform/csv_file.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
+#include "platform/modal_guard.h"
 #include "platform/twips.h"
 #include "screens/entry_fields.h"
 #include "screens/additional_payments_dialog.h"
@@ -211,13 +212,21 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
         if (marked)
             onAnnualTotalsClicked();
     });
-    connect(m_additionalPaymentsButton, &QPushButton::clicked, this,
-            &MortgageTablesScreen::onAdditionalPaymentsClicked);
-    connect(m_helpButton, &QPushButton::clicked, this, &MortgageTablesScreen::onHelpClicked);
-    connect(m_chartsButton, &QPushButton::clicked, this, &MortgageTablesScreen::onChartsClicked);
-    connect(m_exitButton, &QPushButton::clicked, this, &MortgageTablesScreen::onExitClicked);
-    connect(m_calculateButton, &QPushButton::clicked, this, &MortgageTablesScreen::onCalculateClicked);
-    connect(m_printButton, &QPushButton::clicked, this, &MortgageTablesScreen::onPrintClicked);
+    // A command that arrives while a modal window runs (an access key's delayed click landing
+    // inside the Entry Form or a message box) is dropped: it would otherwise run, or close this
+    // screen, under the modal's own event loop.
+    const auto command = [this](QPushButton* button, void (MortgageTablesScreen::*run)()) {
+        connect(button, &QPushButton::clicked, this, [this, button, run] {
+            if (!CommandBlockedByModal(button))
+                (this->*run)();
+        });
+    };
+    command(m_additionalPaymentsButton, &MortgageTablesScreen::onAdditionalPaymentsClicked);
+    command(m_helpButton, &MortgageTablesScreen::onHelpClicked);
+    command(m_chartsButton, &MortgageTablesScreen::onChartsClicked);
+    command(m_exitButton, &MortgageTablesScreen::onExitClicked);
+    command(m_calculateButton, &MortgageTablesScreen::onCalculateClicked);
+    command(m_printButton, &MortgageTablesScreen::onPrintClicked);
 
     // On opening: fresh tables and counters, the grid, the Annual Totals view, the entry fields.
     SharedState& state = m_services.state;
@@ -368,6 +377,12 @@ void MortgageTablesScreen::leaveScreen()
 
 void MortgageTablesScreen::closeEvent(QCloseEvent* event)
 {
+    // The screen deletes itself on close, and with it every window it owns: while one of them
+    // runs modal, on the stack of this screen's command, the screen stays.
+    if (OwnsRunningModal(this)) {
+        event->ignore();
+        return;
+    }
     // A close request from the window manager leaves the screen like "E&xit to Menu".
     leaveScreen();
     event->accept();

@@ -2,6 +2,7 @@
 // with the message boxes answered by a script and the printer recording text.
 
 #include "screens/comparisons_screen.h"
+#include "screens/additional_payments_dialog.h"
 
 #include "core/rates.h"
 #include "core/shared_state.h"
@@ -558,6 +559,39 @@ TEST_F(ComparisonsScreenTest, ScreenHasTheKeyboardAgainWhenTheEntryFormCloses)
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return state.ResultCount == 1; }, 2000));
+}
+
+// Alt+X starts "E&xit to Menu" with the 100 ms press of an access key; a click on "&Entry Form"
+// before that opens the form, so the exit click lands inside the form's exec(). The screen owns
+// the form, which lives on the stack of the Entry Form command: the screen must neither close nor
+// be deleted while the form runs, and the exit that landed there is dropped.
+TEST_F(ComparisonsScreenTest, ExitAccessKeyLandingInsideTheEntryFormIsDropped)
+{
+    open();
+    bool formSeen = false;
+    bool screenStayedOpen = false;
+    QTimer::singleShot(400, [&] {
+        auto* form = qobject_cast<AdditionalPaymentsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        formSeen = true;
+        // The delayed exit click has fired by now; let any deletion it asked for come due.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        screenStayedOpen = !screen.isNull() && screen->isVisible();
+        form->reject();
+    });
+    QTest::keyClick(principalField(), Qt::Key_X, Qt::AltModifier);
+    click(button("additionalPaymentsButton"));
+    EXPECT_TRUE(formSeen);
+    EXPECT_TRUE(screenStayedOpen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(menuShown, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Once the form has closed, the exit works as usual.
+    click(button("exitButton"));
+    EXPECT_EQ(menuShown, 1);
 }
 
 } // namespace

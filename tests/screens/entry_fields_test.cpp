@@ -7,12 +7,16 @@
 #include "widget_lookup.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <QDropEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -429,4 +433,165 @@ TEST(EntryFields, NoCurrencySymbolStillReadsTheShownPrincipalBack)
     host.focus(host.principal());
     host.tabAway(host.principal());
     EXPECT_EQ(Stored(host.state, 1), 1500000.0);
+}
+
+namespace {
+
+// The ways text enters a typed field besides a typed key.
+enum class Entry { CtrlV, ShiftInsert, Drop };
+
+const char* EntryName(Entry entry)
+{
+    switch (entry) {
+    case Entry::CtrlV:
+        return "Ctrl+V";
+    case Entry::ShiftInsert:
+        return "Shift+Insert";
+    case Entry::Drop:
+        return "drop";
+    }
+    return "";
+}
+
+QLineEdit* EditOf(QWidget* field)
+{
+    if (auto* list = qobject_cast<QComboBox*>(field))
+        return list->lineEdit();
+    return qobject_cast<QLineEdit*>(field);
+}
+
+void Enter(Entry entry, QWidget* field, const QString& text)
+{
+    switch (entry) {
+    case Entry::CtrlV:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Entry::ShiftInsert:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Entry::Drop: {
+        QLineEdit* edit = EditOf(field);
+        QMimeData data;
+        data.setText(text);
+        // A drag comes in over the field, then drops.
+        const QPoint at = edit->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+// Pasted and dropped text follows the typing rule: refused characters are left out with a beep,
+// the term takes whole years only, a normalised field is replaced as by a first typed key, the
+// results are cleared, and leaving the field stores what it shows.
+TEST(EntryFields, PastedAndDroppedTextFollowsTheTypingRule)
+{
+    struct Case
+    {
+        EntryFields::Field field;
+        const char* entered;
+        const char* shown;
+        double stored;
+        const char* normalised;
+        int beeps;
+    };
+    const Case cases[] = {
+        {EntryFields::Field::Principal, "$250,000.00", "250000.00", 250000.0, "     $250,000.00", 1},
+        {EntryFields::Field::Principal, "90000", "90000", 90000.0, "      $90,000.00", 0},
+        {EntryFields::Field::Principal, "abc", "", 0.0, "            $.00", 1},
+        {EntryFields::Field::Rate, "7.5%", "7.5", 7.5, "            7.50%", 1},
+        {EntryFields::Field::Rate, " 6\"", "6", 6.0, "            6.00%", 1},
+        {EntryFields::Field::Term, "1.86", "1", 1.0, "               1", 1},
+        {EntryFields::Field::Term, "30 years", "30", 30.0, "              30", 1},
+        {EntryFields::Field::Term, "35", "35", 35.0, "              35", 0},
+    };
+    for (const Entry entry : {Entry::CtrlV, Entry::ShiftInsert, Entry::Drop}) {
+        for (const Case& c : cases) {
+            Host host(EntryScreen::MortgageTables);
+            const std::string label = std::string(EntryName(entry)) + " of " + c.entered;
+            QWidget* field = host.field(c.field);
+            host.focus(field);
+            Enter(entry, field, QString::fromLatin1(c.entered));
+            EXPECT_EQ(host.text(c.field), QString::fromLatin1(c.shown)) << label;
+            EXPECT_EQ(host.clears, 1) << label;
+            EXPECT_EQ(host.state.InputChanged, 1) << label;
+            EXPECT_EQ(host.messages.beeps, c.beeps) << label;
+            host.tabAway(field);
+            const int element = static_cast<int>(c.field) + 1;
+            EXPECT_DOUBLE_EQ(Stored(host.state, element), c.stored) << label;
+            EXPECT_EQ(host.text(c.field), QString::fromLatin1(c.normalised)) << label;
+        }
+    }
+}
+
+// A paste into a field being edited goes in at the caret, like typing, without clearing again.
+TEST(EntryFields, PasteIntoAnEntryGoesInAtTheCaret)
+{
+    Host host(EntryScreen::MortgageTables);
+    QLineEdit* principal = host.principal();
+    host.focus(principal);
+    QTest::keyClicks(principal, "15");
+    QTest::keyClick(principal, Qt::Key_Left);
+    Enter(Entry::CtrlV, principal, QStringLiteral("0,00"));
+    EXPECT_EQ(principal->text(), QStringLiteral("10005"));
+    EXPECT_EQ(host.clears, 1);
+    EXPECT_EQ(host.messages.beeps, 1);
+}
+
+// Select all, copy, cut, paste and undo work in every typed field without a beep; copy takes the
+// shown text; cut and undo are edits, so leaving the field reads it again.
+TEST(EntryFields, EditingKeysWorkInEveryTypedField)
+{
+    struct Case
+    {
+        EntryFields::Field field;
+        const char* shown;
+        double stored;
+    };
+    const Case cases[] = {
+        {EntryFields::Field::Principal, "   $100,000.00", 100000.0},
+        {EntryFields::Field::Rate, "         10.00%", 10.0},
+        {EntryFields::Field::Term, "            25", 25.0},
+    };
+    for (const Case& c : cases) {
+        Host host(EntryScreen::MortgageTables);
+        QWidget* field = host.field(c.field);
+        const QString shown = QString::fromLatin1(c.shown);
+        const std::string label = c.shown;
+        host.focus(field);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), shown) << label;
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(EditOf(field)->selectedText(), shown) << label;
+        EXPECT_EQ(host.clears, 0) << label;
+        EXPECT_EQ(host.state.InputChanged, 0) << label;
+
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(host.text(c.field), QString()) << label;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), shown) << label;
+        EXPECT_EQ(host.clears, 1) << label;
+        EXPECT_EQ(host.state.InputChanged, 1) << label;
+
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(host.text(c.field), shown) << label;
+        EXPECT_EQ(host.messages.beeps, 0) << label;
+        // The copied text pasted back over everything: its blanks, symbol, separators and "%" are
+        // refused (one beep), the number stays.
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(host.messages.beeps, 1) << label;
+        host.tabAway(field);
+        EXPECT_DOUBLE_EQ(Stored(host.state, static_cast<int>(c.field) + 1), c.stored) << label;
+        EXPECT_EQ(host.clears, 1) << label;
+    }
 }

@@ -14,6 +14,7 @@
 #include "widget_lookup.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -692,4 +693,55 @@ TEST_F(MortgageTablesScreenTest, CloseRequestFromTheWindowManagerLeavesLikeExit)
     EXPECT_EQ(menuShown, 1);
     EXPECT_EQ(state.TableView, ViewNone);
     EXPECT_EQ(state.ResultCount, 0);
+}
+
+// Alt+X starts "E&xit to Menu" with the 100 ms press of an access key; a click on "&Entry Form"
+// before that opens the form, so the exit click lands inside the form's exec(). The screen owns
+// the form, which lives on the stack of the Entry Form command: the screen must neither close nor
+// be deleted while the form runs, and the exit that landed there is dropped.
+TEST_F(MortgageTablesScreenTest, ExitAccessKeyLandingInsideTheEntryFormIsDropped)
+{
+    bool formSeen = false;
+    bool screenStayedOpen = false;
+    QTimer::singleShot(400, [&] {
+        auto* form = qobject_cast<AdditionalPaymentsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        formSeen = true;
+        // The delayed exit click has fired by now; let any deletion it asked for come due.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        screenStayedOpen = !screen.isNull() && screen->isVisible();
+        form->reject();
+    });
+    QTest::keyClick(principalField(), Qt::Key_X, Qt::AltModifier);
+    click(button("additionalPaymentsButton"));
+    EXPECT_TRUE(formSeen);
+    EXPECT_TRUE(screenStayedOpen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(menuShown, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Once the form has closed, the exit works as usual.
+    click(button("exitButton"));
+    EXPECT_EQ(menuShown, 1);
+}
+
+// A term pasted with Ctrl+V into the normalised field replaces it as a typed entry does and is
+// the term the next Calculate uses: "1.86" gives one whole year.
+TEST_F(MortgageTablesScreenTest, PastedTermIsTheTermCalculated)
+{
+    click(button("calculateButton"));
+    QComboBox* term = list("termList");
+    term->setFocus(Qt::MouseFocusReason);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.86"));
+    QTest::keyClick(term, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(term->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(resultTexts(), NoResults);
+    EXPECT_EQ(state.ResultCount, 0);
+    click(button("calculateButton"));
+    EXPECT_EQ(term->currentText(), QStringLiteral("               1"));
+    EXPECT_EQ(state.LoanInputs[3], Currency::fromWhole(1));
+    EXPECT_EQ(value("yearsToFinalPaymentValue")->text(), QStringLiteral("        1.00"));
+    EXPECT_EQ(state.ResultCount, 1);
 }

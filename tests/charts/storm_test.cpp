@@ -1,0 +1,93 @@
+// A key-and-click storm on the Charts screen, opened by a calculation screen's "&Show Graph" as the
+// program opens it: random keys, access keys whose delayed clicks land anywhere, clicks, typed
+// bursts and close requests, from fixed generator starts, over a Mortgage Tables and a Mortgage
+// Comparisons calculation. Nothing may crash, hang or leave a modal window open, and the chart
+// state stays in range throughout.
+
+#include "charts/charts_screen.h"
+
+#include "core/rates.h"
+#include "core/shared_state.h"
+#include "platform/launcher.h"
+#include "platform/message_boxes.h"
+#include "platform/services.h"
+#include "platform/text_recorder_printer.h"
+#include "screens/comparisons_screen.h"
+#include "screens/mortgage_tables_screen.h"
+#include "storm_driver.h"
+#include "widget_lookup.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int StormActions = StormActionsPerRun;
+
+template <typename Caller>
+void StormCharts(std::uint32_t number, int expectedSource)
+{
+    SharedState state;
+    InitialiseRateFactor(state);
+    state.CurrencySymbol = "$";
+    state.LinesPerPage = 59;
+    ScriptedMessageBoxes messages;
+    TextRecorderPrinter printer;
+    ScriptedLauncher launcher;
+    QPointer<ChartsScreen> charts;
+    int opened = 0;
+    Services services{state, messages, printer, launcher, [] {}, [&](QWidget* caller) {
+                          charts = new ChartsScreen(services, caller);
+                          ++opened;
+                          charts->show();
+                      }};
+    QPointer<Caller> caller;
+    KeyAndClickStorm storm(
+        {number, StormActions,
+         [&]() -> QWidget* {
+             if (!charts.isNull() && charts->isVisible())
+                 return charts.data();
+             if (caller.isNull())
+                 caller = new Caller(services);
+             caller->show();
+             // The caller calculates and hands over to the charts, as a user would.
+             QTest::mouseClick(FindControl<QPushButton>(caller.data(), "calculateButton"), Qt::LeftButton);
+             QTest::mouseClick(FindControl<QPushButton>(caller.data(), "chartsButton"), Qt::LeftButton);
+             return charts.isNull() ? static_cast<QWidget*>(caller.data()) : static_cast<QWidget*>(charts.data());
+         },
+         [&] {
+             std::ostringstream problem;
+             if (!charts.isNull() && charts->isVisible()) {
+                 if (state.ChartSource != expectedSource)
+                     problem << "ChartSource " << state.ChartSource << "; ";
+                 if (state.ResultCount <= 0)
+                     problem << "charts shown with ResultCount " << state.ResultCount << "; ";
+                 if (charts->shownChart() == ChartsScreen::ShownChart::None)
+                     problem << "no chart shown; ";
+                 if (!caller.isNull() && caller->isVisible())
+                     problem << "the caller shows beside the charts; ";
+             }
+             return problem.str();
+         }});
+    storm.run();
+    EXPECT_GE(opened, 2);
+    delete charts.data();
+    delete caller.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(KeyAndClickStorm, ChartsScreenOverMortgageTables)
+{
+    StormCharts<MortgageTablesScreen>(7, ChartSourceTables);
+}
+
+TEST(KeyAndClickStorm, ChartsScreenOverComparisons)
+{
+    StormCharts<ComparisonsScreen>(2026, ChartSourceComparisons);
+}
