@@ -11,12 +11,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// The fastest repetition: the least disturbed by other processes on a loaded machine.
+double Min(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 
 const char* const Compounding = "      Monthly";
 const char* const Frequency = "      1 Week";
@@ -45,7 +52,7 @@ void BM_ComputeSchedule(benchmark::State& bench)
             bench.SkipWithError("expected 2,080 rows");
     }
 }
-BENCHMARK(BM_ComputeSchedule);
+BENCHMARK(BM_ComputeSchedule)->ComputeStatistics("min", Min);
 
 void BM_ComputeSchedule52(benchmark::State& bench)
 {
@@ -59,7 +66,7 @@ void BM_ComputeSchedule52(benchmark::State& bench)
             bench.SkipWithError("expected 52 rows");
     }
 }
-BENCHMARK(BM_ComputeSchedule52);
+BENCHMARK(BM_ComputeSchedule52)->ComputeStatistics("min", Min);
 
 // The same rounding as Currency, without its range check.
 std::int64_t Ticks(double value)
@@ -118,7 +125,7 @@ void BM_BareLoop(benchmark::State& bench)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BareLoop);
+BENCHMARK(BM_BareLoop)->ComputeStatistics("min", Min);
 
 // A half away from zero by adding a signed half and truncating: one add and one conversion.
 inline std::int64_t PlainTicks(double value)
@@ -162,7 +169,7 @@ void BM_Floor(benchmark::State& bench)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Floor);
+BENCHMARK(BM_Floor)->ComputeStatistics("min", Min);
 
 } // namespace
 

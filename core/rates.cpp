@@ -259,6 +259,10 @@ std::string DaysText(const SharedState& state, FrequencyClass frequencyClass)
 {
     if (frequencyClass == FrequencyClass::Monthly)
         return "Normal";
+    // Each rate factor's caption is its day count as this mask shows it.
+    for (const RateFactorRow& row : RateFactorRows)
+        if (row.daysInYear == state.DaysInYear)
+            return std::string(row.caption);
     if (state.DaysInYear == 365.25f)
         return FormatMask(state.DaysInYear, "###.##");
     return FormatMask(state.DaysInYear, "###");
