@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -79,8 +80,18 @@ QFont QtPrinter::standardFont()
     return font;
 }
 
+void QtPrinter::firstUse()
+{
+    if (m_used)
+        return;
+    m_used = true;
+    if (const std::function<void()> action = std::exchange(m_beforeFirstUse, nullptr))
+        action();
+}
+
 void QtPrinter::setDocumentName(const std::string& name)
 {
+    firstUse();
     m_documentName = QString::fromStdString(name);
 }
 
@@ -93,6 +104,7 @@ void QtPrinter::setPdfFolder(const QString& folder)
 
 QPrinter* QtPrinter::device()
 {
+    firstUse();
     if (!m_printer) {
         const QPrinterInfo target =
             m_pdfFolder.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
@@ -399,6 +411,7 @@ void QtPrinter::fitLineWidth(int columns)
 
 bool QtPrinter::setFont(const std::string& family, double pointSize, bool bold)
 {
+    firstUse();
     if (family.empty() || !(pointSize > 0.0))
         return false;
     m_font = resolveFont(QString::fromStdString(family), pointSize, bold);
