@@ -13,6 +13,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core    # the program's screen and printer faces
   poppler-utils                          # tests: pdftotext reads the printed PDFs
   libcli11-dev nlohmann-json3-dev         # norvane-cli: options and JSON
+  libx11-dev xvfb xauth                  # start-up benchmark: watches windows mapped on an Xvfb display
 )
 
 missing=()
