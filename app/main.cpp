@@ -36,7 +36,14 @@ int main(int argc, char** argv)
     config.settingsPath = PersonalSettingsPath();
     config.helpProgram = HelpProgramPath();
     config.helpDocument = HelpDocumentPath();
-    config.measureLinesPerPage = [&state, &printer] { return MeasureLinesPerPage(state, printer); };
+    // The printer is looked at only when a job first uses it: creating it loads the print system,
+    // a good part of start-up. Until then its answer is the one it would give now, so a request
+    // to measure is left to that first use (LinesPerPage stays 0 meanwhile, which the reports
+    // read as 59, as they do when the measurement fails).
+    printer.setBeforeFirstUse([&state, &printer] { MeasureLinesPerPage(state, printer); });
+    config.measureLinesPerPage = [&state, &printer] {
+        return !printer.used() || MeasureLinesPerPage(state, printer);
+    };
 
     MainMenu::Commands commands;
     SetCalculationScreens(commands, services);

@@ -1,6 +1,9 @@
 // The largest schedule the program makes: 40 years of weekly payments in the All view, 2,080
 // rows. BM_ComputeSchedule runs the real calculation; BM_BareLoop runs the same arithmetic over a
-// plain array (no table bounds checks, no overflow checks), the floor it is measured against.
+// plain array (no table bounds checks, no overflow checks); BM_Floor is the least that arithmetic
+// can cost: the same loop with six whole-number stores a row and the plainest rounding, the floor
+// BM_ComputeSchedule is measured against. BM_ComputeSchedule52 is one year of weekly payments:
+// its time is mostly the fixed cost of a calculation (rate conversion, payment, texts).
 
 #include "core/rates.h"
 #include "core/schedule.h"
@@ -8,12 +11,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// The fastest repetition: the least disturbed by other processes on a loaded machine.
+double Min(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 
 const char* const Compounding = "      Monthly";
 const char* const Frequency = "      1 Week";
@@ -42,7 +52,21 @@ void BM_ComputeSchedule(benchmark::State& bench)
             bench.SkipWithError("expected 2,080 rows");
     }
 }
-BENCHMARK(BM_ComputeSchedule);
+BENCHMARK(BM_ComputeSchedule)->ComputeStatistics("min", Min);
+
+void BM_ComputeSchedule52(benchmark::State& bench)
+{
+    auto state = LargestCase();
+    state->LoanInputs[3] = Currency::fromWhole(1);
+    const ScheduleInputs inputs{Compounding, Frequency, ViewAll};
+    for (auto _ : bench) {
+        ScheduleResult result = ComputeSchedule(*state, inputs);
+        benchmark::DoNotOptimize(result);
+        if (result.lastRow != 52)
+            bench.SkipWithError("expected 52 rows");
+    }
+}
+BENCHMARK(BM_ComputeSchedule52)->ComputeStatistics("min", Min);
 
 // The same rounding as Currency, without its range check.
 std::int64_t Ticks(double value)
@@ -101,7 +125,51 @@ void BM_BareLoop(benchmark::State& bench)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BareLoop);
+BENCHMARK(BM_BareLoop)->ComputeStatistics("min", Min);
+
+// A half away from zero by adding a signed half and truncating: one add and one conversion.
+inline std::int64_t PlainTicks(double value)
+{
+    const double scaled = value * 10000;
+    return static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+}
+
+void BM_Floor(benchmark::State& bench)
+{
+    auto state = LargestCase();
+    const RateConversionResult rates =
+        RateConversion(*state, state->LoanInputs[2], Compounding, Frequency, state->LoanInputs[3]);
+    const double principal = state->LoanInputs[1].toDouble();
+    const double payment = principal * rates.paymentRate / (1 - rates.roundedDiscountFactor);
+    const double rate = rates.ratePerPayment;
+    const int bound = rates.scheduleBound;
+    std::vector<std::int64_t> table(7 * static_cast<std::size_t>(bound + 1));
+
+    for (auto _ : bench) {
+        double balance = principal;
+        double interest = rate * principal;
+        double principalPart = payment - interest;
+        double cumulativeInterest = 0;
+        double cumulativePrincipal = 0;
+        for (int k = 1; k <= bound; ++k) {
+            cumulativeInterest += interest;
+            cumulativePrincipal += principalPart;
+            std::int64_t* row = &table[7 * static_cast<std::size_t>(k)];
+            row[1] = k * 10000LL;
+            row[2] = PlainTicks(interest);
+            row[3] = PlainTicks(principalPart);
+            balance -= principalPart;
+            row[4] = PlainTicks(balance);
+            row[5] = PlainTicks(cumulativeInterest);
+            row[6] = PlainTicks(cumulativePrincipal);
+            interest = rate * balance;
+            principalPart = payment - interest;
+        }
+        benchmark::DoNotOptimize(table.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Floor)->ComputeStatistics("min", Min);
 
 } // namespace
 

@@ -27,22 +27,28 @@ public:
     // Inline: the schedule stores six of these per payment.
     static Currency fromDouble(double value)
     {
-        const double scaled = value * Scale;
-        // Below 2^52 the product is off from the exact one by at most half a unit in its last
-        // place; when its fraction is further than that from a half, the rounding it gives is the
-        // exact value's. Otherwise (near a half, large values, NaN, infinities) work exactly.
-        if (std::fabs(scaled) < 0x1p52) {
-            std::int64_t ticks = static_cast<std::int64_t>(scaled); // toward zero
-            const double fraction = scaled - static_cast<double>(ticks); // exact
-            if (std::fabs(std::fabs(fraction) - 0.5) > std::fabs(scaled) * 0x1p-52) {
-                if (fraction > 0.5)
-                    ++ticks;
-                else if (fraction < -0.5)
-                    --ticks;
-                return fromTicks(ticks);
-            }
-        }
+        Currency c;
+        if (tryFromDoubleQuickly(value, c)) [[likely]]
+            return c;
         return fromDoubleExactly(value);
+    }
+    // fromDouble's quick path alone: false (and `out` untouched) when the value needs the exact
+    // path. Inline and free of calls, for loops that keep their running values in registers.
+    static bool tryFromDoubleQuickly(double value, Currency& out)
+    {
+        const double scaled = value * Scale;
+        const double magnitude = std::fabs(scaled);
+        // Below 2^40 the product is off from the exact one by at most half a unit in its last
+        // place, 2^-13. Adding and taking away 1.5 * 2^52 rounds it to the nearest whole number,
+        // and `scaled - nearest` is exact. When that fraction is further than 2^-12 from a half,
+        // the nearest whole number is the exact value's rounding (no tie to break). Otherwise
+        // (near a half, large values, NaN, infinities) the exact path decides.
+        const double nearest = (scaled + 0x1.8p52) - 0x1.8p52;
+        const double fraction = scaled - nearest; // exact, within [-0.5, 0.5]
+        if (!(magnitude < 0x1p40 && std::fabs(fraction) < 0.5 - 0x1p-12))
+            return false;
+        out.m_ticks = static_cast<std::int64_t>(nearest);
+        return true;
     }
     static constexpr Currency fromTicks(std::int64_t ticks)
     {
@@ -50,14 +56,32 @@ public:
         c.m_ticks = ticks;
         return c;
     }
-    static Currency fromWhole(std::int64_t units);
+    static Currency fromWhole(std::int64_t units)
+    {
+        std::int64_t ticks = 0;
+        if (__builtin_mul_overflow(units, Scale, &ticks))
+            throwOverflow();
+        return fromTicks(ticks);
+    }
 
     constexpr std::int64_t ticks() const { return m_ticks; }
     double toDouble() const { return static_cast<double>(m_ticks) / Scale; }
 
     // Exact; throws ArithmeticError on overflow.
-    Currency operator+(Currency other) const;
-    Currency operator-(Currency other) const;
+    Currency operator+(Currency other) const
+    {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(m_ticks, other.m_ticks, &sum))
+            throwOverflow();
+        return fromTicks(sum);
+    }
+    Currency operator-(Currency other) const
+    {
+        std::int64_t difference = 0;
+        if (__builtin_sub_overflow(m_ticks, other.m_ticks, &difference))
+            throwOverflow();
+        return fromTicks(difference);
+    }
     Currency operator-() const;
     Currency& operator+=(Currency other) { return *this = *this + other; }
     Currency& operator-=(Currency other) { return *this = *this - other; }

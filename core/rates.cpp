@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -35,11 +36,93 @@ constexpr std::array<RateFactorRow, 7> RateFactorRows{{
     {"360", 360.0f, 25.71428571, 51.42857143},
 }};
 
-// Rounds a rate to eight decimals the way the screens show it: through "#.########" and back.
-double RoundRate(double rate)
+// 5^n for n = 0..25 (5^25 < 2^59).
+constexpr std::array<std::uint64_t, 26> PowersOfFive = [] {
+    std::array<std::uint64_t, 26> powers{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& power : powers) {
+        power = p;
+        p *= 5;
+    }
+    return powers;
+}();
+
+constexpr std::uint64_t PowerOfTen(int n)
+{
+    std::uint64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// round(value * 10^s) to the nearest whole number, a half to the even neighbour, worked exactly:
+// value = mantissa * 2^exponent, so value * 10^s = mantissa * 5^s * 2^(exponent + s), and
+// mantissa * 5^s < 2^53 * 2^59 fits in 128 bits. `value` is positive and finite, 0 <= s <= 25.
+unsigned __int128 ScaledToNearest(double value, int s)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent); // value = fraction * 2^exponent
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53)); // exact
+    exponent -= 53;
+    unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * PowersOfFive[static_cast<std::size_t>(s)];
+    const int shift = exponent + s;
+    if (shift >= 0)
+        return product << shift; // not reached below 1e6: there the shift is at most -9
+    const int right = -shift;
+    if (right >= 128)
+        return 0;
+    const unsigned __int128 whole = product >> right;
+    const unsigned __int128 rest = product - (whole << right);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (right - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0))
+        return whole + 1;
+    return whole;
+}
+
+double RoundRateText(double rate)
 {
     return ReadLeadingNumber(FormatMask(rate, "#.########"));
 }
+
+} // namespace
+
+// The text route shows the rate with 15 significant digits (the nearest such decimal, a half to
+// the even neighbour), rounds that decimal to eight places (a half away from zero) and reads it
+// back (the nearest double). Worked here in whole numbers: K = the 15 significant digits as an
+// integer, so the shown decimal is K / 10^s; N = K rounded to eight places; N / 10^8 is the
+// result, and one correctly rounded division gives the nearest double to it.
+// A minus sign stops the reading, so a negative rate (or zero) reads as 0.
+double RoundRate(double rate)
+{
+    if (!(rate > 0.0) || !(rate < 1e6)) {
+        if (rate <= 0.0)
+            return 0.0;
+        return RoundRateText(rate); // 1e6 and above, or not a number (which throws)
+    }
+    if (rate < 1e-10)
+        return 0.0; // its 15 digits stay below 0.000000005
+    // The decimal exponent e of the rate (10^e <= rate < 10^(e+1)), from a guess corrected below;
+    // s = 14 - e puts the fifteenth significant digit in the units place.
+    int e = static_cast<int>(std::floor(std::log10(rate)));
+    unsigned __int128 k = 0;
+    for (;;) {
+        const int s = 14 - e;
+        k = ScaledToNearest(rate, s);
+        if (k > PowerOfTen(15)) {
+            ++e; // sixteen digits: the guess was one too low
+        } else if (k < PowerOfTen(14)) {
+            --e; // fourteen digits: one too high
+        } else {
+            break;
+        }
+    }
+    const int s = 14 - e; // 9..24 for 1e-10 <= rate < 1e6 (25 only while the guess is corrected)
+    const std::uint64_t unit = PowerOfTen(s - 8);
+    const auto eighths = static_cast<std::uint64_t>((k + unit / 2) / unit); // a half away from zero
+    return static_cast<double>(eighths) / 1e8;
+}
+
+namespace {
 
 double ConversionPeriods(const SharedState& state, const PaymentFrequencyRow& row)
 {
@@ -176,6 +259,10 @@ std::string DaysText(const SharedState& state, FrequencyClass frequencyClass)
 {
     if (frequencyClass == FrequencyClass::Monthly)
         return "Normal";
+    // Each rate factor's caption is its day count as this mask shows it.
+    for (const RateFactorRow& row : RateFactorRows)
+        if (row.daysInYear == state.DaysInYear)
+            return std::string(row.caption);
     if (state.DaysInYear == 365.25f)
         return FormatMask(state.DaysInYear, "###.##");
     return FormatMask(state.DaysInYear, "###");

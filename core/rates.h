@@ -94,5 +94,10 @@ RateConversionResult RateConversion(SharedState& state, Currency annualRatePerce
 // "Normal" for the Monthly class, otherwise DaysInYear ("365.25", "365", "364", ...).
 std::string DaysText(const SharedState& state, FrequencyClass frequencyClass);
 
+// A rate rounded to eight decimals exactly as the screens show it and read it back: the shown
+// text is its first 15 significant digits rounded to eight decimals (a half away from zero), read
+// back as the nearest double; a negative rate reads as 0. Worked in whole-number arithmetic.
+double RoundRate(double rate);
+
 // The unrounded periodic rate through "0.########".
 std::string PeriodicRateText(double periodicRate);

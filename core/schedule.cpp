@@ -104,15 +104,15 @@ void Run(SharedState& state, const ScheduleInputs& inputs, ScheduleResult& resul
     double balance = principal;
     double interestPart = rate * principal;
     double principalPart = payment - interestPart;
-    double rowInterest = 0.0;
-    double rowPrincipal = 0.0;
     double cumulativeInterest = 0.0;
     double cumulativePrincipal = 0.0;
     int last = 0;
     int year = 0;
     int nextYearStart = 1; // the first payment of the coming year
 
-    for (int k = 1; k <= bound; ++k) {
+    int k = 1;
+    bool paidOff = false;
+    while (k <= bound && !paidOff) {
         if (k == nextYearStart) {
             ++year;
             nextYearStart += perYear;
@@ -126,24 +126,55 @@ void Run(SharedState& state, const ScheduleInputs& inputs, ScheduleResult& resul
                 }
             }
         }
-        rowInterest += interestPart;
-        rowPrincipal += principalPart;
-        balance -= principalPart;
-        interestPart = rate * balance;
-        principalPart = payment - interestPart;
-        if (rowInterest < 0)
-            break; // the balance had already fallen below zero: this row is not stored
-        cumulativeInterest += rowInterest;
-        cumulativePrincipal += rowPrincipal;
-        table(1, k) = Currency::fromWhole(k);
-        table(2, k) = ToCurrency(rowInterest);
-        table(3, k) = ToCurrency(rowPrincipal);
-        table(4, k) = ToCurrency(balance);
-        table(5, k) = ToCurrency(cumulativeInterest);
-        table(6, k) = ToCurrency(cumulativePrincipal);
-        rowInterest = 0.0;
-        rowPrincipal = 0.0;
-        last = k;
+        // The payments up to the next year start: a loop with no call in it, so the compiler
+        // keeps every running value in a register. A row whose amounts need the exact rounding
+        // leaves it and is stored below.
+        const int stop = nextYearStart > k && nextYearStart - 1 < bound ? nextYearStart - 1 : bound;
+        bool exactRow = false;
+        double rowInterest = 0.0;
+        double rowPrincipal = 0.0;
+        for (; k <= stop; ++k) {
+            rowInterest = interestPart;
+            rowPrincipal = principalPart;
+            balance -= principalPart;
+            interestPart = rate * balance;
+            principalPart = payment - interestPart;
+            if (rowInterest < 0) {
+                paidOff = true; // the balance had already fallen below zero: this row is not stored
+                break;
+            }
+            cumulativeInterest += rowInterest;
+            cumulativePrincipal += rowPrincipal;
+            Currency* const row = table.row(k); // throws past the table's last row
+            Currency interest, principalPaid, balanceLeft, interestSoFar, principalSoFar;
+            const bool quick = Currency::tryFromDoubleQuickly(rowInterest, interest)
+                               & Currency::tryFromDoubleQuickly(rowPrincipal, principalPaid)
+                               & Currency::tryFromDoubleQuickly(balance, balanceLeft)
+                               & Currency::tryFromDoubleQuickly(cumulativeInterest, interestSoFar)
+                               & Currency::tryFromDoubleQuickly(cumulativePrincipal, principalSoFar);
+            if (!quick) [[unlikely]] {
+                exactRow = true;
+                break;
+            }
+            row[1] = Currency::fromTicks(k * Currency::Scale); // k <= 2100: cannot overflow
+            row[2] = interest;
+            row[3] = principalPaid;
+            row[4] = balanceLeft;
+            row[5] = interestSoFar;
+            row[6] = principalSoFar;
+            last = k;
+        }
+        if (exactRow) {
+            Currency* const row = table.row(k);
+            row[1] = Currency::fromTicks(k * Currency::Scale);
+            row[2] = ToCurrency(rowInterest);
+            row[3] = ToCurrency(rowPrincipal);
+            row[4] = ToCurrency(balance);
+            row[5] = ToCurrency(cumulativeInterest);
+            row[6] = ToCurrency(cumulativePrincipal);
+            last = k;
+            ++k;
+        }
     }
     Finite(balance);
 

@@ -23,6 +23,8 @@ public:
 
     T& operator()(int col, int row) { return m_cells[index(col, row)]; }
     const T& operator()(int col, int row) const { return m_cells[index(col, row)]; }
+    // Columns 0..MaxCol of one row, contiguous: one bounds check for a whole row.
+    T* row(int r) { return &m_cells[index(0, r)]; }
 
     // Back to all zeros / empty texts (creating or releasing the table).
     void clear() { m_cells.assign(m_cells.size(), T{}); }

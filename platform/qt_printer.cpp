@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -81,8 +82,18 @@ QFont QtPrinter::standardFont()
     return font;
 }
 
+void QtPrinter::firstUse()
+{
+    if (m_used)
+        return;
+    m_used = true;
+    if (const std::function<void()> action = std::exchange(m_beforeFirstUse, nullptr))
+        action();
+}
+
 void QtPrinter::setDocumentName(const std::string& name)
 {
+    firstUse();
     m_documentName = QString::fromStdString(name);
 }
 
@@ -95,6 +106,7 @@ void QtPrinter::setPdfFolder(const QString& folder)
 
 QPrinter* QtPrinter::device()
 {
+    firstUse();
     if (!m_printer) {
         const QPrinterInfo target =
             m_pdfFolder.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
@@ -401,6 +413,7 @@ void QtPrinter::fitLineWidth(int columns)
 
 bool QtPrinter::setFont(const std::string& family, double pointSize, bool bold)
 {
+    firstUse();
     if (family.empty() || !(pointSize > 0.0))
         return false;
     m_font = resolveFont(QString::fromStdString(family), pointSize, bold);

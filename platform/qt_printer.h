@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,6 +58,12 @@ public:
     // (benchmarks and throwaway checks). An empty folder restores the normal choice.
     void setPdfFolder(const QString& folder);
 
+    // Runs `action` once, just before the printer is first used (a document name, a font or the
+    // device itself). The program measures LinesPerPage there rather than at start-up, so the
+    // print system (its plugin and libraries) is loaded only when something is printed.
+    void setBeforeFirstUse(std::function<void()> action) { m_beforeFirstUse = std::move(action); }
+    bool used() const { return m_used; }
+
     // The font the printer currently sets text in, as resolved.
     QFont currentFont() const { return m_font; }
 
@@ -67,6 +74,7 @@ public:
     static QFont resolveFont(const QString& family, double pointSize, bool bold);
 
 private:
+    void firstUse();
     QPrinter* device();
     bool beginJob();
     bool ready();
@@ -82,6 +90,8 @@ private:
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    std::function<void()> m_beforeFirstUse;
+    bool m_used = false;
     QFont m_font;
     std::optional<QFont> m_fontBeforeFit;  // the size a fitted job started with, back at its end
     QString m_documentName = QStringLiteral("Norvane");

@@ -15,6 +15,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev        # norvane-cli: options and JSON
   libxcb1-dev pkg-config                 # window rules: the Motif hints written through xcb
   xvfb xauth openbox metacity x11-utils xdotool  # tests: window rules under two real window managers
+  libx11-dev                             # start-up benchmark: watches windows mapped on an Xvfb display
 )
 
 missing=()

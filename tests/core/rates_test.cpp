@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -236,6 +240,89 @@ TEST(PeriodicRateText, LeadingZero)
 {
     EXPECT_EQ(PeriodicRateText(0.008333333333), "0.00833333");
     EXPECT_EQ(PeriodicRateText(0.0), "0.");
+}
+
+// RoundRate works in whole numbers; the screens' route is the text itself. Both must give the
+// same double for every rate: the rates the conversion produces, random rates over every
+// magnitude, and rates next to the halves where the eighth decimal or the fifteenth significant
+// digit rounds one way or the other.
+double RoundRateThroughText(double rate)
+{
+    return ReadLeadingNumber(FormatMask(rate, "#.########"));
+}
+
+void ExpectSameAsText(double rate)
+{
+    const double expected = RoundRateThroughText(rate);
+    const double got = RoundRate(rate);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+        << std::hexfloat << rate << " gives " << got << ", the text gives " << expected;
+}
+
+TEST(RoundRate, SameAsTheTextRoute)
+{
+    std::mt19937_64 generator(20240611); // fixed generator start: the same cases on every run
+    // Every magnitude the rates take and beyond, both signs, zeros.
+    for (const double special : {0.0, -0.0, 1e-300, 5e-9, 4.999999999999995e-9, 4.99999999999999e-9,
+                                 1e-10, 9.99999999999999e-11, 0.5, 1.0, 0.999999995, 0.9999999949999999,
+                                 999999.999999995, 1e6, 123456789.123456789, -0.5, -1e-9, 1e300})
+        ExpectSameAsText(special);
+    std::uniform_real_distribution<double> exponent(-12.0, 7.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double rate = std::pow(10.0, exponent(generator));
+        ExpectSameAsText(rate);
+        ExpectSameAsText(-rate);
+    }
+    // Next to a half in the eighth decimal: (n + 0.5) / 10^8 and its neighbouring doubles.
+    std::uniform_int_distribution<std::int64_t> eighths(0, 200000000);
+    for (int i = 0; i < 50000; ++i) {
+        double rate = (static_cast<double>(eighths(generator)) + 0.5) / 1e8;
+        for (int step = 0; step < 4; ++step)
+            rate = std::nextafter(rate, 0.0);
+        for (int step = 0; step < 9; ++step, rate = std::nextafter(rate, 1.0))
+            ExpectSameAsText(rate);
+    }
+    // Next to a half in the fifteenth significant digit (d.ddddddddddddddd5 x 10^e).
+    std::uniform_int_distribution<std::int64_t> digits(100000000000000, 999999999999999);
+    std::uniform_int_distribution<int> power(-11, 5);
+    for (int i = 0; i < 50000; ++i) {
+        double rate = (static_cast<double>(digits(generator)) + 0.5) * std::pow(10.0, power(generator) - 14);
+        for (int step = 0; step < 3; ++step)
+            rate = std::nextafter(rate, 0.0);
+        for (int step = 0; step < 7; ++step, rate = std::nextafter(rate, 1e300))
+            ExpectSameAsText(rate);
+    }
+    // Short binary fractions, whose decimal digits end exactly on a half (2^-22 is
+    // 2.384185791015625e-07: a tie in the fifteenth digit, which goes to the even neighbour).
+    for (int p = 1; p <= 60; ++p)
+        for (int m = 1; m < 4096; m += 2)
+            ExpectSameAsText(std::ldexp(m, -p));
+    // The rates the conversion rounds, for every list row and annual rates 0.01 % to 100 %.
+    for (int index = 0; index < 7; ++index) {
+        SharedState state = StartedState();
+        state.RateFactorIndex = index;
+        ApplyRateFactor(state);
+        for (const CompoundPeriodRow& compound : CompoundPeriod())
+            for (const char* frequency : AllFrequencies)
+                for (int hundredths = 1; hundredths <= 10000; hundredths += 7)
+                    for (const int years : {1, 25, 40}) {
+                        const double r = static_cast<float>(hundredths / 10000.0) / compound.periodsPerYear;
+                        const double base = 1.0 + static_cast<float>(r);
+                        const PaymentFrequencyRow* row = FindPaymentFrequency(frequency);
+                        const double b = row->conversionSource == ConversionSource::Fixed ? row->fixedConversionPeriods
+                                         : row->conversionSource == ConversionSource::TwoWeekPeriods
+                                             ? state.TwoWeekPeriodsPerYear
+                                             : state.OneWeekPeriodsPerYear;
+                        ExpectSameAsText(std::pow(base, compound.periodsPerYear / b) - 1.0);
+                        ExpectSameAsText(1.0 / std::pow(base, compound.periodsPerYear * years));
+                        ExpectSameAsText(static_cast<float>(std::pow(base, compound.periodsPerYear / 12.0) - 1.0));
+                    }
+    }
+    if (HasFailure())
+        return;
+    // Not a number, like the text route, is an arithmetic failure.
+    EXPECT_THROW(RoundRate(std::nan("")), ArithmeticError);
+    EXPECT_THROW(RoundRate(std::numeric_limits<double>::infinity()), ArithmeticError);
 }
 
 } // namespace

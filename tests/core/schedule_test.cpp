@@ -1,12 +1,16 @@
 #include "core/schedule.h"
 
 #include "core/format.h"
+#include "core/rates.h"
 #include "core/shared_state.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -353,6 +357,102 @@ TEST(ComputeSchedule, OlderRowsBeyondTheNewTableStay)
     ASSERT_EQ(Compute(state, shorter).lastRow, 211);
     EXPECT_EQ(state.ScheduleTable(4, 250), row250);
     EXPECT_EQ(state.TableRowCount, 211);
+}
+
+// The payment loop written plainly, one checked table store and one Currency::fromDouble per
+// amount, the way the calculation did it before its loop was split at the year starts and given a
+// quick rounding path. The stored rows (and where the loop stopped) must be the same bit for bit,
+// including the rows whose amounts lie next to a half ten-thousandth and take the exact path.
+struct PlainLoop
+{
+    int last = 0;
+    int applied = 0;
+};
+
+PlainLoop RunPlainLoop(SharedState& state, const Loan& loan)
+{
+    const RateConversionResult rates = RateConversion(state, state.LoanInputs[2], loan.compound, loan.frequency,
+                                                      state.LoanInputs[3]);
+    const double principal = state.LoanInputs[1].toDouble();
+    const double payment = principal * rates.paymentRate / (1 - rates.roundedDiscountFactor);
+    const double rate = rates.ratePerPayment;
+    const int perYear = rates.paymentsPerYear;
+    auto& table = state.ScheduleTable;
+    PlainLoop plain;
+    double balance = principal;
+    double interestPart = rate * principal;
+    double principalPart = payment - interestPart;
+    double cumulativeInterest = 0.0;
+    double cumulativePrincipal = 0.0;
+    int year = 0;
+    for (int k = 1; k <= rates.scheduleBound; ++k) {
+        if ((k - 1) % perYear == 0) {
+            ++year;
+            const Currency extra = state.AdditionalPayments(2, year);
+            if (extra < Currency::fromDouble(balance) - table(3, k - 1)) {
+                principalPart = (Currency::fromDouble(principalPart) + extra).toDouble();
+                if (extra > Currency())
+                    ++plain.applied;
+            }
+        }
+        const double rowInterest = interestPart;
+        const double rowPrincipal = principalPart;
+        balance -= principalPart;
+        interestPart = rate * balance;
+        principalPart = payment - interestPart;
+        if (rowInterest < 0)
+            break;
+        cumulativeInterest += rowInterest;
+        cumulativePrincipal += rowPrincipal;
+        table(1, k) = Currency::fromWhole(k);
+        table(2, k) = Currency::fromDouble(rowInterest);
+        table(3, k) = Currency::fromDouble(rowPrincipal);
+        table(4, k) = Currency::fromDouble(balance);
+        table(5, k) = Currency::fromDouble(cumulativeInterest);
+        table(6, k) = Currency::fromDouble(cumulativePrincipal);
+        plain.last = k;
+    }
+    return plain;
+}
+
+TEST(Schedule, RowsAreThoseOfThePlainLoop)
+{
+    const char* const compounds[] = {"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"};
+    const char* const frequencies[] = {"      Monthly", "  Semimonthly", "      2 Weeks",
+                                       "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
+    std::mt19937 generator(7); // fixed generator start: the same loans on every run
+    std::uniform_int_distribution<std::int64_t> cents(100000, 5000000000);
+    std::uniform_int_distribution<int> hundredths(1, 3000);
+    std::uniform_int_distribution<int> years(1, 40);
+    std::uniform_int_distribution<int> pick(0, 29);
+    std::uniform_int_distribution<int> extraCents(0, 2000000);
+    int rows = 0;
+    for (int i = 0; i < 400; ++i) {
+        Loan loan;
+        loan.principal = static_cast<double>(cents(generator)) / 100.0;
+        loan.rate = hundredths(generator) / 100.0;
+        loan.years = years(generator);
+        loan.compound = compounds[pick(generator) % 5];
+        loan.frequency = frequencies[pick(generator) % 6];
+        for (int y = 2; y <= static_cast<int>(loan.years); y += 1 + pick(generator) % 7)
+            loan.extras.emplace_back(y, extraCents(generator) / 100.0);
+        SCOPED_TRACE(std::to_string(loan.principal) + " at " + std::to_string(loan.rate) + " % over "
+                     + std::to_string(loan.years) + " years '" + loan.compound + "' '" + loan.frequency + "'");
+        SharedState plainState = StateFor(loan);
+        const PlainLoop plain = RunPlainLoop(plainState, loan);
+        SharedState state = StateFor(loan);
+        const ScheduleResult result = Compute(state, loan);
+        ASSERT_EQ(result.outcome, ScheduleOutcome::Completed);
+        ASSERT_EQ(result.appliedAdditionalCount, plain.applied);
+        ASSERT_EQ(result.lastRow, plain.last);
+        // The final-payment adjustment rewrites the last row afterwards: compare the rows before it.
+        for (int k = 1; k < plain.last; ++k)
+            for (int col = 1; col <= 6; ++col)
+                ASSERT_EQ(state.ScheduleTable(col, k), plainState.ScheduleTable(col, k))
+                    << "column " << col << " row " << k;
+        rows += plain.last;
+    }
+    EXPECT_GT(rows, 100000); // enough rows that some lie next to a half ten-thousandth
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 TEST(QtPrinter, CourierNewComesOutInAMetricCompatibleMonospaceFace)
@@ -148,6 +151,47 @@ TEST(QtPrinter, PrintsAWindowOnAPageOfItsOwnWithItsTextsAsText)
     ASSERT_EQ(pages.size(), 3) << "two pages: no sheet is ejected for the full page";
     EXPECT_EQ(pages[0].simplified(), QStringLiteral("a line before it"));
     EXPECT_EQ(pages[1].simplified(), QStringLiteral("Window caption words"));
+}
+
+// The program measures LinesPerPage when the printer is first used instead of at start-up. The
+// action runs once, before whatever first uses the printer takes effect, so it measures in the
+// standard font even when that first use is a change of font; nothing that reads no printer
+// state starts it.
+TEST(QtPrinter, TheFirstUseActionRunsOnceBeforeTheFirstUse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QtPrinter fresh;
+    fresh.setPdfFolder(dir.path());
+    const double standardHeight = fresh.textHeightTwips("abc");
+
+    using Use = std::function<void(QtPrinter&)>;
+    const std::pair<const char*, Use> firstUses[] = {
+        {"document name", [](QtPrinter& p) { p.setDocumentName("Mortgage Table"); }},
+        {"font", [](QtPrinter& p) { p.setFont("Courier New", 11.0, true); }},
+        {"measurement", [](QtPrinter& p) { p.textHeightTwips("abc"); }},
+        {"printing", [](QtPrinter& p) { p.printText("x"); }},
+    };
+    for (const auto& [name, use] : firstUses) {
+        SCOPED_TRACE(name);
+        QtPrinter printer;
+        printer.setPdfFolder(dir.path());
+        int runs = 0;
+        double measured = 0.0;
+        printer.setBeforeFirstUse([&] {
+            ++runs;
+            measured = printer.textHeightTwips("abc");
+        });
+        (void)printer.page();
+        (void)printer.errorText();
+        EXPECT_FALSE(printer.used());
+        EXPECT_EQ(runs, 0);
+        use(printer);
+        use(printer);
+        EXPECT_TRUE(printer.used());
+        EXPECT_EQ(runs, 1);
+        EXPECT_DOUBLE_EQ(measured, standardHeight);
+    }
 }
 
 }  // namespace
