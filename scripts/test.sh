@@ -3,6 +3,8 @@
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache keys on paths relative to the checkout, so a fresh clone reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$PWD"
 ./scripts/install-deps.sh
 jobs=$(nproc)
 
