@@ -199,7 +199,12 @@ void WritePageFooter(ReportWriter& out)
     out.newPage();
 }
 
-void WriteHeadingLine(ReportWriter& out, int column, std::string_view text)
+namespace {
+
+// Calls `place(column, word)` for every run of non-blank characters of `text`, with the column the
+// run starts at when `text` starts at `column` in a fixed pitch.
+template <typename Place>
+void ForEachWord(int column, std::string_view text, Place place)
 {
     std::size_t at = 0;
     int columns = 0;  // columns of text before `at`
@@ -213,33 +218,28 @@ void WriteHeadingLine(ReportWriter& out, int column, std::string_view text)
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view word = text.substr(at, end - at);
-        out.printAtColumn(column + columns);
-        out.printText(word);
+        place(column + columns, word);
         columns += TextColumns(word);
         at = end;
     }
+}
+
+}  // namespace
+
+void WriteHeadingLine(ReportWriter& out, int column, std::string_view text)
+{
+    ForEachWord(column, text, [&out](int at, std::string_view word) {
+        out.printAtColumn(at);
+        out.printText(word);
+    });
     out.endLine();
 }
 
 void WriteFixedPitchRuns(ReportWriter& out, int column, std::string_view text)
 {
-    std::size_t at = 0;
-    int columns = 0;  // columns of text before `at`
-    while (at < text.size()) {
-        if (text[at] == ' ') {
-            ++at;
-            ++columns;
-            continue;
-        }
-        std::size_t end = text.find(' ', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view run = text.substr(at, end - at);
-        const int width = TextColumns(run);
-        out.printField(column + columns, run, width);
-        columns += width;
-        at = end;
-    }
+    ForEachWord(column, text, [&out](int at, std::string_view run) {
+        out.printField(at, run, TextColumns(run));
+    });
 }
 
 void WriteMortgageTableReport(const SharedState& state, const TableReportFields& fields, int linesPerPage,
