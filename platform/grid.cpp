@@ -359,6 +359,13 @@ QMenu* Grid::makeContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("gridContextMenu"));
+    fillContextMenu(menu);
+    return menu;
+}
+
+void Grid::fillContextMenu(QMenu* menu)
+{
+    menu->clear();
     QAction* copy = menu->addAction(QStringLiteral("Copy"), this, &Grid::copySelection);
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(selectionModel()->hasSelection());
@@ -372,7 +379,6 @@ QMenu* Grid::makeContextMenu(QWidget* parent)
         });
         save->setEnabled(!m_saveAsCsvAvailable || m_saveAsCsvAvailable());
     }
-    return menu;
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)
@@ -387,8 +393,13 @@ void Grid::keyPressEvent(QKeyEvent* event)
 
 void Grid::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = makeContextMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // One menu for the grid's life, filled afresh each time it opens: a menu deleted when it
+    // closes could vanish while a key it handled is still on its way to its window.
+    if (m_contextMenu == nullptr)
+        m_contextMenu = makeContextMenu(this);
+    else
+        fillContextMenu(m_contextMenu);
+    QMenu* menu = m_contextMenu;
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
         at = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());

@@ -134,6 +134,8 @@ private:
 
     void markColumnsChanged(int firstCol, int lastCol);
     void restoreGivenWidths();
+    // Puts the menu's commands into `menu`, replacing what it held.
+    void fillContextMenu(QMenu* menu);
 
     GridModel* m_model;
     int m_row = 0;
@@ -142,5 +144,6 @@ private:
     std::vector<bool> m_columnChanged;  // texts changed since the last fit
     bool m_fitPending = false;
     std::function<void()> m_saveAsCsv;
+    QMenu* m_contextMenu = nullptr;  // owned as a child of the grid
     std::function<bool()> m_saveAsCsvAvailable;
 };

@@ -93,8 +93,6 @@ public:
         loop.exec();
         finished = true;
         watchdog.join();
-        // Whatever the last actions asked for (a delayed click, a deletion) comes due now.
-        QTest::qWait(250);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window stayed open";
         const std::string last = m_setup.check();
@@ -211,6 +209,10 @@ private:
         if (m_lastStep != nullptr)
             *m_lastStep = now();
         if (m_done >= m_setup.actions) {
+            // Whatever the last actions asked for (an access key's delayed click that may open a
+            // modal window) comes due while the driver still runs and can close what it opens.
+            if (!m_settling.isValid())
+                m_settling.start();
             closeModals();
             return;
         }
@@ -423,7 +425,10 @@ private:
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         if (modal == nullptr) {
-            m_loop->quit();
+            if (m_settling.elapsed() >= 300)
+                m_loop->quit();
+            else
+                m_timer.start(10);
             return;
         }
         if (++m_closeAttempts > 50) {
@@ -463,6 +468,7 @@ private:
     std::atomic<std::int64_t>* m_lastStep = nullptr;
     int m_done = 0;
     int m_closeAttempts = 0;
+    QElapsedTimer m_settling;
     std::deque<std::string> m_trail;
     // The event-loop depth at which each action under way started.
     std::vector<int> m_levels;
