@@ -1,5 +1,7 @@
 #include "platform/file_dialogs.h"
 
+#include "platform/modal_guard.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
@@ -8,7 +10,11 @@
 QString QtFileDialogs::saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter)
 {
     const QPointer<QWidget> owner = QApplication::activeWindow();
-    const QString path = QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
+    QString path;
+    {
+        const RunningModalScope running(owner);
+        path = QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
+    }
     // The keyboard goes back to the window that asked, also where no window manager hands the
     // activation back.
     if (owner && owner->isVisible())

@@ -1,5 +1,7 @@
 #include "platform/message_boxes.h"
 
+#include "platform/modal_guard.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,7 +19,11 @@ MessageAnswer QtMessageBoxes::show(const QString& text, const QString& title, Me
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
-    const int answer = box.exec();
+    int answer = 0;
+    {
+        const RunningModalScope running(owner);
+        answer = box.exec();
+    }
     // The keyboard goes back to the window that asked, also where no window manager hands the
     // activation back.
     if (owner && owner->isVisible())

@@ -421,7 +421,10 @@ void ComparisonsScreen::onAdditionalPaymentsClicked()
 {
     clearResults();
     AdditionalPaymentsDialog form(m_services.state, m_services.messages, this);
-    form.exec();
+    {
+        const RunningModalScope running(this);
+        form.exec();
+    }
     // The keyboard comes back here, also where no window manager hands the activation back.
     activateWindow();
 }

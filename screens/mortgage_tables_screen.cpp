@@ -299,7 +299,10 @@ void MortgageTablesScreen::onAdditionalPaymentsClicked()
     m_additionalPaymentsButton->setFocus(Qt::ShortcutFocusReason);
     clearResults();
     AdditionalPaymentsDialog entryForm(m_services.state, m_services.messages, this);
-    entryForm.exec();
+    {
+        const RunningModalScope running(this);
+        entryForm.exec();
+    }
     // The keyboard comes back here, also where no window manager hands the activation back.
     activateWindow();
 }

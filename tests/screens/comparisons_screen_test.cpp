@@ -594,4 +594,35 @@ TEST_F(ComparisonsScreenTest, ExitAccessKeyLandingInsideTheEntryFormIsDropped)
     EXPECT_EQ(menuShown, 1);
 }
 
+// An Entry Form closed by OK or Cancel hides at once, but its exec() returns only when its own
+// event loop next runs. An access key's delayed exit click that comes due in between sees no
+// modal window shown; the screen must still neither close nor be deleted (the form lives on the
+// stack of the Entry Form command), and the exit is dropped.
+TEST_F(ComparisonsScreenTest, ExitLandingAfterTheEntryFormClosedButBeforeItReturnedIsDropped)
+{
+    open();
+    bool formSeen = false;
+    bool screenStayedOpen = false;
+    QTimer::singleShot(200, [&] {
+        auto* form = qobject_cast<AdditionalPaymentsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        formSeen = true;
+        form->reject();
+        button("exitButton")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        screenStayedOpen = !screen.isNull() && screen->isVisible();
+    });
+    click(button("additionalPaymentsButton"));
+    EXPECT_TRUE(formSeen);
+    EXPECT_TRUE(screenStayedOpen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(menuShown, 0);
+
+    // Once the form's command has returned, the exit works as usual.
+    click(button("exitButton"));
+    EXPECT_EQ(menuShown, 1);
+}
+
 } // namespace
