@@ -12,14 +12,17 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvane"));
     // Every window shows the program's icon, compiled in so the build tree has it too; the desktop
-    // file name ties the windows to the menu entry.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/norvane.png")));
+    // file name ties the windows to the menu entry. Read as PNG by name, which spares loading every
+    // image-format plugin to probe the file.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/icons/norvane.png"), "PNG"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.norvane.Norvane"));
     // The program ends only through "E&xit Program"; the backdrop never closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QKeySequence>
+#include <QPixmap>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -33,7 +35,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvane Help"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/norvane.png")));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/icons/norvane.png"), "PNG"))));
 
     const QStringList arguments = QApplication::arguments();
     const QString document = arguments.size() > 1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder with DESTDIR and checks what a desktop and Debian expect:
 # the file layout, a valid menu entry and AppStream metadata, PNG icons of the right sizes, and an
-# installed help viewer that finds the installed help document.
+# installed help viewer that finds the installed help document, and programs without a run path.
 # Usage: install_layout_test.sh <build folder> <staging folder>
 set -euo pipefail
 build=$1
@@ -34,6 +34,15 @@ for f in "${expected[@]}"; do
 done
 for f in bin/norvane bin/norvane-help bin/norvane-cli; do
   [ -x "$root/$f" ] || fail "$prefix/$f is not executable"
+done
+
+# The programs find their libraries in the system's folders only: no run path, installed or in the
+# build tree (an empty entry there would make the loader search the folder the user started in).
+for f in "$root/bin/norvane" "$root/bin/norvane-help" "$root/bin/norvane-cli" \
+  "$build/bin/norvane" "$build/bin/norvane-help"; do
+  [ -f "$f" ] || continue
+  runpath=$(readelf -d "$f" | grep -E 'RUNPATH|RPATH' || true)
+  [ -z "$runpath" ] || fail "$f carries a run path: $runpath"
 done
 
 # Nothing but the three programs in bin/, and nothing outside the prefix.
