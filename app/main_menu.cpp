@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
+#include "platform/modal_guard.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 
@@ -54,11 +55,20 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
     m_userNameLabel->move(TwipsToPixels(4650), TwipsToPixels(5940));
     m_userNameLabel->hide();
 
-    connect(m_tablesButton, &QPushButton::clicked, this, &MainMenu::onTablesClicked);
-    connect(m_comparisonsButton, &QPushButton::clicked, this, &MainMenu::onComparisonsClicked);
-    connect(m_howToUseButton, &QPushButton::clicked, this, &MainMenu::onHowToUseClicked);
-    connect(m_personalizeButton, &QPushButton::clicked, this, &MainMenu::onPersonalizeClicked);
-    connect(m_exitButton, &QPushButton::clicked, this, &MainMenu::onExitClicked);
+    // A command that arrives while a modal window runs (an access key's delayed click landing
+    // inside Personalize or a message box) is dropped: it would open a screen, or end the program,
+    // under the modal's own event loop.
+    const auto command = [this](QPushButton* button, void (MainMenu::*run)()) {
+        connect(button, &QPushButton::clicked, this, [this, button, run] {
+            if (!CommandBlockedByModal(button))
+                (this->*run)();
+        });
+    };
+    command(m_tablesButton, &MainMenu::onTablesClicked);
+    command(m_comparisonsButton, &MainMenu::onComparisonsClicked);
+    command(m_howToUseButton, &MainMenu::onHowToUseClicked);
+    command(m_personalizeButton, &MainMenu::onPersonalizeClicked);
+    command(m_exitButton, &MainMenu::onExitClicked);
 }
 
 void MainMenu::showUserName()
@@ -133,6 +143,7 @@ void MainMenu::onPersonalizeClicked()
     {
         PersonalizeDialog personalize(m_services.state, m_services.messages, m_config.settingsPath,
                               m_config.measureLinesPerPage);
+        const RunningModalScope running(this);
         personalize.exec();
     }
     showUserName();

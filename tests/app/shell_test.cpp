@@ -372,6 +372,35 @@ TEST_F(ShellTest, TheMenuIsHiddenWhilePersonalizeIsOpenAndShownAfter)
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("0,\"\",\"$\",0\r\n"));
 }
 
+// An access key's delayed click on a menu command can land while Personalize runs, or after it
+// closed but before its exec() returned: either way the command is dropped, and no screen opens
+// over Personalize or beside the menu it shows again.
+TEST_F(ShellTest, MenuCommandsLandingWhilePersonalizeRunsAreDropped)
+{
+    Shell& s = makeShell();
+    s.start();
+    bool sawPersonalize = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* personalize = qobject_cast<PersonalizeDialog*>(modal);
+        sawPersonalize = personalize != nullptr;
+        if (!personalize)
+            return;
+        Command(s.menu(), "tablesButton")->click();
+        FindControl<QPushButton>(*personalize, QStringLiteral("exitButton"))->click();
+        Command(s.menu(), "comparisonsButton")->click();
+        Command(s.menu(), "exitButton")->click();
+    });
+    Command(s.menu(), "personalizeButton")->click();
+    EXPECT_TRUE(sawPersonalize);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(s.menu().isVisible());
+
+    // Once Personalize has returned, the commands work as usual.
+    Command(s.menu(), "tablesButton")->click();
+    EXPECT_EQ(opened, std::vector<std::string>{"tables"});
+}
+
 TEST_F(ShellTest, SettingsSurviveARestartButTheRateFactorDoesNot)
 {
     {
