@@ -116,11 +116,14 @@ QPrinter* QtPrinter::device()
             m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             m_printer->setOutputFormat(QPrinter::PdfFormat);
         }
-        m_printer->setPageMargins(QMarginsF(SideMarginPoints, TopBottomMarginPoints, SideMarginPoints,
-                                            TopBottomMarginPoints),
-                                  QPageLayout::Point);
+        m_printer->setPageMargins(pageMargins(), QPageLayout::Point);
     }
     return m_printer.get();
+}
+
+QMarginsF QtPrinter::pageMargins()
+{
+    return QMarginsF(SideMarginPoints, TopBottomMarginPoints, SideMarginPoints, TopBottomMarginPoints);
 }
 
 QString QtPrinter::pdfPath() const
@@ -149,6 +152,7 @@ bool QtPrinter::beginJob()
     m_error.clear();
     m_location.clear();
     m_page = 1;
+    m_sheet = 0;
     m_x = m_y = 0.0;
     m_lineHasText = m_lineEndsInBlank = false;
     m_pagePending = m_overflowPending = false;
@@ -192,6 +196,7 @@ void QtPrinter::startPendingPage()
         m_failed = true;
         m_error = "The printer could not start a new page";
     }
+    ++m_sheet;
     m_pagePending = m_overflowPending = false;
     m_y = 0.0;
 }
@@ -235,7 +240,10 @@ void QtPrinter::drawPiece(double x, const QString& piece)
     if (m_pagePending)
         startPendingPage();
     const QFontMetricsF metrics(m_font, m_printer.get());
-    m_painter->drawText(QPointF(x, m_y + metrics.ascent()), piece);
+    const QPointF origin(x, m_y + metrics.ascent());
+    if (m_drawLog)
+        m_drawLog->push_back(DrawnText{m_sheet, origin, piece, m_font});
+    m_painter->drawText(origin, piece);
     m_x = x + metrics.horizontalAdvance(piece);
     m_lineHasText = true;
     m_lineEndsInBlank = piece.endsWith(u' ');

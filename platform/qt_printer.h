@@ -19,9 +19,13 @@
 #include <QFont>
 #include <QString>
 
+#include <QMarginsF>
+#include <QPointF>
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -64,6 +68,22 @@ public:
     void setBeforeFirstUse(std::function<void()> action) { m_beforeFirstUse = std::move(action); }
     bool used() const { return m_used; }
 
+    // One piece of text as drawn: on which sheet of the job (0 for the first), its baseline origin
+    // in device pixels from the top-left of the printable area, and the font it was set in.
+    struct DrawnText
+    {
+        int sheet = 0;
+        QPointF origin;
+        QString text;
+        QFont font;
+    };
+    // Appends every piece of text the next jobs draw to `log` (null stops it). The report
+    // benchmark replays a job's pieces on a bare QPrinter to see what the drawing itself costs.
+    void setDrawLog(std::vector<DrawnText>* log) { m_drawLog = log; }
+
+    // The margins every job is printed with, in points.
+    static QMarginsF pageMargins();
+
     // The font the printer currently sets text in, as resolved.
     QFont currentFont() const { return m_font; }
 
@@ -91,6 +111,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     std::function<void()> m_beforeFirstUse;
+    std::vector<DrawnText>* m_drawLog = nullptr;
+    int m_sheet = 0;  // sheets started in this job before the current one
     bool m_used = false;
     QFont m_font;
     std::optional<QFont> m_fontBeforeFit;  // the size a fitted job started with, back at its end
