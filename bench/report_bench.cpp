@@ -20,11 +20,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The fastest repetition: the least disturbed by other processes on a loaded machine.
+double Min(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 
 struct LargestTable
 {
@@ -60,7 +67,8 @@ void BM_TableToTextRecorder(benchmark::State& bench)
     }
     bench.counters["rows"] = table.state.TableRowCount;
 }
-BENCHMARK(BM_TableToTextRecorder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableToTextRecorder)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Min);
 
 void BM_TableToPdf(benchmark::State& bench)
 {
@@ -76,7 +84,8 @@ void BM_TableToPdf(benchmark::State& bench)
     }
     bench.counters["rows"] = table.state.TableRowCount;
 }
-BENCHMARK(BM_TableToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableToPdf)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Min);
 
 void BM_TableToPdfInCourier(benchmark::State& bench)
 {
@@ -92,7 +101,8 @@ void BM_TableToPdfInCourier(benchmark::State& bench)
             bench.SkipWithError(printer.errorText().c_str());
     }
 }
-BENCHMARK(BM_TableToPdfInCourier)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableToPdfInCourier)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Min);
 
 // The pieces of text one print-out of the table draws, in order, with their sheets and fonts.
 std::vector<QtPrinter::DrawnText> RecordedPieces(int fontChoice, const QString& folder)
@@ -148,13 +158,15 @@ void BM_MinimalQPrinterSameItems(benchmark::State& bench)
 {
     ReplayOnBareQPrinter(bench, 0);
 }
-BENCHMARK(BM_MinimalQPrinterSameItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalQPrinterSameItems)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Min);
 
 void BM_MinimalQPrinterSameItemsInCourier(benchmark::State& bench)
 {
     ReplayOnBareQPrinter(bench, 1);
 }
-BENCHMARK(BM_MinimalQPrinterSameItemsInCourier)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalQPrinterSameItemsInCourier)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Min);
 
 }  // namespace
 
