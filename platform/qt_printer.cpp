@@ -52,6 +52,8 @@ QtPrinter::QtPrinter() : m_font(standardFont())
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::NoWrap);
     m_layout.setTextOption(option);
+    // Keeps the glyphs shaped for measuring until they are drawn.
+    m_layout.setCacheEnabled(true);
 }
 
 QtPrinter::~QtPrinter()
