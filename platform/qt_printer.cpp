@@ -252,39 +252,31 @@ double QtPrinter::firstFreeX()
     return m_x + (m_lineEndsInBlank ? 0.0 : metrics().blank);
 }
 
-QtPrinter::Measured QtPrinter::measurePiece(const QString& piece)
+double QtPrinter::shapePiece(const QString& piece)
 {
-    metrics();  // sets the layout's font and drops the advances of another font
-    if (const auto known = m_advances.constFind(piece); known != m_advances.cend())
-        return Measured{*known, false};
+    metrics();  // sets the layout's font
     m_layout.setText(piece);
     m_layout.beginLayout();
     const QTextLine line = m_layout.createLine();
     m_layout.endLayout();
     // The advance takes in trailing blanks, as QFontMetricsF::horizontalAdvance does.
-    const double advance = line.isValid() ? line.horizontalAdvance() : 0.0;
-    // A job's texts are few; the bound only keeps an endless job from growing without end.
-    if (m_advances.size() >= 50000)
-        m_advances.clear();
-    m_advances.insert(piece, advance);
-    return Measured{advance, line.isValid()};
+    return line.isValid() ? line.horizontalAdvance() : 0.0;
 }
 
-void QtPrinter::drawPiece(double x, const QString& piece, const Measured& measured)
+void QtPrinter::drawShapedPiece(double x, double advance)
 {
     if (m_pagePending)
         startPendingPage();
+    const QString& piece = m_layout.text();
     const QPointF origin(x, m_y + metrics().ascent);
     if (m_drawLog)
         m_drawLog->push_back(DrawnText{m_sheet, origin, piece, m_font});
-    if (measured.shaped) {
+    const QTextLine line = m_layout.lineAt(0);
+    if (line.isValid()) {
         // The line is drawn from its top; its baseline comes to the origin.
-        const QTextLine line = m_layout.lineAt(0);
         line.draw(m_painter.get(), QPointF(x, origin.y() - line.ascent()));
-    } else {
-        m_painter->drawText(origin, piece);
     }
-    m_x = x + measured.advance;
+    m_x = x + advance;
     m_lineHasText = true;
     m_lineEndsInBlank = piece.endsWith(u' ');
 }
@@ -312,9 +304,9 @@ void QtPrinter::printText(std::string_view text)
             --segmentEnd;
         const std::string_view segment = text.substr(start, segmentEnd - start);
         if (!segment.empty()) {
-            const QString piece =
-                QString::fromUtf8(segment.data(), static_cast<qsizetype>(segment.size()));
-            drawPiece(m_x, piece, measurePiece(piece));
+            const double advance =
+                shapePiece(QString::fromUtf8(segment.data(), static_cast<qsizetype>(segment.size())));
+            drawShapedPiece(m_x, advance);
         }
         if (lf == std::string_view::npos)
             break;
@@ -349,10 +341,9 @@ void QtPrinter::printField(int column, std::string_view text, int width)
     // The right edge at the end of the field's last column, where it ends in fixed pitch; a text
     // wider than its field is printed whole, so its last column is further right.
     const int lastColumn = columns <= width ? column + width - 1 : column + columns - 1;
-    const QString ink = whole.mid(firstInk);
-    const Measured measured = measurePiece(ink);
-    const double left = lastColumn * cell - measured.advance;
-    drawPiece(std::max(left, firstFreeX()), ink, measured);
+    const double advance = shapePiece(whole.mid(firstInk));
+    const double left = lastColumn * cell - advance;
+    drawShapedPiece(std::max(left, firstFreeX()), advance);
 }
 
 void QtPrinter::endLine()

@@ -17,7 +17,6 @@
 #include "platform/printer.h"
 
 #include <QFont>
-#include <QHash>
 #include <QString>
 #include <QTextLayout>
 
@@ -102,16 +101,10 @@ private:
     bool ready();
     void startPendingPage();
     void nextLine();
-    // The advance width of one piece of text (no line breaks). A text not met before in the
-    // current font is shaped into m_layout for drawing, and its advance remembered.
-    struct Measured
-    {
-        double advance = 0.0;
-        bool shaped = false;  // m_layout holds the piece's glyphs
-    };
-    Measured measurePiece(const QString& piece);
-    // Draws a measured piece with its left edge at x.
-    void drawPiece(double x, const QString& piece, const Measured& measured);
+    // Shapes one piece of text (no line breaks) for drawing and returns its advance width.
+    double shapePiece(const QString& piece);
+    // Draws the piece shapePiece() was last given, with its left edge at x.
+    void drawShapedPiece(double x, double advance);
     // The least x an item may start at: one blank after the text on the line.
     double firstFreeX();
     double columnWidth() { return metrics().column; }
@@ -128,11 +121,7 @@ private:
     };
     const FontMeasures& metrics();
     // The font or the device changed: the measures and the shaping font are worked out afresh.
-    void forgetMeasures()
-    {
-        m_measuresValid = false;
-        m_advances.clear();
-    }
+    void forgetMeasures() { m_measuresValid = false; }
     QString pdfPath() const;
 
     std::unique_ptr<QPrinter> m_printer;
@@ -144,13 +133,9 @@ private:
     QFont m_font;
     FontMeasures m_measures;
     bool m_measuresValid = false;
-    // A new piece is shaped once, here, and drawn from its shaped glyphs: the same glyphs at the
+    // Every piece is shaped once, here, and drawn from its shaped glyphs: the same glyphs at the
     // same places QPainter::drawText would set, without shaping the piece again to measure it.
     QTextLayout m_layout;
-    // The advances of the texts drawn in the current font on the current device. Tables repeat
-    // many texts (headings, equal amounts, year numbers); those are drawn with drawText, which
-    // shapes them once, as the layout would.
-    QHash<QString, double> m_advances;
     std::optional<QFont> m_fontBeforeFit;  // the size a fitted job started with, back at its end
     QString m_documentName = QStringLiteral("Norvane");
     QString m_pdfFolder;
