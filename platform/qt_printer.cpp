@@ -320,28 +320,25 @@ void QtPrinter::printField(int column, std::string_view text, int width)
     if (!ready())
         return;
     column = std::max(column, 1);
-    const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const qsizetype firstInk = [&whole] {
-        qsizetype i = 0;
-        while (i < whole.size() && whole.at(i) == u' ')
-            ++i;
-        return i;
-    }();
-    if (firstInk == whole.size()) {
+    // Leading blanks are single bytes: the ink starts after them in the text as in its UTF-8.
+    const std::size_t firstInk = std::min(text.find_first_not_of(' '), text.size());
+    if (firstInk == text.size()) {
         // Nothing but blanks: they only move the position.
         printAtColumn(column);
         printText(text);
         return;
     }
+    const QString ink = QString::fromUtf8(text.data() + firstInk,
+                                          static_cast<qsizetype>(text.size() - firstInk));
     const double cell = columnWidth();
     // Columns are characters (a currency sign of several bytes is one), as in the plain text.
-    int columns = 0;
-    for (qsizetype i = 0; i < whole.size(); ++columns)
-        i += whole.at(i).isHighSurrogate() && i + 1 < whole.size() && whole.at(i + 1).isLowSurrogate() ? 2 : 1;
+    int columns = static_cast<int>(firstInk);
+    for (qsizetype i = 0; i < ink.size(); ++columns)
+        i += ink.at(i).isHighSurrogate() && i + 1 < ink.size() && ink.at(i + 1).isLowSurrogate() ? 2 : 1;
     // The right edge at the end of the field's last column, where it ends in fixed pitch; a text
     // wider than its field is printed whole, so its last column is further right.
     const int lastColumn = columns <= width ? column + width - 1 : column + columns - 1;
-    const double advance = shapePiece(whole.mid(firstInk));
+    const double advance = shapePiece(ink);
     const double left = lastColumn * cell - advance;
     drawShapedPiece(std::max(left, firstFreeX()), advance);
 }
