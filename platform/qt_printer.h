@@ -17,11 +17,10 @@
 #include "platform/printer.h"
 
 #include <QFont>
-#include <QString>
-#include <QTextLayout>
-
 #include <QMarginsF>
 #include <QPointF>
+#include <QString>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
