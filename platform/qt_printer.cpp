@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTextLine>
+#include <QTextOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -44,7 +46,15 @@ QString SafeFileStem(const QString& name)
 
 }  // namespace
 
-QtPrinter::QtPrinter() : m_font(standardFont()) {}
+QtPrinter::QtPrinter() : m_font(standardFont())
+{
+    // One line a piece, as wide as the piece: nothing is wrapped or aligned.
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    m_layout.setTextOption(option);
+    // Keeps the glyphs shaped for measuring until they are drawn.
+    m_layout.setCacheEnabled(true);
+}
 
 QtPrinter::~QtPrinter()
 {
@@ -100,8 +110,10 @@ void QtPrinter::setDocumentName(const std::string& name)
 void QtPrinter::setPdfFolder(const QString& folder)
 {
     m_pdfFolder = folder;
-    if (!m_jobOpen)
+    if (!m_jobOpen) {
         m_printer.reset();
+        forgetMeasures();
+    }
 }
 
 QPrinter* QtPrinter::device()
@@ -116,11 +128,15 @@ QPrinter* QtPrinter::device()
             m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             m_printer->setOutputFormat(QPrinter::PdfFormat);
         }
-        m_printer->setPageMargins(QMarginsF(SideMarginPoints, TopBottomMarginPoints, SideMarginPoints,
-                                            TopBottomMarginPoints),
-                                  QPageLayout::Point);
+        m_printer->setPageMargins(pageMargins(), QPageLayout::Point);
+        forgetMeasures();
     }
     return m_printer.get();
+}
+
+QMarginsF QtPrinter::pageMargins()
+{
+    return QMarginsF(SideMarginPoints, TopBottomMarginPoints, SideMarginPoints, TopBottomMarginPoints);
 }
 
 QString QtPrinter::pdfPath() const
@@ -149,6 +165,7 @@ bool QtPrinter::beginJob()
     m_error.clear();
     m_location.clear();
     m_page = 1;
+    m_sheet = 0;
     m_x = m_y = 0.0;
     m_lineHasText = m_lineEndsInBlank = false;
     m_pagePending = m_overflowPending = false;
@@ -192,20 +209,26 @@ void QtPrinter::startPendingPage()
         m_failed = true;
         m_error = "The printer could not start a new page";
     }
+    ++m_sheet;
     m_pagePending = m_overflowPending = false;
     m_y = 0.0;
 }
 
-double QtPrinter::lineSpacing() const
+const QtPrinter::FontMeasures& QtPrinter::metrics()
 {
-    return QFontMetricsF(m_font, m_printer.get()).lineSpacing();
-}
-
-double QtPrinter::columnWidth() const
-{
-    const QFontMetricsF metrics(m_font, m_printer.get());
-    return IsFixedPitch(m_font) ? metrics.horizontalAdvance(QLatin1Char('M'))
-                                : metrics.averageCharWidth();
+    if (!m_measuresValid) {
+        const QFontMetricsF font(m_font, m_printer.get());
+        m_measures.ascent = font.ascent();
+        m_measures.lineSpacing = font.lineSpacing();
+        m_measures.column = IsFixedPitch(m_font) ? font.horizontalAdvance(QLatin1Char('M'))
+                                                 : font.averageCharWidth();
+        m_measures.blank = font.horizontalAdvance(QLatin1Char(' '));
+        // The font as the painter resolves it for the device, so the glyphs are the ones
+        // QPainter::drawText would draw.
+        m_layout.setFont(QFont(m_font, m_printer.get()));
+        m_measuresValid = true;
+    }
+    return m_measures;
 }
 
 void QtPrinter::nextLine()
@@ -222,21 +245,38 @@ void QtPrinter::nextLine()
     }
 }
 
-double QtPrinter::firstFreeX() const
+double QtPrinter::firstFreeX()
 {
     if (!m_lineHasText)
         return 0.0;
-    const double blank = QFontMetricsF(m_font, m_printer.get()).horizontalAdvance(QLatin1Char(' '));
-    return m_x + (m_lineEndsInBlank ? 0.0 : blank);
+    return m_x + (m_lineEndsInBlank ? 0.0 : metrics().blank);
 }
 
-void QtPrinter::drawPiece(double x, const QString& piece)
+double QtPrinter::shapePiece(const QString& piece)
+{
+    metrics();  // sets the layout's font
+    m_layout.setText(piece);
+    m_layout.beginLayout();
+    const QTextLine line = m_layout.createLine();
+    m_layout.endLayout();
+    // The advance takes in trailing blanks, as QFontMetricsF::horizontalAdvance does.
+    return line.isValid() ? line.horizontalAdvance() : 0.0;
+}
+
+void QtPrinter::drawShapedPiece(double x, double advance)
 {
     if (m_pagePending)
         startPendingPage();
-    const QFontMetricsF metrics(m_font, m_printer.get());
-    m_painter->drawText(QPointF(x, m_y + metrics.ascent()), piece);
-    m_x = x + metrics.horizontalAdvance(piece);
+    const QString& piece = m_layout.text();
+    const QPointF origin(x, m_y + metrics().ascent);
+    if (m_drawLog)
+        m_drawLog->push_back(DrawnText{m_sheet, origin, piece, m_font});
+    const QTextLine line = m_layout.lineAt(0);
+    if (line.isValid()) {
+        // The line is drawn from its top; its baseline comes to the origin.
+        line.draw(m_painter.get(), QPointF(x, origin.y() - line.ascent()));
+    }
+    m_x = x + advance;
     m_lineHasText = true;
     m_lineEndsInBlank = piece.endsWith(u' ');
 }
@@ -263,8 +303,11 @@ void QtPrinter::printText(std::string_view text)
         if (lf != std::string_view::npos && segmentEnd > start && text[segmentEnd - 1] == '\r')
             --segmentEnd;
         const std::string_view segment = text.substr(start, segmentEnd - start);
-        if (!segment.empty())
-            drawPiece(m_x, QString::fromUtf8(segment.data(), static_cast<qsizetype>(segment.size())));
+        if (!segment.empty()) {
+            const double advance =
+                shapePiece(QString::fromUtf8(segment.data(), static_cast<qsizetype>(segment.size())));
+            drawShapedPiece(m_x, advance);
+        }
         if (lf == std::string_view::npos)
             break;
         nextLine();
@@ -277,29 +320,27 @@ void QtPrinter::printField(int column, std::string_view text, int width)
     if (!ready())
         return;
     column = std::max(column, 1);
-    const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const qsizetype firstInk = [&whole] {
-        qsizetype i = 0;
-        while (i < whole.size() && whole.at(i) == u' ')
-            ++i;
-        return i;
-    }();
-    if (firstInk == whole.size()) {
+    // Leading blanks are single bytes: the ink starts after them in the text as in its UTF-8.
+    const std::size_t firstInk = std::min(text.find_first_not_of(' '), text.size());
+    if (firstInk == text.size()) {
         // Nothing but blanks: they only move the position.
         printAtColumn(column);
         printText(text);
         return;
     }
-    const QString ink = whole.mid(firstInk);
-    const QFontMetricsF metrics(m_font, m_printer.get());
+    const QString ink = QString::fromUtf8(text.data() + firstInk,
+                                          static_cast<qsizetype>(text.size() - firstInk));
     const double cell = columnWidth();
     // Columns are characters (a currency sign of several bytes is one), as in the plain text.
-    const int columns = static_cast<int>(whole.toUcs4().size());
+    int columns = static_cast<int>(firstInk);
+    for (qsizetype i = 0; i < ink.size(); ++columns)
+        i += ink.at(i).isHighSurrogate() && i + 1 < ink.size() && ink.at(i + 1).isLowSurrogate() ? 2 : 1;
     // The right edge at the end of the field's last column, where it ends in fixed pitch; a text
     // wider than its field is printed whole, so its last column is further right.
     const int lastColumn = columns <= width ? column + width - 1 : column + columns - 1;
-    const double left = lastColumn * cell - metrics.horizontalAdvance(ink);
-    drawPiece(std::max(left, firstFreeX()), ink);
+    const double advance = shapePiece(ink);
+    const double left = lastColumn * cell - advance;
+    drawShapedPiece(std::max(left, firstFreeX()), advance);
 }
 
 void QtPrinter::endLine()
@@ -349,6 +390,7 @@ bool QtPrinter::endDoc()
 
     m_painter.reset();
     m_printer.reset();  // the next job looks for the default printer again
+    forgetMeasures();
     m_jobOpen = false;
     m_failed = false;
     m_pagePending = m_overflowPending = false;
@@ -359,6 +401,7 @@ bool QtPrinter::endDoc()
         m_font = *m_fontBeforeFit;
         m_fontBeforeFit.reset();
     }
+    m_layout.clearLayout();
     return ok;
 }
 
@@ -374,7 +417,7 @@ double QtPrinter::textHeightTwips(std::string_view text)
     if (resolution <= 0)
         return 0.0;
     const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
-    const double height = static_cast<double>(lines) * QFontMetricsF(m_font, printer).lineSpacing();
+    const double height = static_cast<double>(lines) * lineSpacing();
     return height * 1440.0 / resolution;
 }
 
@@ -407,6 +450,7 @@ void QtPrinter::fitLineWidth(int columns)
     if (!m_fontBeforeFit)
         m_fontBeforeFit = m_font;
     m_font = font;
+    forgetMeasures();
     if (m_painter && m_painter->isActive())
         m_painter->setFont(m_font);
 }
@@ -418,6 +462,7 @@ bool QtPrinter::setFont(const std::string& family, double pointSize, bool bold)
         return false;
     m_font = resolveFont(QString::fromStdString(family), pointSize, bold);
     m_fontBeforeFit.reset();
+    forgetMeasures();
     if (m_painter && m_painter->isActive())
         m_painter->setFont(m_font);
     return true;

@@ -17,11 +17,15 @@
 #include "platform/printer.h"
 
 #include <QFont>
+#include <QMarginsF>
+#include <QPointF>
 #include <QString>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -64,6 +68,22 @@ public:
     void setBeforeFirstUse(std::function<void()> action) { m_beforeFirstUse = std::move(action); }
     bool used() const { return m_used; }
 
+    // One piece of text as drawn: on which sheet of the job (0 for the first), its baseline origin
+    // in device pixels from the top-left of the printable area, and the font it was set in.
+    struct DrawnText
+    {
+        int sheet = 0;
+        QPointF origin;
+        QString text;
+        QFont font;
+    };
+    // Appends every piece of text the next jobs draw to `log` (null stops it). The report
+    // benchmark replays a job's pieces on a bare QPrinter to see what the drawing itself costs.
+    void setDrawLog(std::vector<DrawnText>* log) { m_drawLog = log; }
+
+    // The margins every job is printed with, in points.
+    static QMarginsF pageMargins();
+
     // The font the printer currently sets text in, as resolved.
     QFont currentFont() const { return m_font; }
 
@@ -80,19 +100,41 @@ private:
     bool ready();
     void startPendingPage();
     void nextLine();
-    // Draws one piece of text (no line breaks) with its left edge at x.
-    void drawPiece(double x, const QString& piece);
+    // Shapes one piece of text (no line breaks) for drawing and returns its advance width.
+    double shapePiece(const QString& piece);
+    // Draws the piece shapePiece() was last given, with its left edge at x.
+    void drawShapedPiece(double x, double advance);
     // The least x an item may start at: one blank after the text on the line.
-    double firstFreeX() const;
-    double columnWidth() const;
-    double lineSpacing() const;
+    double firstFreeX();
+    double columnWidth() { return metrics().column; }
+    double lineSpacing() { return metrics().lineSpacing; }
+
+    // What every line and column of the current font on the current device measures, worked out
+    // once for that pair rather than for each piece of text.
+    struct FontMeasures
+    {
+        double ascent = 0.0;
+        double lineSpacing = 0.0;
+        double column = 0.0;  // the width columns are counted in
+        double blank = 0.0;   // the width of one blank
+    };
+    const FontMeasures& metrics();
+    // The font or the device changed: the measures and the shaping font are worked out afresh.
+    void forgetMeasures() { m_measuresValid = false; }
     QString pdfPath() const;
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     std::function<void()> m_beforeFirstUse;
+    std::vector<DrawnText>* m_drawLog = nullptr;
+    int m_sheet = 0;  // sheets started in this job before the current one
     bool m_used = false;
     QFont m_font;
+    FontMeasures m_measures;
+    bool m_measuresValid = false;
+    // Every piece is shaped once, here, and drawn from its shaped glyphs: the same glyphs at the
+    // same places QPainter::drawText would set, without shaping the piece again to measure it.
+    QTextLayout m_layout;
     std::optional<QFont> m_fontBeforeFit;  // the size a fitted job started with, back at its end
     QString m_documentName = QStringLiteral("Norvane");
     QString m_pdfFolder;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPrinter>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -191,6 +194,61 @@ TEST(QtPrinter, TheFirstUseActionRunsOnceBeforeTheFirstUse)
         EXPECT_TRUE(printer.used());
         EXPECT_EQ(runs, 1);
         EXPECT_DOUBLE_EQ(measured, standardHeight);
+    }
+}
+
+// Each piece is measured once, from the glyphs it is drawn with: that width must be the one the
+// font's metrics give, or right-aligned amounts would not end at their column.
+TEST(QtPrinter, PiecesAreSetWhereTheFontMetricsPutThem)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* name;
+        QFont font;
+        const char* fontRequest;  // empty: the standard font
+    } fonts[] = {
+        {"standard font", QtPrinter::standardFont(), ""},
+        {"Courier New", QtPrinter::resolveFont(QStringLiteral("Courier New"), 11.0, true), "Courier New"},
+    };
+    // Kerned pairs, a ligature, a sign of several bytes, trailing blanks.
+    const char* const inks[] = {"AVAWAY To", "office fifty", "\xe2\x82\xac 1,234.56", "11,111.11", "Total  "};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.name);
+        QPrinter device(QPrinter::HighResolution);
+        device.setOutputFormat(QPrinter::PdfFormat);
+        const QFontMetricsF metrics(f.font, &device);
+        const double cell = QFontInfo(f.font).fixedPitch() ? metrics.horizontalAdvance(QLatin1Char('M'))
+                                                            : metrics.averageCharWidth();
+        QtPrinter printer;
+        printer.setPdfFolder(dir.path());
+        if (*f.fontRequest != '\0') {
+            ASSERT_TRUE(printer.setFont(f.fontRequest, 11.0, true));
+        }
+        std::vector<QtPrinter::DrawnText> drawn;
+        printer.setDrawLog(&drawn);
+        for (const char* ink : inks) {
+            printer.printField(10, std::string("  ") + ink, 20);  // ends at column 29
+            printer.printText("|");
+            printer.endLine();
+        }
+        printer.newPage();
+        printer.printText("next");
+        ASSERT_TRUE(printer.endDoc()) << printer.errorText();
+        ASSERT_EQ(drawn.size(), 2 * std::size(inks) + 1);
+        for (std::size_t i = 0; i < std::size(inks); ++i) {
+            SCOPED_TRACE(inks[i]);
+            const QtPrinter::DrawnText& field = drawn[2 * i];
+            const QtPrinter::DrawnText& bar = drawn[2 * i + 1];
+            EXPECT_EQ(field.text, QString::fromUtf8(inks[i]));
+            EXPECT_EQ(field.sheet, 0);
+            EXPECT_NEAR(field.origin.x() + metrics.horizontalAdvance(field.text), 29 * cell, 0.01);
+            EXPECT_NEAR(field.origin.y(), i * metrics.lineSpacing() + metrics.ascent(), 0.01);
+            // What follows starts where the field's text ends, its trailing blanks included.
+            EXPECT_NEAR(bar.origin.x(), 29 * cell, 0.01);
+        }
+        EXPECT_EQ(drawn.back().sheet, 1);
+        EXPECT_NEAR(drawn.back().origin.y(), metrics.ascent(), 0.01);
     }
 }
 
