@@ -55,14 +55,10 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
     m_userNameLabel->move(TwipsToPixels(4650), TwipsToPixels(5940));
     m_userNameLabel->hide();
 
-    // A command that arrives while a modal window runs (an access key's delayed click landing
-    // inside Personalize or a message box) is dropped: it would open a screen, or end the program,
-    // under the modal's own event loop.
+    // A command landing while Personalize or a message box runs is dropped: it would open a
+    // screen, or end the program, under the modal's own event loop.
     const auto command = [this](QPushButton* button, void (MainMenu::*run)()) {
-        connect(button, &QPushButton::clicked, this, [this, button, run] {
-            if (!CommandBlockedByModal(button))
-                (this->*run)();
-        });
+        ConnectCommand(button, this, [this, run] { (this->*run)(); });
     };
     command(m_tablesButton, &MainMenu::onTablesClicked);
     command(m_comparisonsButton, &MainMenu::onComparisonsClicked);

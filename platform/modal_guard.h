@@ -5,6 +5,9 @@
 // another window in that time (an access key's delayed click, a timer) must not run a command
 // there, and the window that owns the modal must not be closed and deleted under it.
 
+#include <QAbstractButton>
+#include <QObject>
+
 class QWidget;
 
 // True while a modal window runs that is not the window holding `control`, or while a modal
@@ -30,3 +33,16 @@ public:
     RunningModalScope(const RunningModalScope&) = delete;
     RunningModalScope& operator=(const RunningModalScope&) = delete;
 };
+
+// Runs `command` when `button` is clicked, unless CommandBlockedByModal(button): a command that
+// arrives while a modal window runs (an access key's delayed click landing inside it, or after it
+// closed but before its exec() returned) is dropped, as it would otherwise run, or close its
+// window, under the modal's own event loop.
+template <typename Command>
+void ConnectCommand(QAbstractButton* button, QObject* context, Command command)
+{
+    QObject::connect(button, &QAbstractButton::clicked, context, [button, command] {
+        if (!CommandBlockedByModal(button))
+            command();
+    });
+}

@@ -92,14 +92,8 @@ AdditionalPaymentsDialog::AdditionalPaymentsDialog(SharedState& state, MessageBo
     QWidget::setTabOrder(m_okButton, m_cancelButton);
     // A click that lands while a message box asked from this form runs (an access key's delayed
     // click) is dropped: closing the form under the message box's event loop is never wanted.
-    connect(m_okButton, &QPushButton::clicked, this, [this] {
-        if (!CommandBlockedByModal(m_okButton))
-            onOkClicked();
-    });
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
-        if (!CommandBlockedByModal(m_cancelButton))
-            onCancelClicked();
-    });
+    ConnectCommand(m_okButton, this, [this] { onOkClicked(); });
+    ConnectCommand(m_cancelButton, this, [this] { onCancelClicked(); });
 
     // On opening: the years of the loan's term, at most the 45 slots there are.
     const double term = m_state.LoanInputs[3].toDouble();

@@ -224,13 +224,9 @@ void ComparisonsScreen::buildControls()
     m_entry->setCalculateButton(m_calculateButton);
 
     // Each command first takes the focus, so the entry field being left is stored before it runs.
-    // A command that arrives while a modal window runs (an access key's delayed click landing
-    // inside the Entry Form or a message box) is dropped: it would otherwise run, or close this
-    // screen, under the modal's own event loop.
+    // A command landing while the Entry Form or a message box runs is dropped.
     const auto command = [this](QPushButton* button, void (ComparisonsScreen::*run)()) {
-        connect(button, &QPushButton::clicked, this, [this, button, run] {
-            if (CommandBlockedByModal(button))
-                return;
+        ConnectCommand(button, this, [this, button, run] {
             button->setFocus(Qt::ShortcutFocusReason);
             (this->*run)();
         });

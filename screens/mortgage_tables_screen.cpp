@@ -212,14 +212,9 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
         if (marked)
             onAnnualTotalsClicked();
     });
-    // A command that arrives while a modal window runs (an access key's delayed click landing
-    // inside the Entry Form or a message box) is dropped: it would otherwise run, or close this
-    // screen, under the modal's own event loop.
+    // A command landing while the Entry Form or a message box runs is dropped.
     const auto command = [this](QPushButton* button, void (MortgageTablesScreen::*run)()) {
-        connect(button, &QPushButton::clicked, this, [this, button, run] {
-            if (!CommandBlockedByModal(button))
-                (this->*run)();
-        });
+        ConnectCommand(button, this, [this, run] { (this->*run)(); });
     };
     command(m_additionalPaymentsButton, &MortgageTablesScreen::onAdditionalPaymentsClicked);
     command(m_helpButton, &MortgageTablesScreen::onHelpClicked);
