@@ -56,7 +56,7 @@ void GridModel::setGridSize(int rows, int cols)
     if (rows == m_rows && cols == m_cols)
         return;
     beginResetModel();
-    std::vector<QString> cells(static_cast<std::size_t>(rows * cols));
+    std::vector<std::string> cells(static_cast<std::size_t>(rows * cols));
     for (int r = 0; r < std::min(rows, m_rows); ++r)
         for (int c = 0; c < std::min(cols, m_cols); ++c)
             cells[static_cast<std::size_t>(r * cols + c)] = std::move(m_cells[static_cast<std::size_t>(r * m_cols + c)]);
@@ -75,12 +75,13 @@ bool GridModel::inRange(int row, int col) const
 
 QString GridModel::text(int row, int col) const
 {
-    return inRange(row, col) ? m_cells[static_cast<std::size_t>(row * m_cols + col)] : QString();
+    return inRange(row, col) ? QString::fromStdString(m_cells[static_cast<std::size_t>(row * m_cols + col)])
+                             : QString();
 }
 
-const QString& GridModel::cellRef(int row, int col) const
+const std::string& GridModel::cellRef(int row, int col) const
 {
-    static const QString empty;
+    static const std::string empty;
     return inRange(row, col) ? m_cells[static_cast<std::size_t>(row * m_cols + col)] : empty;
 }
 
@@ -88,7 +89,7 @@ void GridModel::setText(int row, int col, const QString& text)
 {
     if (!inRange(row, col))
         return;
-    m_cells[static_cast<std::size_t>(row * m_cols + col)] = text;
+    m_cells[static_cast<std::size_t>(row * m_cols + col)] = text.toStdString();
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, col, col);
     } else {
@@ -105,14 +106,26 @@ void GridModel::fill(int firstRow, int firstCol, int lastRow, int lastCol, const
     lastCol = std::min(lastCol, m_cols - 1);
     if (firstRow > lastRow || firstCol > lastCol)
         return;
+    const std::string utf8 = text.toStdString();
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = firstCol; c <= lastCol; ++c)
-            m_cells[static_cast<std::size_t>(r * m_cols + c)] = text;
+            m_cells[static_cast<std::size_t>(r * m_cols + c)] = utf8;
     if (firstRow == 0)
         emit headerDataChanged(Qt::Horizontal, firstCol, lastCol);
     const int first = std::max(firstRow, 1);
     if (first <= lastRow)
         emit dataChanged(index(first - 1, firstCol), index(lastRow - 1, lastCol), {Qt::DisplayRole});
+}
+
+void GridModel::setAllTexts(std::vector<std::string> cells)
+{
+    cells.resize(m_cells.size());
+    m_cells = std::move(cells);
+    if (m_cols == 0)
+        return;
+    emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+    if (m_rows > 1)
+        emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1), {Qt::DisplayRole});
 }
 
 void GridModel::setColumnAlignment(int col, Qt::Alignment alignment)
@@ -202,10 +215,11 @@ void Grid::fitColumnsToText()
         int widest = m_givenWidths[static_cast<std::size_t>(c)];
         const int widestChar = std::max(metrics.maxWidth(), 1);
         for (int r = 1; r < rows; ++r) {
-            const QString& text = m_model->cellRef(r, c);
-            if (text.isEmpty() || static_cast<int>(text.size()) * widestChar + margin <= widest)
+            // A UTF-8 text has at least as many bytes as characters.
+            const std::string& text = m_model->cellRef(r, c);
+            if (text.empty() || static_cast<int>(text.size()) * widestChar + margin <= widest)
                 continue;
-            widest = std::max(widest, metrics.horizontalAdvance(text) + margin);
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)) + margin);
         }
         if (columnWidth(c) != widest)
             setColumnWidth(c, widest);
@@ -274,6 +288,12 @@ void Grid::fillBlock(int firstRow, int firstCol, int lastRow, int lastCol, const
     m_model->fill(firstRow, firstCol, lastRow, lastCol, text);
 }
 
+void Grid::setAllTexts(int rows, std::vector<std::string> cells)
+{
+    setRows(rows);
+    m_model->setAllTexts(std::move(cells));
+}
+
 void Grid::clearData()
 {
     m_model->fill(1, 0, m_model->gridRows() - 1, m_model->gridCols() - 1, QString());
@@ -298,7 +318,7 @@ QString Grid::rowsText(int firstRow, int lastRow, int firstCol, int lastCol, boo
         for (int c = firstCol; c <= lastCol; ++c) {
             // Within the selection's bounds, a cell left out of it stays empty.
             const bool wanted = !selectedOnly || selectionModel()->isSelected(m_model->index(r - 1, c));
-            cells << (wanted ? m_model->cellRef(r, c) : QString());
+            cells << (wanted ? m_model->text(r, c) : QString());
         }
         lines << cells.join(QLatin1Char('\t'));
     }
@@ -328,7 +348,7 @@ QString Grid::allText() const
     int last = m_model->gridRows() - 1;
     const auto rowEmpty = [this](int r) {
         for (int c = 0; c < m_model->gridCols(); ++c)
-            if (!m_model->cellRef(r, c).isEmpty())
+            if (!m_model->cellRef(r, c).empty())
                 return false;
         return true;
     };
