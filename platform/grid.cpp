@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -197,6 +199,39 @@ int Grid::widthNeededFor(const QString& text) const
     return fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
 }
 
+namespace {
+
+// The characters amounts and payment numbers are written with.
+constexpr char AmountCharacters[] = "0123456789,.-+$%() ";
+
+} // namespace
+
+const std::vector<int>* Grid::amountAdvances()
+{
+    const QFont current = font();
+    if (!m_advancesKnown || current != m_advancesFont) {
+        m_advancesKnown = true;
+        m_advancesFont = current;
+        m_advancesBound = true;
+        m_amountAdvances.assign(128, 0);
+        // QFontMetricsF gives the shaped advance exactly, in whole 1/64 pixels.
+        const QFontMetricsF metrics(current, this);
+        const auto units = [&metrics](const QString& text) {
+            return static_cast<int>(std::lround(metrics.horizontalAdvance(text) * 64));
+        };
+        const std::string_view characters(AmountCharacters);
+        for (const char c : characters)
+            m_amountAdvances[static_cast<std::size_t>(c)] = units(QString(QLatin1Char(c)));
+        for (const char a : characters)
+            for (const char b : characters) {
+                const int pair = units(QString(QLatin1Char(a)) + QLatin1Char(b));
+                if (pair > m_amountAdvances[static_cast<std::size_t>(a)] + m_amountAdvances[static_cast<std::size_t>(b)])
+                    m_advancesBound = false;
+            }
+    }
+    return m_advancesBound ? &m_amountAdvances : nullptr;
+}
+
 void Grid::fitColumnsToText()
 {
     m_fitPending = false;
@@ -204,20 +239,43 @@ void Grid::fitColumnsToText()
     const int rows = m_model->gridRows();
     m_columnChanged.resize(static_cast<std::size_t>(cols), false);
     m_givenWidths.resize(static_cast<std::size_t>(cols), TwipsToPixels(DefaultColumnWidthTwips));
+    if (std::none_of(m_columnChanged.begin(), m_columnChanged.end(), [](bool changed) { return changed; }))
+        return;
     const QFontMetrics metrics = fontMetrics();
     const int margin = widthNeededFor(QString());
+    const int widestChar = std::max(metrics.maxWidth(), 1);
+    const std::vector<int>* advances = amountAdvances();
+    // An upper bound of a text's width, which spares measuring a text that cannot widen the
+    // column: the sum of its advances, rounded as the measure rounds, for a text of amount
+    // characters in a font without positive kerning among them; else the character count times
+    // the widest character (a UTF-8 text has at least as many bytes as characters).
+    const auto bound = [&](const std::string& text) {
+        if (advances != nullptr) {
+            int units = 0;
+            bool amount = true;
+            for (const char c : text) {
+                const auto code = static_cast<unsigned char>(c);
+                const int advance = code < 128 ? (*advances)[code] : 0;
+                if (advance == 0) {
+                    amount = false;
+                    break;
+                }
+                units += advance;
+            }
+            if (amount)
+                return (units + 32) / 64;
+        }
+        return static_cast<int>(text.size()) * widestChar;
+    };
     for (int c = 0; c < cols; ++c) {
         if (!m_columnChanged[static_cast<std::size_t>(c)])
             continue;
         m_columnChanged[static_cast<std::size_t>(c)] = false;
-        // Only a text longer than the given width allows can widen the column; the character
-        // count bounds the width from above, which skips measuring most short texts.
+        // Only a text wider than the given width can widen the column.
         int widest = m_givenWidths[static_cast<std::size_t>(c)];
-        const int widestChar = std::max(metrics.maxWidth(), 1);
         for (int r = 1; r < rows; ++r) {
-            // A UTF-8 text has at least as many bytes as characters.
             const std::string& text = m_model->cellRef(r, c);
-            if (text.empty() || static_cast<int>(text.size()) * widestChar + margin <= widest)
+            if (text.empty() || bound(text) + margin <= widest)
                 continue;
             widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)) + margin);
         }

@@ -14,6 +14,7 @@
 // offers "Copy", "Copy All" and, where the screen fills it in, "Save as CSV...".
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QTableView>
 
 #include <functional>
@@ -143,6 +144,11 @@ private:
     QString rowsText(int firstRow, int lastRow, int firstCol, int lastCol, bool selectedOnly) const;
 
     void markColumnsChanged(int firstCol, int lastCol);
+    // The advances (in 1/64 pixel) of the characters amounts are written with, when the grid's
+    // font never widens a pair of them beyond their own two advances (no positive kerning): a
+    // text of those characters is then never wider than the sum of its advances. Null when the
+    // font does widen a pair.
+    const std::vector<int>* amountAdvances();
     void restoreGivenWidths();
     // Puts the menu's commands into `menu`, replacing what it held.
     void fillContextMenu(QMenu* menu);
@@ -153,6 +159,10 @@ private:
     std::vector<int> m_givenWidths;    // pixels, per column
     std::vector<bool> m_columnChanged;  // texts changed since the last fit
     bool m_fitPending = false;
+    QFont m_advancesFont;              // the font amountAdvances() last looked at
+    bool m_advancesKnown = false;
+    bool m_advancesBound = false;
+    std::vector<int> m_amountAdvances;  // by character code, 0 for a character not in amounts
     std::function<void()> m_saveAsCsv;
     QMenu* m_contextMenu = nullptr;  // owned as a child of the grid
     std::function<bool()> m_saveAsCsvAvailable;
