@@ -119,10 +119,10 @@ void GridModel::fill(int firstRow, int firstCol, int lastRow, int lastCol, const
         emit dataChanged(index(first - 1, firstCol), index(lastRow - 1, lastCol), {Qt::DisplayRole});
 }
 
-void GridModel::setAllTexts(std::vector<std::string> cells)
+void GridModel::swapAllTexts(std::vector<std::string>& cells)
 {
     cells.resize(m_cells.size());
-    m_cells = std::move(cells);
+    m_cells.swap(cells);
     if (m_cols == 0)
         return;
     emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
@@ -346,10 +346,10 @@ void Grid::fillBlock(int firstRow, int firstCol, int lastRow, int lastCol, const
     m_model->fill(firstRow, firstCol, lastRow, lastCol, text);
 }
 
-void Grid::setAllTexts(int rows, std::vector<std::string> cells)
+void Grid::swapAllTexts(int rows, std::vector<std::string>& cells)
 {
     setRows(rows);
-    m_model->setAllTexts(std::move(cells));
+    m_model->swapAllTexts(cells);
 }
 
 void Grid::clearData()

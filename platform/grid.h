@@ -45,8 +45,9 @@ public:
     void setText(int row, int col, const QString& text);
     void fill(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text);
     // Replaces every cell, the heading row included, with `cells` (UTF-8, row by row, gridRows()
-    // x gridCols() texts; a shorter list leaves the rest empty), telling the view once.
-    void setAllTexts(std::vector<std::string> cells);
+    // x gridCols() texts; a shorter list leaves the rest empty), telling the view once. `cells`
+    // gets the replaced texts back, so a caller that fills again can reuse its storage.
+    void swapAllTexts(std::vector<std::string>& cells);
     void setColumnAlignment(int col, Qt::Alignment alignment);
     void setHeadingAlignment(int col, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int col) const;
@@ -111,7 +112,9 @@ public:
     // Sizes the grid to `rows` and replaces every cell, the heading row included, with `cells`
     // (UTF-8, row by row, rows x cols() texts): the whole table in one step, for a screen that
     // makes all its texts at once.
-    void setAllTexts(int rows, std::vector<std::string> cells);
+    void setAllTexts(int rows, std::vector<std::string> cells) { swapAllTexts(rows, cells); }
+    // The same, handing the replaced texts back in `cells` for the next fill to reuse.
+    void swapAllTexts(int rows, std::vector<std::string>& cells);
     // Writes one text into every cell of the block rows firstRow..lastRow, columns firstCol..lastCol.
     void fillBlock(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text);
     // Empties every data cell (rows 1 and below).

@@ -458,12 +458,14 @@ void MortgageTablesScreen::showTable(const ScheduleResult& result, const ResultB
     // The whole grid in one step: the table, the totals row and the list of applied payments
     // when there is one; a cell without a text is left empty.
     const int rows = static_cast<int>(texts.rows.size());
-    std::vector<std::string> cells;
-    cells.reserve(static_cast<std::size_t>(rows) * TableColumns);
+    // The texts go in through a buffer that gets the grid's previous texts back: a table of
+    // thousands of cells is then placed without allocating its storage again.
+    m_gridTexts.clear();
+    m_gridTexts.reserve(static_cast<std::size_t>(rows) * TableColumns);
     for (TableRowTexts& row : texts.rows)
         for (std::string& cell : row)
-            cells.push_back(std::move(cell));
-    m_scheduleGrid->setAllTexts(rows, std::move(cells));
+            m_gridTexts.push_back(std::move(cell));
+    m_scheduleGrid->swapAllTexts(rows, m_gridTexts);
     RecordTableResults(state, texts);
     m_shownTable = result;
     m_totalPaidValue->setText(Q(boxes.totalPaid));
