@@ -1,6 +1,9 @@
 // How long the Mortgage Tables screen takes to show its largest table: 40 years of weekly
 // payments in the All view, 2,080 payment rows in a grid of 2,084 rows (100,000 at 1 %, paid
 // "      1 Week" on the 364-day rate factor, runs through every one of the 52 x 40 payments).
+// The reference beside it is the least a Qt program can do to show the same table: a plain
+// QTableView over a model of ready-made texts, filled with the screen's 2,084 x 6 texts and
+// repainted.
 
 #include "core/rates.h"
 #include "core/schedule.h"
@@ -11,14 +14,19 @@
 #include "platform/text_recorder_printer.h"
 #include "screens/mortgage_tables_screen.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +97,91 @@ void BM_ScheduleOfLargestTable(benchmark::State& bench)
         benchmark::DoNotOptimize(ComputeSchedule(table.state, inputs));
 }
 BENCHMARK(BM_ScheduleOfLargestTable)->Unit(benchmark::kMillisecond);
+
+// The reference model: a vector of texts, row 0 the column headings. A fill replaces every
+// text and tells the view once (one reset when the size changes, else one dataChanged).
+class MinimalTableModel : public QAbstractTableModel
+{
+public:
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows - 1; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_cells[static_cast<std::size_t>((index.row() + 1) * m_cols + index.column())];
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return m_cells[static_cast<std::size_t>(section)];
+    }
+    // `texts` row by row, UTF-8 as the calculation core makes them.
+    void fill(int rows, int cols, const std::vector<std::string>& texts)
+    {
+        std::vector<QString> cells;
+        cells.reserve(texts.size());
+        for (const std::string& text : texts)
+            cells.push_back(QString::fromStdString(text));
+        if (rows == m_rows && cols == m_cols) {
+            m_cells = std::move(cells);
+            emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+            emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1), {Qt::DisplayRole});
+            return;
+        }
+        beginResetModel();
+        m_rows = rows;
+        m_cols = cols;
+        m_cells = std::move(cells);
+        endResetModel();
+    }
+
+private:
+    int m_rows = 1;
+    int m_cols = 0;
+    std::vector<QString> m_cells;
+};
+
+// The reference: a QTableView of the screen grid's size, font, column widths and row height,
+// filled with the texts the screen shows for the largest table (read once from its grid, kept as
+// UTF-8 like the core's texts) and repainted with the same call as the screen.
+void BM_MinimalTableFillAndPaint(benchmark::State& bench)
+{
+    std::vector<std::string> texts;
+    int rows = 0;
+    int cols = 0;
+    QTableView view;
+    auto* model = new MinimalTableModel;
+    model->setParent(&view);
+    view.setModel(model);
+    {
+        LargestTable table;
+        table.calculateButton->click();
+        table.grid->fitColumnsToText();
+        rows = table.grid->rows();
+        cols = table.grid->cols();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                texts.push_back(table.grid->text(r, c).toStdString());
+        model->fill(rows, cols, texts);
+        view.setFont(table.grid->font());
+        view.resize(table.grid->size());
+        view.verticalHeader()->hide();
+        view.verticalHeader()->setDefaultSectionSize(table.grid->verticalHeader()->defaultSectionSize());
+        view.horizontalHeader()->setFixedHeight(table.grid->horizontalHeader()->height());
+        for (int c = 0; c < cols; ++c)
+            view.setColumnWidth(c, table.grid->columnWidth(c));
+    }
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : bench) {
+        model->fill(rows, cols, texts);
+        view.repaint();
+    }
+    bench.counters["grid_rows"] = rows;
+}
+BENCHMARK(BM_MinimalTableFillAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

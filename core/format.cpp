@@ -186,6 +186,60 @@ std::string Apply(Decimal d, std::string_view mask)
     return text;
 }
 
+// What Apply makes of an exact decimal with at most four decimals and a mask of at most four
+// decimal places, worked in whole numbers: `magnitude` counts ten-thousandths. The grids format
+// thousands of amounts a table, and this spares them Apply's digit strings.
+std::string ApplyWhole(bool negative, std::uint64_t magnitude, const MaskShape& shape)
+{
+    static constexpr std::uint64_t Powers[] = {1, 10, 100, 1000, 10000};
+    const int decimals = shape.decimals;
+    // Round to the mask's decimals, a half away from zero (on the magnitude).
+    const std::uint64_t dropped = Powers[4 - decimals];
+    std::uint64_t kept = magnitude / dropped;
+    if (dropped > 1 && magnitude % dropped >= dropped / 2)
+        ++kept;
+    std::uint64_t whole = kept / Powers[decimals];
+    std::uint64_t fraction = kept % Powers[decimals];
+    const bool zero = whole == 0 && fraction == 0;
+
+    // The text is written from its last character back: at most 20 digits, 6 separators, the
+    // sign, the point and 4 decimals, or the mask's own count of leading zeros.
+    const int longest = 32 + std::max(shape.minIntDigits, 0) * 2;
+    char stack[64];
+    std::string spill;
+    char* buffer = stack;
+    if (longest > static_cast<int>(sizeof stack)) {
+        spill.resize(static_cast<std::size_t>(longest));
+        buffer = spill.data();
+    }
+    char* const end = buffer + longest;
+    char* at = end;
+
+    if (shape.hasPoint) {
+        int shown = decimals;
+        while (shown > shape.minDecimals && fraction % 10 == 0) {
+            fraction /= 10;
+            --shown;
+        }
+        for (int i = 0; i < shown; ++i) {
+            *--at = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--at = '.';
+    }
+    int written = 0;
+    while (whole != 0 || written < shape.minIntDigits) {
+        if (shape.thousands && written > 0 && written % 3 == 0)
+            *--at = ',';
+        *--at = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+        ++written;
+    }
+    if (negative && !zero)
+        *--at = '-';
+    return std::string(at, end);
+}
+
 bool IsSkippedBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n';
@@ -244,6 +298,9 @@ double Scan(std::string_view text, bool shown, std::string_view symbol)
 
 std::string FormatMask(Currency value, std::string_view mask)
 {
+    const MaskShape shape = ParseMask(mask);
+    if (shape.decimals <= 4)
+        return ApplyWhole(value.ticks() < 0, Magnitude(value.ticks()), shape);
     return Apply(FromCurrency(value), mask);
 }
 
@@ -259,6 +316,9 @@ std::string FormatMask(float value, std::string_view mask)
 
 std::string FormatMask(int value, std::string_view mask)
 {
+    const MaskShape shape = ParseMask(mask);
+    if (shape.decimals <= 4)
+        return ApplyWhole(value < 0, Magnitude(value) * 10000, shape);
     return Apply(FromInteger(value), mask);
 }
 

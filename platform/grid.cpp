@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -56,7 +58,7 @@ void GridModel::setGridSize(int rows, int cols)
     if (rows == m_rows && cols == m_cols)
         return;
     beginResetModel();
-    std::vector<QString> cells(static_cast<std::size_t>(rows * cols));
+    std::vector<std::string> cells(static_cast<std::size_t>(rows * cols));
     for (int r = 0; r < std::min(rows, m_rows); ++r)
         for (int c = 0; c < std::min(cols, m_cols); ++c)
             cells[static_cast<std::size_t>(r * cols + c)] = std::move(m_cells[static_cast<std::size_t>(r * m_cols + c)]);
@@ -75,12 +77,13 @@ bool GridModel::inRange(int row, int col) const
 
 QString GridModel::text(int row, int col) const
 {
-    return inRange(row, col) ? m_cells[static_cast<std::size_t>(row * m_cols + col)] : QString();
+    return inRange(row, col) ? QString::fromStdString(m_cells[static_cast<std::size_t>(row * m_cols + col)])
+                             : QString();
 }
 
-const QString& GridModel::cellRef(int row, int col) const
+const std::string& GridModel::cellRef(int row, int col) const
 {
-    static const QString empty;
+    static const std::string empty;
     return inRange(row, col) ? m_cells[static_cast<std::size_t>(row * m_cols + col)] : empty;
 }
 
@@ -88,7 +91,7 @@ void GridModel::setText(int row, int col, const QString& text)
 {
     if (!inRange(row, col))
         return;
-    m_cells[static_cast<std::size_t>(row * m_cols + col)] = text;
+    m_cells[static_cast<std::size_t>(row * m_cols + col)] = text.toStdString();
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, col, col);
     } else {
@@ -105,14 +108,26 @@ void GridModel::fill(int firstRow, int firstCol, int lastRow, int lastCol, const
     lastCol = std::min(lastCol, m_cols - 1);
     if (firstRow > lastRow || firstCol > lastCol)
         return;
+    const std::string utf8 = text.toStdString();
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = firstCol; c <= lastCol; ++c)
-            m_cells[static_cast<std::size_t>(r * m_cols + c)] = text;
+            m_cells[static_cast<std::size_t>(r * m_cols + c)] = utf8;
     if (firstRow == 0)
         emit headerDataChanged(Qt::Horizontal, firstCol, lastCol);
     const int first = std::max(firstRow, 1);
     if (first <= lastRow)
         emit dataChanged(index(first - 1, firstCol), index(lastRow - 1, lastCol), {Qt::DisplayRole});
+}
+
+void GridModel::swapAllTexts(std::vector<std::string>& cells)
+{
+    cells.resize(m_cells.size());
+    m_cells.swap(cells);
+    if (m_cols == 0)
+        return;
+    emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+    if (m_rows > 1)
+        emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1), {Qt::DisplayRole});
 }
 
 void GridModel::setColumnAlignment(int col, Qt::Alignment alignment)
@@ -184,6 +199,39 @@ int Grid::widthNeededFor(const QString& text) const
     return fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
 }
 
+namespace {
+
+// The characters amounts and payment numbers are written with.
+constexpr char AmountCharacters[] = "0123456789,.-+$%() ";
+
+} // namespace
+
+const std::vector<int>* Grid::amountAdvances()
+{
+    const QFont current = font();
+    if (!m_advancesKnown || current != m_advancesFont) {
+        m_advancesKnown = true;
+        m_advancesFont = current;
+        m_advancesBound = true;
+        m_amountAdvances.assign(128, 0);
+        // QFontMetricsF gives the shaped advance exactly, in whole 1/64 pixels.
+        const QFontMetricsF metrics(current, this);
+        const auto units = [&metrics](const QString& text) {
+            return static_cast<int>(std::lround(metrics.horizontalAdvance(text) * 64));
+        };
+        const std::string_view characters(AmountCharacters);
+        for (const char c : characters)
+            m_amountAdvances[static_cast<std::size_t>(c)] = units(QString(QLatin1Char(c)));
+        for (const char a : characters)
+            for (const char b : characters) {
+                const int pair = units(QString(QLatin1Char(a)) + QLatin1Char(b));
+                if (pair > m_amountAdvances[static_cast<std::size_t>(a)] + m_amountAdvances[static_cast<std::size_t>(b)])
+                    m_advancesBound = false;
+            }
+    }
+    return m_advancesBound ? &m_amountAdvances : nullptr;
+}
+
 void Grid::fitColumnsToText()
 {
     m_fitPending = false;
@@ -191,21 +239,45 @@ void Grid::fitColumnsToText()
     const int rows = m_model->gridRows();
     m_columnChanged.resize(static_cast<std::size_t>(cols), false);
     m_givenWidths.resize(static_cast<std::size_t>(cols), TwipsToPixels(DefaultColumnWidthTwips));
+    if (std::none_of(m_columnChanged.begin(), m_columnChanged.end(), [](bool changed) { return changed; }))
+        return;
     const QFontMetrics metrics = fontMetrics();
     const int margin = widthNeededFor(QString());
+    const int widestChar = std::max(metrics.maxWidth(), 1);
+    const std::vector<int>* advances = amountAdvances();
+    // An upper bound of a text's width, which spares measuring a text that cannot widen the
+    // column: the sum of its advances, rounded as the measure rounds, for a text of amount
+    // characters in a font without positive kerning among them; else the character count times
+    // the widest character (a UTF-8 text has at least as many bytes as characters).
+    const auto bound = [&](const std::string& text) {
+        if (advances != nullptr) {
+            int units = 0;
+            bool amount = true;
+            for (const char c : text) {
+                const auto code = static_cast<unsigned char>(c);
+                const int advance = code < 128 ? (*advances)[code] : 0;
+                if (advance == 0) {
+                    amount = false;
+                    break;
+                }
+                units += advance;
+            }
+            if (amount)
+                return (units + 32) / 64;
+        }
+        return static_cast<int>(text.size()) * widestChar;
+    };
     for (int c = 0; c < cols; ++c) {
         if (!m_columnChanged[static_cast<std::size_t>(c)])
             continue;
         m_columnChanged[static_cast<std::size_t>(c)] = false;
-        // Only a text longer than the given width allows can widen the column; the character
-        // count bounds the width from above, which skips measuring most short texts.
+        // Only a text wider than the given width can widen the column.
         int widest = m_givenWidths[static_cast<std::size_t>(c)];
-        const int widestChar = std::max(metrics.maxWidth(), 1);
         for (int r = 1; r < rows; ++r) {
-            const QString& text = m_model->cellRef(r, c);
-            if (text.isEmpty() || static_cast<int>(text.size()) * widestChar + margin <= widest)
+            const std::string& text = m_model->cellRef(r, c);
+            if (text.empty() || bound(text) + margin <= widest)
                 continue;
-            widest = std::max(widest, metrics.horizontalAdvance(text) + margin);
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)) + margin);
         }
         if (columnWidth(c) != widest)
             setColumnWidth(c, widest);
@@ -274,6 +346,12 @@ void Grid::fillBlock(int firstRow, int firstCol, int lastRow, int lastCol, const
     m_model->fill(firstRow, firstCol, lastRow, lastCol, text);
 }
 
+void Grid::swapAllTexts(int rows, std::vector<std::string>& cells)
+{
+    setRows(rows);
+    m_model->swapAllTexts(cells);
+}
+
 void Grid::clearData()
 {
     m_model->fill(1, 0, m_model->gridRows() - 1, m_model->gridCols() - 1, QString());
@@ -298,7 +376,7 @@ QString Grid::rowsText(int firstRow, int lastRow, int firstCol, int lastCol, boo
         for (int c = firstCol; c <= lastCol; ++c) {
             // Within the selection's bounds, a cell left out of it stays empty.
             const bool wanted = !selectedOnly || selectionModel()->isSelected(m_model->index(r - 1, c));
-            cells << (wanted ? m_model->cellRef(r, c) : QString());
+            cells << (wanted ? m_model->text(r, c) : QString());
         }
         lines << cells.join(QLatin1Char('\t'));
     }
@@ -328,7 +406,7 @@ QString Grid::allText() const
     int last = m_model->gridRows() - 1;
     const auto rowEmpty = [this](int r) {
         for (int c = 0; c < m_model->gridCols(); ++c)
-            if (!m_model->cellRef(r, c).isEmpty())
+            if (!m_model->cellRef(r, c).empty())
                 return false;
         return true;
     };

@@ -1,6 +1,8 @@
 #pragma once
 
-// The grid control of the calculation screens: a table view over a plain vector of texts.
+// The grid control of the calculation screens: a table view over a plain vector of texts, kept
+// as UTF-8 and turned into QStrings only for the cells the view asks for (a screen fills
+// thousands of cells at a time and shows a few dozen).
 // Row 0 is the fixed heading row (drawn as the column header); rows 1..rows()-1 hold data.
 // Every operation the screens name is here: rows and columns, row-0 height, column widths as the
 // default plus a number of twips, alignments of data and heading cells, the current cell and its
@@ -12,9 +14,11 @@
 // offers "Copy", "Copy All" and, where the screen fills it in, "Save as CSV...".
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QTableView>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QMenu;
@@ -36,10 +40,14 @@ public:
     int gridCols() const { return m_cols; }
 
     QString text(int row, int col) const;
-    // The stored text itself, for reading many cells without copying.
-    const QString& cellRef(int row, int col) const;
+    // The stored text itself (UTF-8), for reading many cells without converting them.
+    const std::string& cellRef(int row, int col) const;
     void setText(int row, int col, const QString& text);
     void fill(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text);
+    // Replaces every cell, the heading row included, with `cells` (UTF-8, row by row, gridRows()
+    // x gridCols() texts; a shorter list leaves the rest empty), telling the view once. `cells`
+    // gets the replaced texts back, so a caller that fills again can reuse its storage.
+    void swapAllTexts(std::vector<std::string>& cells);
     void setColumnAlignment(int col, Qt::Alignment alignment);
     void setHeadingAlignment(int col, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int col) const;
@@ -50,7 +58,7 @@ private:
 
     int m_rows = 1;
     int m_cols = 0;
-    std::vector<QString> m_cells;  // m_rows x m_cols, row 0 the headings
+    std::vector<std::string> m_cells;  // m_rows x m_cols, row 0 the headings, UTF-8
     std::vector<Qt::Alignment> m_columnAlignment;
     std::vector<Qt::Alignment> m_headingAlignment;
 };
@@ -101,6 +109,12 @@ public:
     QString text(int row, int col) const { return m_model->text(row, col); }
     void setText(int row, int col, const QString& text) { m_model->setText(row, col, text); }
 
+    // Sizes the grid to `rows` and replaces every cell, the heading row included, with `cells`
+    // (UTF-8, row by row, rows x cols() texts): the whole table in one step, for a screen that
+    // makes all its texts at once.
+    void setAllTexts(int rows, std::vector<std::string> cells) { swapAllTexts(rows, cells); }
+    // The same, handing the replaced texts back in `cells` for the next fill to reuse.
+    void swapAllTexts(int rows, std::vector<std::string>& cells);
     // Writes one text into every cell of the block rows firstRow..lastRow, columns firstCol..lastCol.
     void fillBlock(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text);
     // Empties every data cell (rows 1 and below).
@@ -133,6 +147,11 @@ private:
     QString rowsText(int firstRow, int lastRow, int firstCol, int lastCol, bool selectedOnly) const;
 
     void markColumnsChanged(int firstCol, int lastCol);
+    // The advances (in 1/64 pixel) of the characters amounts are written with, when the grid's
+    // font never widens a pair of them beyond their own two advances (no positive kerning): a
+    // text of those characters is then never wider than the sum of its advances. Null when the
+    // font does widen a pair.
+    const std::vector<int>* amountAdvances();
     void restoreGivenWidths();
     // Puts the menu's commands into `menu`, replacing what it held.
     void fillContextMenu(QMenu* menu);
@@ -143,6 +162,10 @@ private:
     std::vector<int> m_givenWidths;    // pixels, per column
     std::vector<bool> m_columnChanged;  // texts changed since the last fit
     bool m_fitPending = false;
+    QFont m_advancesFont;              // the font amountAdvances() last looked at
+    bool m_advancesKnown = false;
+    bool m_advancesBound = false;
+    std::vector<int> m_amountAdvances;  // by character code, 0 for a character not in amounts
     std::function<void()> m_saveAsCsv;
     QMenu* m_contextMenu = nullptr;  // owned as a child of the grid
     std::function<bool()> m_saveAsCsvAvailable;

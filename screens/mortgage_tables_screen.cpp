@@ -22,9 +22,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -262,7 +264,10 @@ void MortgageTablesScreen::clearResults()
     state.InputChanged = 1;
     if (state.HelpShown == 1)
         return;
-    m_helpPanel->clear();
+    // The panel's text is emptied only when it holds one: clearing an empty document still
+    // rebuilds its layout, on every Calculate.
+    if (!m_helpPanel->document()->isEmpty())
+        m_helpPanel->clear();
     m_scheduleGrid->clearData();
     m_shownTable.reset();
     if (m_helpButton->text() == QLatin1String(CloseHelpCaption)) {
@@ -446,21 +451,19 @@ void MortgageTablesScreen::calculate()
 void MortgageTablesScreen::showTable(const ScheduleResult& result, const ResultBoxTexts& boxes)
 {
     SharedState& state = m_services.state;
-    const TableTexts texts = MakeTableTexts(state, result);
+    TableTexts texts = MakeTableTexts(state, result);
 
-    // Size and clear the grid, then place the texts: the table, the totals row and the list of
-    // applied payments when there is one.
+    // The whole grid in one step: the table, the totals row and the list of applied payments
+    // when there is one; a cell without a text is left empty.
     const int rows = static_cast<int>(texts.rows.size());
-    m_scheduleGrid->setRows(rows);
-    m_scheduleGrid->fillBlock(1, 0, rows - 1, m_scheduleGrid->cols() - 1, QString());
-    for (int row = 0; row < rows; ++row) {
-        const TableRowTexts& cells = texts.rows[static_cast<std::size_t>(row)];
-        for (int col = 0; col < TableColumns; ++col) {
-            const std::string& cell = cells[static_cast<std::size_t>(col)];
-            if (!cell.empty())
-                m_scheduleGrid->setText(row, col, Q(cell));
-        }
-    }
+    // The texts go in through a buffer that gets the grid's previous texts back: a table of
+    // thousands of cells is then placed without allocating its storage again.
+    m_gridTexts.clear();
+    m_gridTexts.reserve(static_cast<std::size_t>(rows) * TableColumns);
+    for (TableRowTexts& row : texts.rows)
+        for (std::string& cell : row)
+            m_gridTexts.push_back(std::move(cell));
+    m_scheduleGrid->swapAllTexts(rows, m_gridTexts);
     RecordTableResults(state, texts);
     m_shownTable = result;
     m_totalPaidValue->setText(Q(boxes.totalPaid));

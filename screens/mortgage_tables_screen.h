@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 class EntryFields;
 class Grid;
@@ -66,6 +68,8 @@ private:
     TableReportFields m_reportFields;
     // The calculation the grid shows, for "Save as CSV..."; none while the grid is empty.
     std::optional<ScheduleResult> m_shownTable;
+    // Storage the grid's texts are passed in and handed back through, reused by every fill.
+    std::vector<std::string> m_gridTexts;
     bool m_left = false;
 
     // Result boxes and their captions.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,34 @@ TEST(FormatMask, ExtremeCurrency)
               "-922,337,203,685,477.58");
     EXPECT_EQ(FormatMask(Currency::fromTicks(std::numeric_limits<std::int64_t>::max()), "###.##"),
               "922337203685477.58");
+}
+
+// Amounts and whole numbers are formatted in whole numbers, doubles through their decimal digits:
+// for every value a double holds exactly to 15 digits both routes must give the same text, in
+// every mask (rounding halves, carries into a new digit, signs that round away, groups).
+TEST(FormatMask, WholeNumberRouteAgreesWithDecimalRoute)
+{
+    const char* const masks[] = {"###", "####", "00", "###.00", "###.##", "0.########", "#.########",
+                                 ".########", "##,,###.00", "###,,###.00", "####,,###.00", "###,###.00"};
+    std::mt19937_64 generator(20261213);
+    std::vector<std::int64_t> ticks = {0, 1, -1, 49, 50, -50, 51, 4999, 5000, -5000, 9949, 9950, 99995, -99995,
+                                       999999950, 9999999950, -9999999950, 99999999999999, -99999999999999};
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(generator() % 14);
+        std::int64_t bound = 1;
+        for (int d = 0; d < digits; ++d)
+            bound *= 10;
+        const auto value = static_cast<std::int64_t>(generator() % static_cast<std::uint64_t>(bound));
+        ticks.push_back(generator() % 2 == 0 ? value : -value);
+    }
+    for (const std::int64_t t : ticks)
+        for (const char* mask : masks)
+            ASSERT_EQ(FormatMask(Currency::fromTicks(t), mask), FormatMask(static_cast<double>(t) / 10000.0, mask))
+                << t << " ten-thousandths with " << mask;
+    for (const int whole : {0, 1, -1, 7, 999, 1000, -1000, 123456, std::numeric_limits<int>::max(),
+                            std::numeric_limits<int>::min() + 1})
+        for (const char* mask : masks)
+            ASSERT_EQ(FormatMask(whole, mask), FormatMask(static_cast<double>(whole), mask)) << whole << " with " << mask;
 }
 
 TEST(FormatMask, NonFiniteIsAnArithmeticError)

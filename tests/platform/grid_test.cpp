@@ -5,6 +5,10 @@
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 TEST(Grid, HeadingRowIsTheHeaderAndDataRowsAreTheModelRows)
 {
     Grid grid;
@@ -127,4 +131,50 @@ TEST(Grid, ColumnsWidenToTheirWidestTextAfterAFillAndNeverShrinkBelowTheirWidth)
     grid.clearData();
     grid.fitColumnsToText();
     EXPECT_EQ(grid.columnWidth(1), given);
+}
+
+// A column widens to exactly its widest text however the fit spares itself measuring: amounts
+// with runs of "1" (which some faces kern), currency signs, texts with letters and a non-ASCII
+// sign, in faces with and without such kerning, against every column width from narrow to wide.
+TEST(Grid, FitMatchesMeasuringEveryTextInEveryFace)
+{
+    std::mt19937 generator(7);
+    std::vector<std::string> texts = {"111,111.11", "$1,111,111.11", "Total:", "\u20ac1.234,56", "  2080     40",
+                                      "-0.50", "(1,000.00)", "12%"};
+    for (int i = 0; i < 400; ++i) {
+        std::string digits;
+        const int length = 1 + static_cast<int>(generator() % 9);
+        for (int d = 0; d < length; ++d)
+            digits += generator() % 3 == 0 ? '1' : static_cast<char>('0' + generator() % 10);
+        std::string grouped;
+        for (std::size_t d = 0; d < digits.size(); ++d) {
+            if (d > 0 && (digits.size() - d) % 3 == 0)
+                grouped += ',';
+            grouped += digits[d];
+        }
+        texts.push_back((generator() % 5 == 0 ? "$" : "") + grouped + ".1" + std::to_string(generator() % 10));
+    }
+    struct Face { const char* family; double points; bool bold; };
+    const Face faces[] = {{"Liberation Sans", 8.25, true}, {"Liberation Sans", 12, false}, {"DejaVu Sans", 9, false}};
+    for (const Face& face : faces) {
+        Grid grid;
+        QFont font(QString::fromLatin1(face.family));
+        font.setPointSizeF(face.points);
+        font.setBold(face.bold);
+        grid.setFont(font);
+        grid.setCols(1);
+        std::vector<std::string> cells = {"Amount"};
+        cells.insert(cells.end(), texts.begin(), texts.end());
+        grid.setAllTexts(static_cast<int>(cells.size()), cells);
+        ASSERT_EQ(grid.text(2, 0), QStringLiteral("$1,111,111.11"));
+        int widestText = 0;
+        for (const std::string& text : texts)
+            widestText = std::max(widestText, grid.widthNeededFor(QString::fromStdString(text)));
+        for (int twips = 150; twips <= 2400; twips += 75) {
+            grid.setColumnWidthTwips(0, twips);
+            grid.fitColumnsToText();
+            EXPECT_EQ(grid.columnWidth(0), std::max(grid.givenColumnWidth(0), widestText))
+                << face.family << " " << face.points << " at " << twips << " twips";
+        }
+    }
 }
