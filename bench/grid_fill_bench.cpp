@@ -23,12 +23,19 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The fastest repetition: the least disturbed by other processes on a loaded machine.
+double Min(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 
 struct LargestTable
 {
@@ -71,7 +78,7 @@ void BM_CalculateLargestTable(benchmark::State& bench)
     bench.counters["grid_rows"] = table.grid->rows();
     bench.counters["table_rows"] = table.state.TableRowCount;
 }
-BENCHMARK(BM_CalculateLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateLargestTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 // The same, until the screen has been painted with the new table.
 void BM_CalculateAndPaintLargestTable(benchmark::State& bench)
@@ -83,7 +90,7 @@ void BM_CalculateAndPaintLargestTable(benchmark::State& bench)
     }
     bench.counters["grid_rows"] = table.grid->rows();
 }
-BENCHMARK(BM_CalculateAndPaintLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateAndPaintLargestTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 // The schedule alone, to tell its share from the display's.
 void BM_ScheduleOfLargestTable(benchmark::State& bench)
@@ -96,7 +103,7 @@ void BM_ScheduleOfLargestTable(benchmark::State& bench)
     for (auto _ : bench)
         benchmark::DoNotOptimize(ComputeSchedule(table.state, inputs));
 }
-BENCHMARK(BM_ScheduleOfLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleOfLargestTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 // The reference model: a vector of texts, row 0 the column headings. A fill replaces every
 // text and tells the view once (one reset when the size changes, else one dataChanged).
@@ -181,7 +188,7 @@ void BM_MinimalTableFillAndPaint(benchmark::State& bench)
     }
     bench.counters["grid_rows"] = rows;
 }
-BENCHMARK(BM_MinimalTableFillAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalTableFillAndPaint)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 } // namespace
 
