@@ -44,9 +44,7 @@ int main(int argc, char** argv)
     // to measure is left to that first use (LinesPerPage stays 0 meanwhile, which the reports
     // read as 59, as they do when the measurement fails).
     printer.setBeforeFirstUse([&state, &printer] { MeasureLinesPerPage(state, printer); });
-    config.measureLinesPerPage = [&state, &printer] {
-        return !printer.used() || MeasureLinesPerPage(state, printer);
-    };
+    config.measureLinesPerPage = [&state, &printer] { return !printer.used() || MeasureLinesPerPage(state, printer); };
 
     MainMenu::Commands commands;
     SetCalculationScreens(commands, services);

@@ -16,8 +16,8 @@
 
 namespace {
 
-QPushButton* MakeCommand(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                         int width, int height)
+QPushButton* MakeCommand(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                         int height)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -38,9 +38,12 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
     setFont(SansFont(8.25, true));
 
     m_tablesButton = MakeCommand(this, "tablesButton", QStringLiteral("Mortgage &Tables"), 3495, 800, 2800, 500);
-    m_comparisonsButton = MakeCommand(this, "comparisonsButton", QStringLiteral("Mortgage &Comparisons"), 3500, 1600, 2800, 500);
-    m_howToUseButton = MakeCommand(this, "howToUseButton", QStringLiteral("&How to Use the Program"), 3500, 2400, 2800, 495);
-    m_personalizeButton = MakeCommand(this, "personalizeButton", QStringLiteral("&Personalize Settings"), 3495, 3200, 2800, 510);
+    m_comparisonsButton =
+        MakeCommand(this, "comparisonsButton", QStringLiteral("Mortgage &Comparisons"), 3500, 1600, 2800, 500);
+    m_howToUseButton =
+        MakeCommand(this, "howToUseButton", QStringLiteral("&How to Use the Program"), 3500, 2400, 2800, 495);
+    m_personalizeButton =
+        MakeCommand(this, "personalizeButton", QStringLiteral("&Personalize Settings"), 3495, 3200, 2800, 510);
     m_exitButton = MakeCommand(this, "exitButton", QStringLiteral("E&xit Program"), 3500, 4800, 2800, 500);
 
     m_userNameLabel = new QLabel(this);
@@ -138,7 +141,7 @@ void MainMenu::onPersonalizeClicked()
     hide();
     {
         PersonalizeDialog personalize(m_services.state, m_services.messages, m_config.settingsPath,
-                              m_config.measureLinesPerPage);
+                                      m_config.measureLinesPerPage);
         const RunningModalScope running(this);
         personalize.exec();
     }

@@ -2,8 +2,8 @@
 
 #include "charts/charts_screen.h"
 #include "platform/services.h"
-#include "screens/mortgage_tables_screen.h"
 #include "screens/comparisons_screen.h"
+#include "screens/mortgage_tables_screen.h"
 
 void SetCalculationScreens(MainMenu::Commands& commands, Services& services)
 {

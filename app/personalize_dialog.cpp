@@ -22,7 +22,7 @@ namespace {
 // Layout in twips: frames across the screen, options in two columns.
 constexpr int FrameLeft = 60;
 constexpr int FrameWidth = 3315;
-constexpr int OptionTop = 270;        // first option row inside a frame, below its caption
+constexpr int OptionTop = 270; // first option row inside a frame, below its caption
 constexpr int OptionPitch = 300;
 constexpr int OptionHeight = 270;
 constexpr int LeftColumn = 120;
@@ -70,7 +70,7 @@ void MarkOption(const std::array<QRadioButton*, N>& options, int index)
 } // namespace
 
 PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages, QString settingsPath,
-                     std::function<bool()> measureLinesPerPage, QWidget* parent)
+                                     std::function<bool()> measureLinesPerPage, QWidget* parent)
     : QDialog(parent),
       m_state(state),
       m_messages(messages),
@@ -92,7 +92,8 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
                    3, ColumnWidth);
     top += FrameHeight(3) + 120;
 
-    m_rateFactorGroup = MakeGroup(this, "rateFactorGroup", QStringLiteral("Change interest rate factor - days"), top, 4);
+    m_rateFactorGroup =
+        MakeGroup(this, "rateFactorGroup", QStringLiteral("Change interest rate factor - days"), top, 4);
     auto* rateFactorButtons = new QButtonGroup(this);
     MakeOptions<7>(m_rateFactorGroup, rateFactorButtons, "rateFactorOption", m_rateFactorOptions,
                    {QStringLiteral("365.25"), QStringLiteral("365"), QStringLiteral("364"), QStringLiteral("363"),
@@ -193,7 +194,8 @@ bool PersonalizeDialog::eventFilter(QObject* watched, QEvent* event)
             onSymbolFocusLost();
         else if (watched == m_nameField)
             onNameFocusLost();
-        else if (std::find(m_rateFactorOptions.begin(), m_rateFactorOptions.end(), watched) != m_rateFactorOptions.end())
+        else if (std::find(m_rateFactorOptions.begin(), m_rateFactorOptions.end(), watched) !=
+                 m_rateFactorOptions.end())
             onRateFactorFocusLost();
     } else if (event->type() == QEvent::KeyPress && watched == m_exitButton) {
         // Enter on the focused command presses it, as Space does.
@@ -251,9 +253,7 @@ void PersonalizeDialog::saveSettingsAndClose()
     done(QDialog::Accepted);
 }
 
-void PersonalizeDialog::reject()
-{
-}
+void PersonalizeDialog::reject() {}
 
 void PersonalizeDialog::closeEvent(QCloseEvent* event)
 {

@@ -46,8 +46,7 @@ bool IsControl(char32_t c)
 
 } // namespace
 
-QuoteFreeLineEdit::QuoteFreeLineEdit(MessageBoxes& messages, QWidget* parent)
-    : QLineEdit(parent), m_messages(messages)
+QuoteFreeLineEdit::QuoteFreeLineEdit(MessageBoxes& messages, QWidget* parent) : QLineEdit(parent), m_messages(messages)
 {
     setValidator(new NoQuoteValidator(this));
 }
@@ -89,8 +88,8 @@ void QuoteFreeLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QList<uint> typed = event->text().toUcs4();
-    const bool refused = std::any_of(typed.begin(), typed.end(),
-                                     [this](uint c) { return !IsControl(c) && !accepts(c); });
+    const bool refused =
+        std::any_of(typed.begin(), typed.end(), [this](uint c) { return !IsControl(c) && !accepts(c); });
     if (refused) {
         m_messages.beep();
         event->accept();
@@ -119,8 +118,7 @@ void QuoteFreeLineEdit::dropEvent(QDropEvent* event)
     }
     QMimeData cleaned;
     cleaned.setText(acceptablePart(data->text()));
-    QDropEvent copy(event->position(), event->possibleActions(), &cleaned, event->buttons(),
-                    event->modifiers());
+    QDropEvent copy(event->position(), event->possibleActions(), &cleaned, event->buttons(), event->modifiers());
     QLineEdit::dropEvent(&copy);
     event->setDropAction(copy.dropAction());
     event->setAccepted(copy.isAccepted());
@@ -130,8 +128,8 @@ void QuoteFreeLineEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     // The X11 selection paste of the middle button.
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()
-        && rect().contains(event->position().toPoint())) {
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly() &&
+        rect().contains(event->position().toPoint())) {
         deselect();
         insertWithoutQuotes(clipboard->text(QClipboard::Selection));
         event->accept();

@@ -28,13 +28,12 @@ void RemoveLeftTemporaryFiles(const QString& path)
     const QFileInfo target(path);
     QDir directory = target.absoluteDir();
     const QString prefix = target.fileName() + QLatin1Char('.');
-    const QStringList left = directory.entryList({prefix + QStringLiteral("??????")},
-                                                 QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList left =
+        directory.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : left) {
         const QStringView suffix = QStringView(name).mid(prefix.size());
-        const bool temporaryName = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
-            return c.unicode() < 0x80 && c.isLetterOrNumber();
-        });
+        const bool temporaryName = std::all_of(suffix.begin(), suffix.end(),
+                                               [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
         // A leftover holds at most one line; anything larger is not one.
         if (temporaryName && QFileInfo(directory.filePath(name)).size() <= 4096)
             directory.remove(name);
@@ -48,8 +47,7 @@ SettingsSaveResult NotSaved(const QString& reason)
 
 } // namespace
 
-QString SettingsDirectory(const QString& programDirectory, bool programDirectoryUsable,
-                          const QString& configDirectory)
+QString SettingsDirectory(const QString& programDirectory, bool programDirectoryUsable, const QString& configDirectory)
 {
     return programDirectoryUsable ? programDirectory : configDirectory;
 }
@@ -68,9 +66,8 @@ bool ProgramDirectoryHoldsSettings(const QString& programDirectory)
 QString PersonalSettingsPath()
 {
     const QString programDirectory = QCoreApplication::applicationDirPath();
-    const QString directory =
-        SettingsDirectory(programDirectory, ProgramDirectoryHoldsSettings(programDirectory),
-                          QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    const QString directory = SettingsDirectory(programDirectory, ProgramDirectoryHoldsSettings(programDirectory),
+                                                QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     return QDir(directory).filePath(QString::fromLatin1(SettingsFileName));
 }
 
@@ -83,9 +80,8 @@ SettingsField ReadPersonalSettingsFile(const QString& path, SharedState& state)
     file.close();
 
     PersonalSettings settings = PersonalSettingsOf(state);
-    const SettingsField last =
-        DecodePersonalSettingsFileBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                        settings);
+    const SettingsField last = DecodePersonalSettingsFileBytes(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), settings);
     StorePersonalSettings(state, settings);
     return last;
 }
@@ -118,11 +114,10 @@ QString SettingsNotSavedMessage(const SettingsSaveResult& result)
     return QStringLiteral("Your settings could not be saved: ") + result.reason;
 }
 
-void LoadPersonalSettings(SharedState& state, const QString& path,
-                          const std::function<bool()>& measureLinesPerPage)
+void LoadPersonalSettings(SharedState& state, const QString& path, const std::function<bool()>& measureLinesPerPage)
 {
     if (ReadPersonalSettingsFile(path, state) == SettingsField::DefaultCompoundIndex && measureLinesPerPage)
         measureLinesPerPage();
     if (state.CurrencySymbol.empty())
-        state.CurrencySymbol.assign(1, '$');  // (assigning "$" trips a false -Wrestrict in g++ 12)
+        state.CurrencySymbol.assign(1, '$'); // (assigning "$" trips a false -Wrestrict in g++ 12)
 }

@@ -17,8 +17,7 @@ inline constexpr char SettingsFileName[] = "Personal.Mtg";
 // unpacked folder keeps its settings beside the program, and an installed copy keeps each user's
 // own settings, even when the superuser runs it (who could write into <prefix>/bin).
 // Reading and writing both follow this rule.
-QString SettingsDirectory(const QString& programDirectory, bool programDirectoryUsable,
-                          const QString& configDirectory);
+QString SettingsDirectory(const QString& programDirectory, bool programDirectoryUsable, const QString& configDirectory);
 
 // True when files can be created in `directory`.
 bool IsWritableDirectory(const QString& directory);
@@ -58,5 +57,4 @@ QString SettingsNotSavedMessage(const SettingsSaveResult& result);
 // LoadPersonalSettings without the name label: reads the file; when all four fields were read,
 // measures LinesPerPage again (`measureLinesPerPage` leaves it alone when it cannot measure);
 // then an empty currency symbol becomes "$".
-void LoadPersonalSettings(SharedState& state, const QString& path,
-                          const std::function<bool()>& measureLinesPerPage);
+void LoadPersonalSettings(SharedState& state, const QString& path, const std::function<bool()>& measureLinesPerPage);

@@ -28,8 +28,7 @@ Shell::Shell(Services& services, ShellConfig config, MainMenu::Commands commands
       m_config(config),
       m_makeOwnDirectoryCurrent(std::move(makeOwnDirectoryCurrent)),
       m_menu(services, std::move(config), std::move(commands))
-{
-}
+{}
 
 void Shell::start()
 {

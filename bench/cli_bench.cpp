@@ -51,8 +51,8 @@ long RunToEnd(const std::vector<std::string>& argv, double& childCpu)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    childCpu += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-                + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    childCpu += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? total : -1;
 }
 
@@ -69,14 +69,13 @@ void Run(benchmark::State& state, const std::vector<std::string>& argv)
     }
     state.counters["output_bytes"] = static_cast<double>(bytes);
     // Milliseconds of CPU the started process used, per run.
-    state.counters["process_cpu_ms"] =
-        benchmark::Counter(childCpu * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] = benchmark::Counter(childCpu * 1000.0, benchmark::Counter::kAvgIterations);
 }
 
 void BM_CliWeeklyTableCsv(benchmark::State& state)
 {
-    Run(state, {NORVANE_CLI_PATH, "table", "--principal", "100000", "--rate", "10", "--years", "40",
-                "--frequency", "weekly", "--days", "360", "--view", "all", "--format", "csv"});
+    Run(state, {NORVANE_CLI_PATH, "table", "--principal", "100000", "--rate", "10", "--years", "40", "--frequency",
+                "weekly", "--days", "360", "--view", "all", "--format", "csv"});
 }
 BENCHMARK(BM_CliWeeklyTableCsv)->Unit(benchmark::kMillisecond);
 

@@ -47,7 +47,7 @@ struct LargestTable
         screen = std::make_unique<MortgageTablesScreen>(services);
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
         screen->findChild<QRadioButton*>(QStringLiteral("allPaymentsOption"))->setChecked(true);
-        screen->findChild<QComboBox*>(QStringLiteral("frequencyList"))->setCurrentIndex(3);  // "      1 Week"
+        screen->findChild<QComboBox*>(QStringLiteral("frequencyList"))->setCurrentIndex(3); // "      1 Week"
         state.LoanInputs[2] = Currency::fromWhole(1);
         state.LoanInputs[3] = Currency::fromWhole(40);
         state.InputChanged = 0;

@@ -41,18 +41,17 @@ struct LargestTable
     LargestTable()
     {
         InitialiseRateFactor(state);
-        state.RateFactorIndex = 6;  // 360 days
+        state.RateFactorIndex = 6; // 360 days
         ApplyRateFactor(state);
         OpenMortgageTables(state);
         state.CurrencySymbol = std::string(1, '$');
         state.LinesPerPage = 59;
         state.TableView = ViewAll;
         state.LoanInputs[3] = Currency::fromWhole(40);
-        const ScheduleResult r =
-            ComputeSchedule(state, ScheduleInputs{"      Monthly", "      1 Week", ViewAll});
+        const ScheduleResult r = ComputeSchedule(state, ScheduleInputs{"      Monthly", "      1 Week", ViewAll});
         state.ResultCount = state.TableRowCount + 1;
-        fields = TableReportFields{"      Monthly", "      1 Week", r.daysText, r.periodicRate, r.payment,
-                                   r.totalPaid, r.interestSavings};
+        fields = TableReportFields{"      Monthly", "      1 Week", r.daysText,       r.periodicRate,
+                                   r.payment,       r.totalPaid,    r.interestSavings};
     }
 };
 
@@ -67,8 +66,7 @@ void BM_TableToTextRecorder(benchmark::State& bench)
     }
     bench.counters["rows"] = table.state.TableRowCount;
 }
-BENCHMARK(BM_TableToTextRecorder)->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_TableToTextRecorder)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 void BM_TableToPdf(benchmark::State& bench)
 {
@@ -84,8 +82,7 @@ void BM_TableToPdf(benchmark::State& bench)
     }
     bench.counters["rows"] = table.state.TableRowCount;
 }
-BENCHMARK(BM_TableToPdf)->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_TableToPdf)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 void BM_TableToPdfInCourier(benchmark::State& bench)
 {
@@ -101,8 +98,7 @@ void BM_TableToPdfInCourier(benchmark::State& bench)
             bench.SkipWithError(printer.errorText().c_str());
     }
 }
-BENCHMARK(BM_TableToPdfInCourier)->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_TableToPdfInCourier)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 // The pieces of text one print-out of the table draws, in order, with their sheets and fonts.
 std::vector<QtPrinter::DrawnText> RecordedPieces(int fontChoice, const QString& folder)
@@ -158,17 +154,15 @@ void BM_MinimalQPrinterSameItems(benchmark::State& bench)
 {
     ReplayOnBareQPrinter(bench, 0);
 }
-BENCHMARK(BM_MinimalQPrinterSameItems)->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_MinimalQPrinterSameItems)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 void BM_MinimalQPrinterSameItemsInCourier(benchmark::State& bench)
 {
     ReplayOnBareQPrinter(bench, 1);
 }
-BENCHMARK(BM_MinimalQPrinterSameItemsInCourier)->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_MinimalQPrinterSameItemsInCourier)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

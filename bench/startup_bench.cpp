@@ -49,13 +49,13 @@ bool WaitForMappedWindows(Display* display, int windows)
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect
-                && HasClassName(display, event.xmap.window))
+            if (event.type == MapNotify && !event.xmap.override_redirect && HasClassName(display, event.xmap.window))
                 ++mapped;
         }
         if (mapped >= windows)
             break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
@@ -97,8 +97,8 @@ void StartUntilMapped(benchmark::State& state, const char* program, int windows)
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         rssKb += static_cast<double>(usage.ru_maxrss);
-        cpuMs += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-                 + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        cpuMs += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     }
     state.counters["peak_rss_kb"] = benchmark::Counter(rssKb, benchmark::Counter::kAvgIterations);
     state.counters["process_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
@@ -123,8 +123,16 @@ double Min(const std::vector<double>& values)
     return least;
 }
 
-BENCHMARK(BM_NorvaneToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->ComputeStatistics("min", Min);
-BENCHMARK(BM_MinimalWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->ComputeStatistics("min", Min);
+BENCHMARK(BM_NorvaneToMenu)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_MinimalWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->ComputeStatistics("min", Min);
 
 } // namespace
 

@@ -2,9 +2,9 @@
 
 #include "platform/twips.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintEvent>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -74,14 +74,12 @@ struct Palette
 Palette PaletteFor(bool colour)
 {
     if (colour)
-        return {QColor(0x2f, 0x6d, 0xc4), QColor(0x7f, 0xaa, 0xe6), QColor(0x1d, 0x48, 0x86),
-                QColor(0x12, 0x2f, 0x5a), QColor(0xee, 0xf3, 0xfb), QColor(0xdf, 0xe8, 0xf6),
-                QColor(0xd2, 0xdd, 0xee), QColor(0x8c, 0x9d, 0xb8), QColor(0xb8, 0xc6, 0xdc),
-                QColor(0x12, 0x2f, 0x5a), QColor(0x20, 0x20, 0x20)};
-    return {QColor(0x8c, 0x8c, 0x8c), QColor(0xbe, 0xbe, 0xbe), QColor(0x5a, 0x5a, 0x5a),
-            QColor(0x30, 0x30, 0x30), QColor(0xf2, 0xf2, 0xf2), QColor(0xe6, 0xe6, 0xe6),
-            QColor(0xdc, 0xdc, 0xdc), QColor(0x96, 0x96, 0x96), QColor(0xc4, 0xc4, 0xc4),
-            QColor(0x10, 0x10, 0x10), QColor(0x20, 0x20, 0x20)};
+        return {QColor(0x2f, 0x6d, 0xc4), QColor(0x7f, 0xaa, 0xe6), QColor(0x1d, 0x48, 0x86), QColor(0x12, 0x2f, 0x5a),
+                QColor(0xee, 0xf3, 0xfb), QColor(0xdf, 0xe8, 0xf6), QColor(0xd2, 0xdd, 0xee), QColor(0x8c, 0x9d, 0xb8),
+                QColor(0xb8, 0xc6, 0xdc), QColor(0x12, 0x2f, 0x5a), QColor(0x20, 0x20, 0x20)};
+    return {QColor(0x8c, 0x8c, 0x8c), QColor(0xbe, 0xbe, 0xbe), QColor(0x5a, 0x5a, 0x5a), QColor(0x30, 0x30, 0x30),
+            QColor(0xf2, 0xf2, 0xf2), QColor(0xe6, 0xe6, 0xe6), QColor(0xdc, 0xdc, 0xdc), QColor(0x96, 0x96, 0x96),
+            QColor(0xc4, 0xc4, 0xc4), QColor(0x10, 0x10, 0x10), QColor(0x20, 0x20, 0x20)};
 }
 
 // Grid lines at 1, 2, 2.5 or 5 times a power of ten, about five of them over the values.
@@ -135,8 +133,7 @@ QFont ChartFont(double pointSize, bool bold)
 
 } // namespace
 
-void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& picture,
-                  const QString& currencySymbol)
+void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& picture, const QString& currencySymbol)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -172,8 +169,7 @@ void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& pict
         painter.setPen(colours.text);
         painter.translate(rest.left(), rest.center().y());
         painter.rotate(-90);
-        painter.drawText(QRect(-rest.height() / 2, 0, rest.height(), width), Qt::AlignCenter,
-                         picture.valueAxisTitle);
+        painter.drawText(QRect(-rest.height() / 2, 0, rest.height(), width), Qt::AlignCenter, picture.valueAxisTitle);
         painter.restore();
         rest.setLeft(rest.left() + width + margin / 2);
     }
@@ -181,7 +177,8 @@ void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& pict
     const ValueScale scale = ScaleFor(picture.values);
     int tickWidth = 0;
     for (double v = scale.bottom; v <= scale.top + scale.step / 2; v += scale.step)
-        tickWidth = std::max(tickWidth, textMetrics.horizontalAdvance(AxisAmountText(v, currencySymbol, scale.decimals)));
+        tickWidth =
+            std::max(tickWidth, textMetrics.horizontalAdvance(AxisAmountText(v, currencySymbol, scale.decimals)));
 
     QRect plot(rest.left() + tickWidth + margin, rest.top() + textMetrics.height() / 2, 0, 0);
     plot.setRight(rest.right() - margin / 2);
@@ -199,14 +196,16 @@ void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& pict
         widestLabel = std::max(widestLabel, textMetrics.horizontalAdvance(label));
     const bool oneLine = widestLabel + 6 <= slot;
     const int labelLines = oneLine ? 1 : 2;
-    const int every = oneLine || slot <= 0 ? 1 : std::max(1, static_cast<int>(std::ceil((widestLabel + 6) / (2 * slot))));
+    const int every =
+        oneLine || slot <= 0 ? 1 : std::max(1, static_cast<int>(std::ceil((widestLabel + 6) / (2 * slot))));
 
     plot.setBottom(rest.bottom() - labelLines * textMetrics.height() - margin / 2);
     // Each bar's amount, to the cent, above it when every amount fits its bar's width; the plot
     // then leaves a line free above the tallest bar.
     int widestAmount = 0;
     for (int i = 0; i < n; ++i)
-        widestAmount = std::max(widestAmount, textMetrics.horizontalAdvance(AxisAmountText(picture.values[i], currencySymbol, 2)));
+        widestAmount =
+            std::max(widestAmount, textMetrics.horizontalAdvance(AxisAmountText(picture.values[i], currencySymbol, 2)));
     const bool amountsFit = n > 0 && widestAmount + 4 <= slot;
     plot.setTop(plot.top() + depth + (amountsFit ? textMetrics.height() : 0));
     if (plot.width() < 10 || plot.height() < 10) {
@@ -227,8 +226,8 @@ void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& pict
         painter.setBrush(colours.backWall);
         painter.drawRect(QRectF(plot).translated(d));
         painter.setBrush(colours.sideWall);
-        painter.drawPolygon(QPolygonF({QPointF(plot.bottomLeft()), QPointF(plot.topLeft()),
-                                       QPointF(plot.topLeft()) + d, QPointF(plot.bottomLeft()) + d}));
+        painter.drawPolygon(QPolygonF({QPointF(plot.bottomLeft()), QPointF(plot.topLeft()), QPointF(plot.topLeft()) + d,
+                                       QPointF(plot.bottomLeft()) + d}));
         painter.setBrush(colours.floor);
         painter.drawPolygon(QPolygonF({QPointF(plot.left(), zeroY), QPointF(plot.right(), zeroY),
                                        QPointF(plot.right(), zeroY) + d, QPointF(plot.left(), zeroY) + d}));
@@ -263,26 +262,27 @@ void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& pict
     const double barDepth = depth * 0.75;
     const QPointF bd(barDepth, -barDepth);
     for (int i = 0; i < n; ++i) {
-        const double value = std::isfinite(picture.values[i]) ? std::clamp(picture.values[i], scale.bottom, scale.top) : 0.0;
+        const double value =
+            std::isfinite(picture.values[i]) ? std::clamp(picture.values[i], scale.bottom, scale.top) : 0.0;
         const double x = plot.left() + i * slot + (slot - barWidth) / 2;
         const double y = yOf(value);
         const QRectF front(QPointF(x, std::min(y, zeroY)), QPointF(x + barWidth, std::max(y, zeroY)));
         painter.setPen(QPen(colours.outline, 1));
         if (picture.threeD) {
             painter.setBrush(colours.side);
-            painter.drawPolygon(QPolygonF({front.topRight(), front.topRight() + bd,
-                                           front.bottomRight() + bd, front.bottomRight()}));
+            painter.drawPolygon(
+                QPolygonF({front.topRight(), front.topRight() + bd, front.bottomRight() + bd, front.bottomRight()}));
             painter.setBrush(colours.top);
-            painter.drawPolygon(QPolygonF({front.topLeft(), front.topLeft() + bd,
-                                           front.topRight() + bd, front.topRight()}));
+            painter.drawPolygon(
+                QPolygonF({front.topLeft(), front.topLeft() + bd, front.topRight() + bd, front.topRight()}));
         }
         painter.setBrush(colours.face);
         painter.drawRect(front);
         if (amountsFit && picture.values[i] != 0.0) {
             painter.setPen(colours.text);
             const QRectF amountRect(x - (slot - barWidth) / 2 + (picture.threeD ? barDepth / 2 : 0),
-                                    front.top() - (picture.threeD ? barDepth : 0) - textMetrics.height() - 1,
-                                    slot, textMetrics.height());
+                                    front.top() - (picture.threeD ? barDepth : 0) - textMetrics.height() - 1, slot,
+                                    textMetrics.height());
             painter.drawText(amountRect, Qt::AlignCenter, AxisAmountText(picture.values[i], currencySymbol, 2));
         }
     }

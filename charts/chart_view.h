@@ -14,12 +14,12 @@
 struct ChartPicture
 {
     QString title;
-    QString valueAxisTitle;  // beside the value axis; empty for none
+    QString valueAxisTitle; // beside the value axis; empty for none
     QStringList labels;
     std::vector<double> values;
-    bool threeD = false;     // bars with depth, standing in a box with walls and a floor
-    bool colour = false;     // false: shades of grey only
-    bool gridLines = false;  // value grid lines across the plot
+    bool threeD = false;    // bars with depth, standing in a box with walls and a floor
+    bool colour = false;    // false: shades of grey only
+    bool gridLines = false; // value grid lines across the plot
 
     bool operator==(const ChartPicture&) const = default;
 };
@@ -49,8 +49,7 @@ private:
 };
 
 // Draws `picture` into `area` of `painter`: title, value axis with amounts, labelled bars.
-void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& picture,
-                  const QString& currencySymbol);
+void DrawBarChart(QPainter& painter, const QRect& area, const ChartPicture& picture, const QString& currencySymbol);
 
 // The amount text of the value axis: symbol, thousands separated by commas, as many decimals as
 // the step between the grid lines needs. AxisAmountText(150000, "$", 0) == "$150,000".

@@ -53,8 +53,7 @@ class HeightRestorer
 public:
     explicit HeightRestorer(QWidget* window, std::function<void()> relayout)
         : m_window(window), m_height(window->height()), m_relayout(std::move(relayout))
-    {
-    }
+    {}
     ~HeightRestorer()
     {
         m_window->setFixedHeight(m_height);
@@ -189,16 +188,16 @@ void ChartsScreen::showThreeD()
 void ChartsScreen::onThreeDClicked()
 {
     m_threeDButton->setFocus(Qt::ShortcutFocusReason);
-    m_shownChart = m_services.state.ChartSource == ChartSourceComparisons ? ShownChart::Comparison3D
-                                                                          : ShownChart::Balance3D;
+    m_shownChart =
+        m_services.state.ChartSource == ChartSourceComparisons ? ShownChart::Comparison3D : ShownChart::Balance3D;
     showThreeD();
 }
 
 void ChartsScreen::onTwoDClicked()
 {
     m_twoDButton->setFocus(Qt::ShortcutFocusReason);
-    m_shownChart = m_services.state.ChartSource == ChartSourceComparisons ? ShownChart::Comparison2D
-                                                                          : ShownChart::Balance2D;
+    m_shownChart =
+        m_services.state.ChartSource == ChartSourceComparisons ? ShownChart::Comparison2D : ShownChart::Balance2D;
     showTwoD();
 }
 
@@ -253,8 +252,7 @@ void ChartsScreen::onPrintClicked()
     }
     const std::string location = printer.outputLocation();
     if (!location.empty())
-        messages.show(QString::fromStdString("The printout was saved as " + location), title,
-                      MessageButtons::Ok);
+        messages.show(QString::fromStdString("The printout was saved as " + location), title, MessageButtons::Ok);
 }
 
 void ChartsScreen::onExitClicked()

@@ -18,7 +18,13 @@ class ChartsScreen : public QWidget
     Q_OBJECT
 public:
     // The chart now shown.
-    enum class ShownChart { None, Balance2D, Balance3D, Comparison2D, Comparison3D };
+    enum class ShownChart {
+        None,
+        Balance2D,
+        Balance3D,
+        Comparison2D,
+        Comparison3D
+    };
 
     ChartsScreen(Services& services, QWidget* caller, QWidget* parent = nullptr);
 

@@ -234,8 +234,9 @@ CommandResult RunTable(const LoanOptions& loan, int view, const OutputOptions& o
     CommandResult command;
     switch (output.format) {
     case OutputFormat::Text: {
-        const TableReportFields fields{inputs.compoundText, inputs.frequencyText, result.daysText, result.periodicRate,
-                                       result.payment,      result.totalPaid,     result.interestSavings};
+        const TableReportFields fields{inputs.compoundText,   inputs.frequencyText, result.daysText,
+                                       result.periodicRate,   result.payment,       result.totalPaid,
+                                       result.interestSavings};
         PlainTextReport report;
         WriteMortgageTableReport(state, fields, output.linesPerPage, report);
         command.output = ReportOutput(report);
@@ -275,8 +276,9 @@ CommandResult RunCompare(const std::vector<LoanOptions>& loans, const OutputOpti
         state.HelpShown = 0;
         state.InputChanged = 1;
         state.ResultCount = 0;
-        const ComparisonRow row = CalculateComparisonRow(state, comparison, CompoundListText(loan.compounding, "compounding"),
-                                                         FrequencyListText(loan.frequency, "frequency"));
+        const ComparisonRow row =
+            CalculateComparisonRow(state, comparison, CompoundListText(loan.compounding, "compounding"),
+                                   FrequencyListText(loan.frequency, "frequency"));
         switch (row.outcome) {
         case ComparisonOutcome::RowAdded:
             cells.push_back(row.cells);

@@ -10,7 +10,11 @@
 #include <vector>
 
 // Exit status of the program.
-enum ExitStatus { ExitSuccess = 0, ExitRefused = 1, ExitBadOptions = 2 };
+enum ExitStatus {
+    ExitSuccess = 0,
+    ExitRefused = 1,
+    ExitBadOptions = 2
+};
 
 struct OutputOptions
 {
@@ -22,8 +26,8 @@ struct OutputOptions
 struct CommandResult
 {
     int status = ExitSuccess;
-    std::string output;   // for standard output
-    std::string message;  // for standard error, one line without its line end
+    std::string output;  // for standard output
+    std::string message; // for standard error, one line without its line end
 };
 
 // `loan` and `view` must have passed CheckLoan / TableViewOf.

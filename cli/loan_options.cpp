@@ -49,7 +49,7 @@ const std::vector<std::string>& CompoundingNames()
 
 const std::vector<std::string>& FrequencyNames()
 {
-    static const std::vector<std::string> names = {"monthly", "semimonthly", "biweekly",
+    static const std::vector<std::string> names = {"monthly", "semimonthly",  "biweekly",
                                                    "weekly",  "biweekly-acc", "weekly-acc"};
     return names;
 }
@@ -98,8 +98,8 @@ double ReadAmount(const std::string& text, std::string_view option)
         point == std::string::npos ? std::string_view{} : std::string_view(text).substr(point + 1);
     const bool readable = point == std::string::npos
                               ? IsDigits(whole)
-                              : (whole.empty() || IsDigits(whole)) && (decimals.empty() || IsDigits(decimals))
-                                    && !(whole.empty() && decimals.empty());
+                              : (whole.empty() || IsDigits(whole)) && (decimals.empty() || IsDigits(decimals)) &&
+                                    !(whole.empty() && decimals.empty());
     if (!readable)
         Refuse(option, text, "is not a number (digits with at most one decimal point)");
     return std::strtod(text.c_str(), nullptr);
@@ -188,8 +188,8 @@ void CheckLoan(const LoanOptions& loan, std::string_view where)
     const double offered = std::min<double>(years, AdditionalPaymentSlots);
     for (const ExtraPayment& extra : loan.extras)
         if (extra.year > offered)
-            throw OptionError(prefix + "extra: year " + std::to_string(extra.year)
-                              + " does not exist in a term of " + loan.years + " years");
+            throw OptionError(prefix + "extra: year " + std::to_string(extra.year) + " does not exist in a term of " +
+                              loan.years + " years");
 }
 
 void CheckSymbol(const std::string& symbol)

@@ -18,7 +18,7 @@ public:
 struct ExtraPayment
 {
     int year = 0;
-    std::string amount;  // as given: digits with at most one decimal point
+    std::string amount; // as given: digits with at most one decimal point
 };
 
 // One loan, with every choice given by its command-line name.
@@ -33,7 +33,11 @@ struct LoanOptions
     std::vector<ExtraPayment> extras;
 };
 
-enum class OutputFormat { Text, Csv, Json };
+enum class OutputFormat {
+    Text,
+    Csv,
+    Json
+};
 
 // The command-line names of the compounding choices and payment frequencies in their list order,
 // and of the rate-factor rows (365.25 down to 360 days).

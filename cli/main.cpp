@@ -97,8 +97,10 @@ int main(int argc, char** argv)
     table->add_option("--view", view, "annual (one row per year) or all (every payment)")
         ->type_name("VIEW")
         ->capture_default_str();
-    table->add_option("--extra", extras, "Additional payment YEAR:AMOUNT, added at the start of that year; "
-                                         "repeatable")
+    table
+        ->add_option("--extra", extras,
+                     "Additional payment YEAR:AMOUNT, added at the start of that year; "
+                     "repeatable")
         ->type_name("YEAR:AMOUNT")
         ->allow_extra_args(false);
     AddCommonOptions(*table, tableCommon);
@@ -106,9 +108,10 @@ int main(int argc, char** argv)
     std::vector<std::string> rowTexts;
     CommonOptions compareCommon;
     CLI::App* compare = app.add_subcommand("compare", "Comparison of up to twelve loans (Mortgage Comparisons)");
-    compare->add_option("--row", rowTexts,
-                        "One variant: principal=...,rate=...,years=...,compounding=...,frequency=...,days=...,"
-                        "extra=YEAR:AMOUNT;YEAR:AMOUNT (keys left out take the table defaults); repeatable")
+    compare
+        ->add_option("--row", rowTexts,
+                     "One variant: principal=...,rate=...,years=...,compounding=...,frequency=...,days=...,"
+                     "extra=YEAR:AMOUNT;YEAR:AMOUNT (keys left out take the table defaults); repeatable")
         ->type_name("KEY=VALUE,...")
         ->allow_extra_args(false)
         ->required();

@@ -16,7 +16,7 @@ constexpr const char* LineBreak = "\r\n";
 // One applied additional payment of the row being computed.
 struct AppliedPayment
 {
-    Currency year;    // the year number AdditionalPayments holds for that year
+    Currency year; // the year number AdditionalPayments holds for that year
     Currency amount;
 };
 
@@ -49,8 +49,8 @@ struct RowTexts
 };
 
 RowTexts ComposeRowTexts(const SharedState& state, int row, std::string_view compoundText,
-                         std::string_view frequencyCode, const ScheduleResult& schedule,
-                         Currency totalInterest, bool anyApplied)
+                         std::string_view frequencyCode, const ScheduleResult& schedule, Currency totalInterest,
+                         bool anyApplied)
 {
     const std::string& symbol = state.CurrencySymbol;
     const Currency principal = state.LoanInputs[1];
@@ -67,23 +67,12 @@ RowTexts ComposeRowTexts(const SharedState& state, int row, std::string_view com
     const std::string interest = Money(symbol, totalInterest, "####,,###.00");
 
     RowTexts texts;
-    texts.cells = {rowLabel,
-                   term,
-                   (anyApplied ? "*" : "") + retired,
-                   perYear + " ",
-                   amount,
-                   ratePercent + "%",
-                   payment,
-                   interest};
-    texts.reportLine = " " + rowLabel
-                     + RightAlignWhole(term, 5)
-                     + (anyApplied ? "   *" : "    ")
-                     + RightAlignWhole(retired, 5)
-                     + " " + RightAlignWhole(perYear, 4)
-                     + "   " + RightAlignWhole(amount, 13)
-                     + " " + RightAlignWhole(ratePercent, 6) + "%"
-                     + " " + RightAlignWhole(payment, 10)
-                     + ApartField(interest, 13);
+    texts.cells = {rowLabel, term,    (anyApplied ? "*" : "") + retired, perYear + " ", amount, ratePercent + "%",
+                   payment,  interest};
+    texts.reportLine = " " + rowLabel + RightAlignWhole(term, 5) + (anyApplied ? "   *" : "    ") +
+                       RightAlignWhole(retired, 5) + " " + RightAlignWhole(perYear, 4) + "   " +
+                       RightAlignWhole(amount, 13) + " " + RightAlignWhole(ratePercent, 6) + "%" + " " +
+                       RightAlignWhole(payment, 10) + ApartField(interest, 13);
     return texts;
 }
 
@@ -153,8 +142,8 @@ void RaiseLowerGridSize(ComparisonState& comparison)
         comparison.LowerGridRows = 10;
 }
 
-ComparisonRow CalculateComparisonRow(SharedState& state, ComparisonState& comparison,
-                                     std::string_view compoundText, std::string_view frequencyText)
+ComparisonRow CalculateComparisonRow(SharedState& state, ComparisonState& comparison, std::string_view compoundText,
+                                     std::string_view frequencyText)
 {
     ComparisonRow result;
     state.InputChanged = 0;
@@ -206,8 +195,8 @@ ComparisonRow CalculateComparisonRow(SharedState& state, ComparisonState& compar
 
         const int row = comparison.RowsCompared + 1;
         const Currency totalInterest = state.ScheduleTable(5, schedule.lastRow);
-        RowTexts texts = ComposeRowTexts(state, row, compoundText, lookup.frequency->frequencyCode,
-                                         schedule, totalInterest, !applied.empty());
+        RowTexts texts = ComposeRowTexts(state, row, compoundText, lookup.frequency->frequencyCode, schedule,
+                                         totalInterest, !applied.empty());
 
         // Everything that can fail has been done: the row is added.
         result.outcome = ComparisonOutcome::RowAdded;

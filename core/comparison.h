@@ -14,7 +14,7 @@ struct ComparisonState
 {
     static constexpr int MaxRows = 12;
     static constexpr int Groups = 12;
-    static constexpr int GroupLines = 41;  // line 0 heading, lines 1..40 applied payments
+    static constexpr int GroupLines = 41; // line 0 heading, lines 1..40 applied payments
 
     int RowsCompared = 0;
     int GroupIndex = 0;
@@ -23,7 +23,7 @@ struct ComparisonState
     int MaxGroupIndex = 0;
     int LowerGridCols = 5;
     int LowerGridRows = 9;
-    std::array<int, 3> BlockLines{};  // groups 0..4, 5..9, 10..11
+    std::array<int, 3> BlockLines{}; // groups 0..4, 5..9, 10..11
     std::array<std::array<std::string, GroupLines>, Groups> AppliedYearText{};
     std::array<std::array<std::string, GroupLines>, Groups> AppliedAmountText{};
 
@@ -35,9 +35,9 @@ struct ComparisonState
 
 enum class ComparisonOutcome {
     RowAdded,
-    TermLimit,  // "Wrong entry, 40 Years limit." titled "Mortgage Comparisons"; nothing added
-    RowLimit,   // "12 row limit." titled "Mortgage Comparisons"; ResultCount back to RowsCompared
-    Failed      // "Wrong entry, try again" titled "Help"; what was shown before stays
+    TermLimit, // "Wrong entry, 40 Years limit." titled "Mortgage Comparisons"; nothing added
+    RowLimit,  // "12 row limit." titled "Mortgage Comparisons"; ResultCount back to RowsCompared
+    Failed     // "Wrong entry, try again" titled "Help"; what was shown before stays
 };
 
 // One text for one cell of the lower (applied payments) grid, row 0 being its heading row.
@@ -59,11 +59,11 @@ struct ComparisonRow
     std::string periodicRateText;
 
     // The rest is filled only for RowAdded.
-    bool firstRow = false;                 // the comparison grid was empty: the screen empties it first
-    int row = 0;                           // r, the comparison grid row written
-    std::array<std::string, 8> cells;      // comparison grid row r, columns 0..7
-    std::string reportLine;                // as appended to ReportText, without the line breaks
-    int appliedCount = 0;                  // k, additional payments applied in this row
+    bool firstRow = false;            // the comparison grid was empty: the screen empties it first
+    int row = 0;                      // r, the comparison grid row written
+    std::array<std::string, 8> cells; // comparison grid row r, columns 0..7
+    std::string reportLine;           // as appended to ReportText, without the line breaks
+    int appliedCount = 0;             // k, additional payments applied in this row
     // When k > 0: the cells of this row's group in the lower grid, written after the grid has been
     // resized to LowerGridCols x LowerGridRows (see RaiseLowerGridSize).
     std::vector<GridCellText> lowerGridCells;
@@ -75,8 +75,8 @@ struct ComparisonRow
 // Mortgage Tables calculation does (All view) and, for an added row, records the applied
 // additional payments in `comparison`, appends the report line and the chart point and sets
 // ResultCount. Never throws.
-ComparisonRow CalculateComparisonRow(SharedState& state, ComparisonState& comparison,
-                                     std::string_view compoundText, std::string_view frequencyText);
+ComparisonRow CalculateComparisonRow(SharedState& state, ComparisonState& comparison, std::string_view compoundText,
+                                     std::string_view frequencyText);
 
 // The lower grid is never smaller than 10 x 10; the raised size stays in the state.
 void RaiseLowerGridSize(ComparisonState& comparison);

@@ -31,8 +31,8 @@ bool IsDigit(char c)
 
 std::string CsvField(std::string_view text)
 {
-    const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos
-                       || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote)
         return std::string(text);
     std::string field;
@@ -176,8 +176,8 @@ CsvRows TableResultCsvRows(const SharedState& state, const ScheduleResult& resul
     };
 }
 
-CsvRows ComparisonCsvRows(const std::vector<std::array<std::string, 8>>& cells,
-                          const ComparisonState& comparison, std::string_view currencySymbol)
+CsvRows ComparisonCsvRows(const std::vector<std::array<std::string, 8>>& cells, const ComparisonState& comparison,
+                          std::string_view currencySymbol)
 {
     CsvRows rows;
     rows.push_back({"Row", "Compound", "Frequency", "Amortization Period", "Retired at end of Year",
@@ -193,10 +193,11 @@ CsvRows ComparisonCsvRows(const std::vector<std::array<std::string, 8>>& cells,
         const std::string_view initial = codes.substr(0, split);
         const std::string_view code = split == std::string_view::npos ? std::string_view{} : Trim(codes.substr(split));
         const bool applied = Trim(row[2]).starts_with('*');
-        rows.push_back({PlainNumber(number, ""), std::string(initial), std::string(code), PlainNumber(row[1], currencySymbol),
-                        PlainNumber(row[2], currencySymbol), applied ? "1" : "0", PlainNumber(row[3], currencySymbol),
-                        PlainNumber(row[4], currencySymbol), PlainNumber(row[5], currencySymbol),
-                        PlainNumber(row[6], currencySymbol), PlainNumber(row[7], currencySymbol)});
+        rows.push_back({PlainNumber(number, ""), std::string(initial), std::string(code),
+                        PlainNumber(row[1], currencySymbol), PlainNumber(row[2], currencySymbol), applied ? "1" : "0",
+                        PlainNumber(row[3], currencySymbol), PlainNumber(row[4], currencySymbol),
+                        PlainNumber(row[5], currencySymbol), PlainNumber(row[6], currencySymbol),
+                        PlainNumber(row[7], currencySymbol)});
     }
 
     // Each group of applied payments belongs to the row its heading line names.

@@ -46,5 +46,5 @@ CsvRows TableResultCsvRows(const SharedState& state, const ScheduleResult& resul
 // initial and frequency code apart, the flag of applied additional payments as 0 or 1, amounts
 // plain), then one "Additional Payment" row (compared row, year, amount) for every additional
 // payment that the rows applied.
-CsvRows ComparisonCsvRows(const std::vector<std::array<std::string, 8>>& cells,
-                          const ComparisonState& comparison, std::string_view currencySymbol);
+CsvRows ComparisonCsvRows(const std::vector<std::array<std::string, 8>>& cells, const ComparisonState& comparison,
+                          std::string_view currencySymbol);

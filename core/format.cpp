@@ -29,8 +29,7 @@ std::string UnsignedText(std::uint64_t magnitude)
 
 std::uint64_t Magnitude(std::int64_t value)
 {
-    return value < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(value)
-                     : static_cast<std::uint64_t>(value);
+    return value < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
 Decimal FromCurrency(Currency value)
@@ -93,8 +92,8 @@ struct MaskShape
     int minIntDigits = 0;   // "0" placeholders of the integer part, counted from the first one
     bool thousands = false; // a comma between integer placeholders
     bool hasPoint = false;
-    int decimals = 0;       // placeholders after the point
-    int minDecimals = 0;    // decimals always printed (up to the last "0" after the point)
+    int decimals = 0;    // placeholders after the point
+    int minDecimals = 0; // decimals always printed (up to the last "0" after the point)
 };
 
 MaskShape ParseMask(std::string_view mask)
@@ -254,8 +253,8 @@ bool IsDigit(char c)
 // thousands separators (before the point) are passed over as well.
 double Scan(std::string_view text, bool shown, std::string_view symbol)
 {
-    const bool skipSymbol = shown && !symbol.empty() && !IsDigit(symbol.front()) && symbol.front() != '.'
-                            && !IsSkippedBlank(symbol.front());
+    const bool skipSymbol = shown && !symbol.empty() && !IsDigit(symbol.front()) && symbol.front() != '.' &&
+                            !IsSkippedBlank(symbol.front());
     std::string number;
     bool point = false;
     bool digitSeen = false;

@@ -43,7 +43,7 @@ private:
     void padTo(int column);
 
     std::string m_line;
-    int m_pendingColumn = 0;  // the column of the next text; 0 right after the line's text
+    int m_pendingColumn = 0; // the column of the next text; 0 right after the line's text
 };
 
 class PlainTextReport : public ReportWriter

@@ -11,10 +11,14 @@ namespace {
 constexpr std::array<PaymentFrequencyRow, 6> PaymentFrequencyRows{{
     {"      Monthly", 12, ConversionSource::Fixed, 12.0, FrequencyClass::Monthly, PaymentScale::One, 12, "1m  "},
     {"  Semimonthly", 24, ConversionSource::Fixed, 24.0, FrequencyClass::TwoWeek, PaymentScale::Half, 26, "sm  "},
-    {"      2 Weeks", 26, ConversionSource::TwoWeekPeriods, 0.0, FrequencyClass::TwoWeek, PaymentScale::TwelveOver26, 26, "2wk "},
-    {"      1 Week", 52, ConversionSource::OneWeekPeriods, 0.0, FrequencyClass::Weekly, PaymentScale::TwelveOver52, 52, "1wk "},
-    {" Biweekly(Acc)", 26, ConversionSource::TwoWeekPeriods, 0.0, FrequencyClass::TwoWeek, PaymentScale::Half, 26, "b(a)"},
-    {"   Weekly(Acc)", 52, ConversionSource::OneWeekPeriods, 0.0, FrequencyClass::Weekly, PaymentScale::Quarter, 52, "w(a)"},
+    {"      2 Weeks", 26, ConversionSource::TwoWeekPeriods, 0.0, FrequencyClass::TwoWeek, PaymentScale::TwelveOver26,
+     26, "2wk "},
+    {"      1 Week", 52, ConversionSource::OneWeekPeriods, 0.0, FrequencyClass::Weekly, PaymentScale::TwelveOver52, 52,
+     "1wk "},
+    {" Biweekly(Acc)", 26, ConversionSource::TwoWeekPeriods, 0.0, FrequencyClass::TwoWeek, PaymentScale::Half, 26,
+     "b(a)"},
+    {"   Weekly(Acc)", 52, ConversionSource::OneWeekPeriods, 0.0, FrequencyClass::Weekly, PaymentScale::Quarter, 52,
+     "w(a)"},
 }};
 
 // Quarterly compounds four times a year.
@@ -61,7 +65,7 @@ constexpr std::uint64_t PowerOfTen(int n)
 unsigned __int128 ScaledToNearest(double value, int s)
 {
     int exponent = 0;
-    const double fraction = std::frexp(value, &exponent); // value = fraction * 2^exponent
+    const double fraction = std::frexp(value, &exponent);                       // value = fraction * 2^exponent
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53)); // exact
     exponent -= 53;
     unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * PowersOfFive[static_cast<std::size_t>(s)];
@@ -214,9 +218,8 @@ RateLookup LookUpRates(SharedState& state, std::string_view compoundText, std::s
     return lookup;
 }
 
-RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent,
-                                    std::string_view compoundText, std::string_view frequencyText,
-                                    Currency years)
+RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent, std::string_view compoundText,
+                                    std::string_view frequencyText, Currency years)
 {
     const RateLookup lookup = LookUpRates(state, compoundText, frequencyText);
     if (!lookup.frequency || !lookup.compound)
@@ -240,18 +243,19 @@ RateConversionResult RateConversion(SharedState& state, Currency annualRatePerce
     const float perPeriod = r / static_cast<float>(c);
     const float base = 1.0f + perPeriod;
     const float monthlyExponent = static_cast<float>(c) / 12.0f;
-    const float monthly = static_cast<float>(
-        Finite(std::pow(static_cast<double>(base), static_cast<double>(monthlyExponent))) - 1.0);
+    const float monthly =
+        static_cast<float>(Finite(std::pow(static_cast<double>(base), static_cast<double>(monthlyExponent))) - 1.0);
 
     result.monthlyRate = Finite(static_cast<double>(monthly));
     result.roundedMonthlyRate = RoundRate(result.monthlyRate);
-    result.periodicRate = Finite(std::pow(static_cast<double>(base), static_cast<double>(c) / result.conversionPeriods) - 1.0);
+    result.periodicRate =
+        Finite(std::pow(static_cast<double>(base), static_cast<double>(c) / result.conversionPeriods) - 1.0);
     result.roundedPeriodicRate = RoundRate(result.periodicRate);
     result.roundedDiscountFactor = RoundRate(Finite(1.0 / std::pow(static_cast<double>(base), c * term)));
     result.paymentRate = ScaleRate(result.monthlyRate, frequency.scale);
     result.scheduleBound = ToInteger(frequency.boundPerYear * term);
-    result.ratePerPayment = frequency.frequencyClass == FrequencyClass::Monthly ? result.roundedMonthlyRate
-                                                                                 : result.roundedPeriodicRate;
+    result.ratePerPayment =
+        frequency.frequencyClass == FrequencyClass::Monthly ? result.roundedMonthlyRate : result.roundedPeriodicRate;
     return result;
 }
 

@@ -11,32 +11,46 @@
 
 struct SharedState;
 
-enum class FrequencyClass { Monthly, TwoWeek, Weekly };
+enum class FrequencyClass {
+    Monthly,
+    TwoWeek,
+    Weekly
+};
 
 // How the payment rate is derived from the unrounded monthly rate.
-enum class PaymentScale { One, Half, Quarter, TwelveOver26, TwelveOver52 };
+enum class PaymentScale {
+    One,
+    Half,
+    Quarter,
+    TwelveOver26,
+    TwelveOver52
+};
 
 // Where a frequency takes its conversion periods per year from.
-enum class ConversionSource { Fixed, TwoWeekPeriods, OneWeekPeriods };
+enum class ConversionSource {
+    Fixed,
+    TwoWeekPeriods,
+    OneWeekPeriods
+};
 
 struct PaymentFrequencyRow
 {
-    std::string_view listText;       // exact list text, leading blanks included
+    std::string_view listText; // exact list text, leading blanks included
     int paymentsPerYear;
     ConversionSource conversionSource;
-    double fixedConversionPeriods;   // when conversionSource is Fixed
+    double fixedConversionPeriods; // when conversionSource is Fixed
     FrequencyClass frequencyClass;
     PaymentScale scale;
-    int boundPerYear;                // schedule rows per year of term
-    std::string_view frequencyCode;  // comparison label, e.g. "1m  "
+    int boundPerYear;               // schedule rows per year of term
+    std::string_view frequencyCode; // comparison label, e.g. "1m  "
 };
 
 struct CompoundPeriodRow
 {
     int index;
     std::string_view listText;
-    std::string_view caption;        // Personalize caption
-    int periodsPerYear;              // C
+    std::string_view caption; // Personalize caption
+    int periodsPerYear;       // C
 };
 
 struct RateFactorRow
@@ -62,8 +76,8 @@ void ApplyRateFactor(SharedState& state);
 struct RateConversionResult
 {
     int paymentsPerYear = 0;
-    int compoundingPeriods = 0;      // C
-    double conversionPeriods = 0.0;  // b
+    int compoundingPeriods = 0;     // C
+    double conversionPeriods = 0.0; // b
     FrequencyClass frequencyClass = FrequencyClass::Monthly;
     double monthlyRate = 0.0;
     double roundedMonthlyRate = 0.0;
@@ -87,9 +101,8 @@ struct RateLookup
 RateLookup LookUpRates(SharedState& state, std::string_view compoundText, std::string_view frequencyText);
 
 // The whole conversion. Throws ArithmeticError when either list text matches no row.
-RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent,
-                                    std::string_view compoundText, std::string_view frequencyText,
-                                    Currency years);
+RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent, std::string_view compoundText,
+                                    std::string_view frequencyText, Currency years);
 
 // "Normal" for the Monthly class, otherwise DaysInYear ("365.25", "365", "364", ...).
 std::string DaysText(const SharedState& state, FrequencyClass frequencyClass);

@@ -33,22 +33,14 @@ namespace table {
 constexpr int RuleLength = 75;
 
 constexpr const char* Title = " Mortgage Table";
-constexpr const char* LoanHeading1 =
-    "Principal      Annual        Amortization   Interest           Frequency";
-constexpr const char* LoanHeading2 =
-    "amount of      interest      period in      compounding        and type of";
-constexpr const char* LoanHeading3 =
-    "mortage.       rate(%).      years.         periods in year.   each payment";
-constexpr const char* ResultHeading1 =
-    "Days   Interest    No. of     No. years  Principal   Total paid    Total of";
-constexpr const char* ResultHeading2 =
-    "in     rate        payments   to final   + Interest  over life     interest";
-constexpr const char* ResultHeading3 =
-    "year   factor      each year  payment    payment     of mortgage   savings";
-constexpr const char* TableHeading1 =
-    " Payment    Interest   Principal     Remaining    Cumulative     Cumulative";
-constexpr const char* TableHeading2All =
-    "No. Year     Payment     Payment       Balance      Interest      Principal";
+constexpr const char* LoanHeading1 = "Principal      Annual        Amortization   Interest           Frequency";
+constexpr const char* LoanHeading2 = "amount of      interest      period in      compounding        and type of";
+constexpr const char* LoanHeading3 = "mortage.       rate(%).      years.         periods in year.   each payment";
+constexpr const char* ResultHeading1 = "Days   Interest    No. of     No. years  Principal   Total paid    Total of";
+constexpr const char* ResultHeading2 = "in     rate        payments   to final   + Interest  over life     interest";
+constexpr const char* ResultHeading3 = "year   factor      each year  payment    payment     of mortgage   savings";
+constexpr const char* TableHeading1 = " Payment    Interest   Principal     Remaining    Cumulative     Cumulative";
+constexpr const char* TableHeading2All = "No. Year     Payment     Payment       Balance      Interest      Principal";
 constexpr const char* TableHeading2Annual =
     "  Year       Payment     Payment       Balance      Interest      Principal";
 
@@ -79,10 +71,10 @@ void WriteLoanLine(ReportWriter& out, const SharedState& state, const TableRepor
     out.printField(14, FormatMask(state.LoanInputs[2], "###.00"), 8);
     out.printText("%");
     WriteFields(out, {
-        {29, FormatMask(state.LoanInputs[3], "###"), 4},
-        {40, fields.compoundText, 16},
-        {61, fields.frequencyText, 16},
-    });
+                         {29, FormatMask(state.LoanInputs[3], "###"), 4},
+                         {40, fields.compoundText, 16},
+                         {61, fields.frequencyText, 16},
+                     });
 }
 
 void WriteResultsLine(ReportWriter& out, const SharedState& state, const TableReportFields& fields)
@@ -91,13 +83,13 @@ void WriteResultsLine(ReportWriter& out, const SharedState& state, const TableRe
     out.printAtColumn(2);
     out.printText(fields.daysText);
     WriteFields(out, {
-        {9, FormatMask(fields.periodicRate, "0.########"), 10},
-        {19, FormatMask(state.PaymentsPerYear, "###.00"), 7},
-        {31, FormatMask(state.YearsToFinalPayment, "###.00"), 6},
-        {40, symbol + FormatMask(fields.payment, "##,,###.00"), 10},
-        {53, symbol + FormatMask(fields.totalPaid, "###,,###.00"), 12},
-        {65, symbol + FormatMask(fields.interestSavings, "####,,###.00"), 12},
-    });
+                         {9, FormatMask(fields.periodicRate, "0.########"), 10},
+                         {19, FormatMask(state.PaymentsPerYear, "###.00"), 7},
+                         {31, FormatMask(state.YearsToFinalPayment, "###.00"), 6},
+                         {40, symbol + FormatMask(fields.payment, "##,,###.00"), 10},
+                         {53, symbol + FormatMask(fields.totalPaid, "###,,###.00"), 12},
+                         {65, symbol + FormatMask(fields.interestSavings, "####,,###.00"), 12},
+                     });
 }
 
 std::string Amount(Currency value)
@@ -119,12 +111,12 @@ void WriteTableLine(ReportWriter& out, const SharedState& state, int row)
         out.printField(2, FormatMask(table(1, row), "####"), 5);
     }
     WriteFields(out, {
-        {14, Amount(table(2, row)), 8},
-        {26, Amount(table(3, row)), 8},
-        {36, Amount(table(4, row)), 12},
-        {50, Amount(table(5, row)), 12},
-        {65, Amount(table(6, row)), 12},
-    });
+                         {14, Amount(table(2, row)), 8},
+                         {26, Amount(table(3, row)), 8},
+                         {36, Amount(table(4, row)), 12},
+                         {50, Amount(table(5, row)), 12},
+                         {65, Amount(table(6, row)), 12},
+                     });
 }
 
 void WriteTotalsLine(ReportWriter& out, const SharedState& state, int row)
@@ -134,25 +126,22 @@ void WriteTotalsLine(ReportWriter& out, const SharedState& state, int row)
     out.printAtColumn(2);
     out.printText("Total:");
     WriteFields(out, {
-        {36, symbol + Amount(table(4, row)), 12},
-        {50, symbol + Amount(table(5, row)), 12},
-        {65, symbol + Amount(table(6, row)), 12},
-    });
+                         {36, symbol + Amount(table(4, row)), 12},
+                         {50, symbol + Amount(table(5, row)), 12},
+                         {65, symbol + Amount(table(6, row)), 12},
+                     });
 }
 
-}  // namespace table
+} // namespace table
 
 namespace comparison {
 
 constexpr int RuleLength = 76;
 
 constexpr const char* Title = " Mortgage Comparisons";
-constexpr const char* Heading1 =
-    "Row       Amorti- Retired Number    Amount    Annual    Principal   Total";
-constexpr const char* Heading2 =
-    "Compound  zation  at end  Annual    of        Interest  + Interest  Interest";
-constexpr const char* Heading3 =
-    "Frequency Period  of Year Payments  Mortgage  Rate      Payment     Payment";
+constexpr const char* Heading1 = "Row       Amorti- Retired Number    Amount    Annual    Principal   Total";
+constexpr const char* Heading2 = "Compound  zation  at end  Annual    of        Interest  + Interest  Interest";
+constexpr const char* Heading3 = "Frequency Period  of Year Payments  Mortgage  Rate      Payment     Payment";
 constexpr const char* AppliedHeading = "* Additional Payments Applied";
 constexpr int AppliedHeadingColumn = 25;
 
@@ -162,8 +151,7 @@ constexpr int GroupsPerBlock = static_cast<int>(GroupColumns.size());
 
 bool NearPageEnd(int lineCount, int linesPerPage)
 {
-    return lineCount % linesPerPage == 0 || (lineCount - 1) % linesPerPage == 0 ||
-           (lineCount - 2) % linesPerPage == 0;
+    return lineCount % linesPerPage == 0 || (lineCount - 1) % linesPerPage == 0 || (lineCount - 2) % linesPerPage == 0;
 }
 
 // One group of an applied-payments line: the year (or row number) and the amount (or "  Row  "),
@@ -175,9 +163,9 @@ void WriteAppliedGroup(ReportWriter& out, int column, const std::string& year, c
     out.printField(column + yearWidth, amount, TextColumns(amount));
 }
 
-}  // namespace comparison
+} // namespace comparison
 
-}  // namespace
+} // namespace
 
 void WriteLineAt(ReportWriter& out, int column, std::string_view text)
 {
@@ -207,7 +195,7 @@ template <typename Place>
 void ForEachWord(int column, std::string_view text, Place place)
 {
     std::size_t at = 0;
-    int columns = 0;  // columns of text before `at`
+    int columns = 0; // columns of text before `at`
     while (at < text.size()) {
         if (text[at] == ' ') {
             ++at;
@@ -224,7 +212,7 @@ void ForEachWord(int column, std::string_view text, Place place)
     }
 }
 
-}  // namespace
+} // namespace
 
 void WriteHeadingLine(ReportWriter& out, int column, std::string_view text)
 {
@@ -237,9 +225,7 @@ void WriteHeadingLine(ReportWriter& out, int column, std::string_view text)
 
 void WriteFixedPitchRuns(ReportWriter& out, int column, std::string_view text)
 {
-    ForEachWord(column, text, [&out](int at, std::string_view run) {
-        out.printField(at, run, TextColumns(run));
-    });
+    ForEachWord(column, text, [&out](int at, std::string_view run) { out.printField(at, run, TextColumns(run)); });
 }
 
 void WriteMortgageTableReport(const SharedState& state, const TableReportFields& fields, int linesPerPage,
@@ -338,8 +324,8 @@ void WriteComparisonReport(const SharedState& state, const ComparisonState& comp
         if (block > 0 && maxGroup < firstGroup)
             break;
         const int lastGroup = std::min(maxGroup, firstGroup + GroupsPerBlock - 1);
-        const int lastLine = std::clamp(comparison.BlockLines[static_cast<std::size_t>(block)], 0,
-                                        ComparisonState::GroupLines - 1);
+        const int lastLine =
+            std::clamp(comparison.BlockLines[static_cast<std::size_t>(block)], 0, ComparisonState::GroupLines - 1);
         for (int line = 0; line <= lastLine; ++line) {
             for (int group = firstGroup; group <= lastGroup; ++group) {
                 const auto g = static_cast<std::size_t>(group);

@@ -17,11 +17,11 @@ struct SharedState;
 // What the Mortgage Tables screen showed for its last calculation and the report prints.
 struct TableReportFields
 {
-    std::string compoundText;   // shown compounding list text, leading blanks included
-    std::string frequencyText;  // shown frequency list text
-    std::string daysText;       // as shown in the days-in-year box
-    double periodicRate = 0.0;  // unrounded
-    double payment = 0.0;       // unrounded
+    std::string compoundText;  // shown compounding list text, leading blanks included
+    std::string frequencyText; // shown frequency list text
+    std::string daysText;      // as shown in the days-in-year box
+    double periodicRate = 0.0; // unrounded
+    double payment = 0.0;      // unrounded
     Currency totalPaid;
     Currency interestSavings;
 };

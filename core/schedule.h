@@ -18,13 +18,19 @@ enum class ScheduleOutcome {
 
 // How far a calculation got: a caller shows the fields whose values became available before a
 // failure, so the user sees every value that was worked out before it stopped.
-enum class ScheduleStage { None, RatesKnown, PaymentKnown, LoopDone, Finished };
+enum class ScheduleStage {
+    None,
+    RatesKnown,
+    PaymentKnown,
+    LoopDone,
+    Finished
+};
 
 struct ScheduleInputs
 {
-    std::string compoundText;   // shown text of the compounding list
-    std::string frequencyText;  // shown text of the frequency list
-    int tableView = 1;          // 1 Annual Totals, 2 All
+    std::string compoundText;  // shown text of the compounding list
+    std::string frequencyText; // shown text of the frequency list
+    int tableView = 1;         // 1 Annual Totals, 2 All
 };
 
 struct ScheduleResult
@@ -36,11 +42,11 @@ struct ScheduleResult
     std::string daysText;
     double periodicRate = 0.0;
     double payment = 0.0;
-    int lastRow = 0;                 // L
+    int lastRow = 0; // L
     float yearsToFinalPayment = 0.0f;
     int appliedAdditionalCount = 0;
-    int appliedYears[46] = {};       // appliedYears[y] != 0 when year y's payment was applied
-    double interestTotal = 0.0;      // interest of the stored payments, summed unrounded
+    int appliedYears[46] = {};  // appliedYears[y] != 0 when year y's payment was applied
+    double interestTotal = 0.0; // interest of the stored payments, summed unrounded
     Currency totalPaid;
     double baselineTotal = 0.0;
     Currency interestSavings;

@@ -243,7 +243,7 @@ private:
         }
         if (!anyDigit || i != field.size())
             return std::nullopt;
-        double value = std::nearbyint(whole + fraction);  // a half to the even neighbour
+        double value = std::nearbyint(whole + fraction); // a half to the even neighbour
         if (negative)
             value = -value;
         if (value < IntegerMin || value > IntegerMax)
@@ -264,8 +264,8 @@ bool IsWindows1252Character(char32_t c)
 
 bool IsCurrencySymbolCharacter(char32_t c)
 {
-    const bool partOfAnAmount = (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+'
-                                || c == ' ' || c == '\t' || c == 0xA0;
+    const bool partOfAnAmount =
+        (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == ' ' || c == '\t' || c == 0xA0;
     return !partOfAnAmount && IsWindows1252Character(c);
 }
 

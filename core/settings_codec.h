@@ -47,7 +47,13 @@ void StorePersonalSettings(SharedState& state, const PersonalSettings& settings)
 std::string EncodePersonalSettings(const PersonalSettings& settings);
 
 // How many fields DecodePersonalSettings read, in file order.
-enum class SettingsField { None = 0, PrinterFontChoice = 1, UserName = 2, CurrencySymbol = 3, DefaultCompoundIndex = 4 };
+enum class SettingsField {
+    None = 0,
+    PrinterFontChoice = 1,
+    UserName = 2,
+    CurrencySymbol = 3,
+    DefaultCompoundIndex = 4
+};
 
 // Reads the fields of `text` in order into `settings`, each as soon as it is read, and stops at the
 // first one that is missing or cannot be read; the fields after it keep their values. Blanks before

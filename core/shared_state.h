@@ -48,8 +48,8 @@ struct ChartPoint
 };
 
 // Bounds of the shared tables.
-inline constexpr int ScheduleRows = 2100;  // ScheduleTable 0..6 x 0..2100
-inline constexpr int YearRows = 45;        // AnnualTable, AdditionalPayments, ChartSeries: 0..45
+inline constexpr int ScheduleRows = 2100; // ScheduleTable 0..6 x 0..2100
+inline constexpr int YearRows = 45;       // AnnualTable, AdditionalPayments, ChartSeries: 0..45
 
 // Which view the Mortgage Tables screen shows (TableView).
 inline constexpr int ViewNone = 0;

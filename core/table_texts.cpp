@@ -122,8 +122,7 @@ TableTexts MakeTableTexts(const SharedState& state, const ScheduleResult& result
     }
 
     // A loan retired within half a year still has its one year row to print and chart.
-    texts.resultCount = allPayments ? last + 1
-                                    : std::max(1, ToInteger(static_cast<double>(state.YearsToFinalPayment)));
+    texts.resultCount = allPayments ? last + 1 : std::max(1, ToInteger(static_cast<double>(state.YearsToFinalPayment)));
     return texts;
 }
 

@@ -26,13 +26,13 @@ TableRowTexts TableHeadingTexts(int tableView);
 // early shows only what it found before it stopped.
 struct ResultBoxTexts
 {
-    std::string days;                 // rates known
-    std::string periodicRate;         // rates known
-    std::string paymentsPerYear;      // payment known
-    std::string payment;              // payment known
-    std::string yearsToFinalPayment;  // loop done
-    std::string totalPaid;            // completed calculation only
-    std::string interestSavings;      // completed calculation only
+    std::string days;                // rates known
+    std::string periodicRate;        // rates known
+    std::string paymentsPerYear;     // payment known
+    std::string payment;             // payment known
+    std::string yearsToFinalPayment; // loop done
+    std::string totalPaid;           // completed calculation only
+    std::string interestSavings;     // completed calculation only
 };
 
 // The result-box texts for how far `result` got (its stage and outcome). A term-limit refusal
@@ -44,8 +44,8 @@ struct TableTexts
     // Every grid row, row 0 the heading row; rows.size() is the number of rows the grid is
     // sized to. Cells without a text are empty strings.
     std::vector<TableRowTexts> rows;
-    int totalsRow = 0;          // the "Total:" row (TableRowCount + 2)
-    int listingHeadingRow = 0;  // the "Additional " row, 0 when there is no list
+    int totalsRow = 0;         // the "Total:" row (TableRowCount + 2)
+    int listingHeadingRow = 0; // the "Additional " row, 0 when there is no list
     // Years whose additional payment this calculation applied, in year order.
     std::vector<int> appliedYears;
     // The list block of the table report (CR LF lines); empty when there is no list.

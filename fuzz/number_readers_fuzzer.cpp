@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         } catch (const ArithmeticError&) {
             if (std::isfinite(value) && value < 9e14)
-                std::abort();  // an amount that fits was refused
+                std::abort(); // an amount that fits was refused
         }
         for (const char* mask : {"###", "00", "###.##", "0.########", "###,###.00"}) {
             try {

@@ -12,8 +12,8 @@ namespace {
 
 bool Same(const PersonalSettings& a, const PersonalSettings& b)
 {
-    return a.PrinterFontChoice == b.PrinterFontChoice && a.UserName == b.UserName
-           && a.CurrencySymbol == b.CurrencySymbol && a.DefaultCompoundIndex == b.DefaultCompoundIndex;
+    return a.PrinterFontChoice == b.PrinterFontChoice && a.UserName == b.UserName &&
+           a.CurrencySymbol == b.CurrencySymbol && a.DefaultCompoundIndex == b.DefaultCompoundIndex;
 }
 
 } // namespace
@@ -31,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     PersonalSettings again{1, "x", "y", 1};
-    if (DecodePersonalSettingsFileBytes(PersonalSettingsFileBytes(read), again) != SettingsField::DefaultCompoundIndex
-        || !Same(again, read))
+    if (DecodePersonalSettingsFileBytes(PersonalSettingsFileBytes(read), again) !=
+            SettingsField::DefaultCompoundIndex ||
+        !Same(again, read))
         std::abort();
     // The text form too, and the same bytes taken as a text of any encoding.
     PersonalSettings fromText{0, "", "", 0};

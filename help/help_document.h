@@ -14,8 +14,8 @@ inline constexpr char HelpDocumentFileName[] = "norvane-help.html";
 // The installed document for a program in `programDirectory`, whether or not it exists.
 inline QString InstalledHelpDocumentPath(const QString& programDirectory)
 {
-    return QDir::cleanPath(QDir(programDirectory)
-                               .filePath(QStringLiteral("../share/norvane/") + QLatin1String(HelpDocumentFileName)));
+    return QDir::cleanPath(
+        QDir(programDirectory).filePath(QStringLiteral("../share/norvane/") + QLatin1String(HelpDocumentFileName)));
 }
 
 // The document beside the program when there is one, else the installed one (which may be missing;
@@ -32,6 +32,6 @@ inline QString FindHelpDocument(const QString& programDirectory)
 // <prefix>/share/norvane and not beside it.
 inline bool IsInstalledProgramDirectory(const QString& programDirectory)
 {
-    return !QFileInfo(QDir(programDirectory).filePath(QLatin1String(HelpDocumentFileName))).isFile()
-        && QFileInfo(InstalledHelpDocumentPath(programDirectory)).isFile();
+    return !QFileInfo(QDir(programDirectory).filePath(QLatin1String(HelpDocumentFileName))).isFile() &&
+           QFileInfo(InstalledHelpDocumentPath(programDirectory)).isFile();
 }

@@ -38,9 +38,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/icons/norvane.png"), "PNG"))));
 
     const QStringList arguments = QApplication::arguments();
-    const QString document = arguments.size() > 1
-        ? arguments.at(1)
-        : FindHelpDocument(QApplication::applicationDirPath());
+    const QString document =
+        arguments.size() > 1 ? arguments.at(1) : FindHelpDocument(QApplication::applicationDirPath());
 
     QTextBrowser browser;
     browser.setObjectName(QStringLiteral("HelpText"));

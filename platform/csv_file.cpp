@@ -9,7 +9,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-
 namespace {
 
 const char* const SaveCaption = "Save as CSV";
@@ -52,11 +51,11 @@ bool SaveCsvAs(FileDialogs& files, MessageBoxes& messages, const QString& baseNa
     if (path.isEmpty())
         return false;
     const std::string csv = CsvFromRows(rows);
-    const FileWriteResult result =
-        WriteWholeFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+    const FileWriteResult result = WriteWholeFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
     if (!result.written) {
-        messages.show(QStringLiteral("The file %1 could not be saved: %2").arg(QDir::toNativeSeparators(path), result.reason),
-                      QString::fromLatin1(SaveCaption), MessageButtons::Ok);
+        messages.show(
+            QStringLiteral("The file %1 could not be saved: %2").arg(QDir::toNativeSeparators(path), result.reason),
+            QString::fromLatin1(SaveCaption), MessageButtons::Ok);
         return false;
     }
     return true;

@@ -18,7 +18,7 @@ class QByteArray;
 struct FileWriteResult
 {
     bool written = false;
-    QString reason;  // why not, when not written
+    QString reason; // why not, when not written
 };
 
 // Writes `bytes` as the whole file at `path`. The file is written beside its place and put there

@@ -61,7 +61,8 @@ void GridModel::setGridSize(int rows, int cols)
     std::vector<std::string> cells(static_cast<std::size_t>(rows * cols));
     for (int r = 0; r < std::min(rows, m_rows); ++r)
         for (int c = 0; c < std::min(cols, m_cols); ++c)
-            cells[static_cast<std::size_t>(r * cols + c)] = std::move(m_cells[static_cast<std::size_t>(r * m_cols + c)]);
+            cells[static_cast<std::size_t>(r * cols + c)] =
+                std::move(m_cells[static_cast<std::size_t>(r * m_cols + c)]);
     m_cells = std::move(cells);
     m_columnAlignment.resize(static_cast<std::size_t>(cols), Qt::AlignLeft);
     m_headingAlignment.resize(static_cast<std::size_t>(cols), Qt::AlignHCenter);
@@ -225,7 +226,8 @@ const std::vector<int>* Grid::amountAdvances()
         for (const char a : characters)
             for (const char b : characters) {
                 const int pair = units(QString(QLatin1Char(a)) + QLatin1Char(b));
-                if (pair > m_amountAdvances[static_cast<std::size_t>(a)] + m_amountAdvances[static_cast<std::size_t>(b)])
+                if (pair >
+                    m_amountAdvances[static_cast<std::size_t>(a)] + m_amountAdvances[static_cast<std::size_t>(b)])
                     m_advancesBound = false;
             }
     }

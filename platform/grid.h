@@ -58,7 +58,7 @@ private:
 
     int m_rows = 1;
     int m_cols = 0;
-    std::vector<std::string> m_cells;  // m_rows x m_cols, row 0 the headings, UTF-8
+    std::vector<std::string> m_cells; // m_rows x m_cols, row 0 the headings, UTF-8
     std::vector<Qt::Alignment> m_columnAlignment;
     std::vector<Qt::Alignment> m_headingAlignment;
 };
@@ -160,13 +160,13 @@ private:
     int m_row = 0;
     int m_col = 0;
     std::vector<int> m_givenWidths;    // pixels, per column
-    std::vector<bool> m_columnChanged;  // texts changed since the last fit
+    std::vector<bool> m_columnChanged; // texts changed since the last fit
     bool m_fitPending = false;
-    QFont m_advancesFont;              // the font amountAdvances() last looked at
+    QFont m_advancesFont; // the font amountAdvances() last looked at
     bool m_advancesKnown = false;
     bool m_advancesBound = false;
-    std::vector<int> m_amountAdvances;  // by character code, 0 for a character not in amounts
+    std::vector<int> m_amountAdvances; // by character code, 0 for a character not in amounts
     std::function<void()> m_saveAsCsv;
-    QMenu* m_contextMenu = nullptr;  // owned as a child of the grid
+    QMenu* m_contextMenu = nullptr; // owned as a child of the grid
     std::function<bool()> m_saveAsCsvAvailable;
 };

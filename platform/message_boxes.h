@@ -8,8 +8,15 @@
 #include <deque>
 #include <vector>
 
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageButtons {
+    Ok,
+    YesNo
+};
+enum class MessageAnswer {
+    Ok,
+    Yes,
+    No
+};
 
 class MessageBoxes
 {

@@ -44,7 +44,7 @@ QString SafeFileStem(const QString& name)
     return stem.isEmpty() ? QStringLiteral("Norvane") : stem;
 }
 
-}  // namespace
+} // namespace
 
 QtPrinter::QtPrinter() : m_font(standardFont())
 {
@@ -68,8 +68,8 @@ QFont QtPrinter::resolveFont(const QString& family, double pointSize, bool bold)
     QFont font(family);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
-    const bool fixedWanted = family.contains(u"courier", Qt::CaseInsensitive) ||
-                             family.contains(u"mono", Qt::CaseInsensitive);
+    const bool fixedWanted =
+        family.contains(u"courier", Qt::CaseInsensitive) || family.contains(u"mono", Qt::CaseInsensitive);
     if (fixedWanted) {
         font.setStyleHint(QFont::TypeWriter);
         if (!IsFixedPitch(font)) {
@@ -120,8 +120,7 @@ QPrinter* QtPrinter::device()
 {
     firstUse();
     if (!m_printer) {
-        const QPrinterInfo target =
-            m_pdfFolder.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
+        const QPrinterInfo target = m_pdfFolder.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
         if (!target.isNull()) {
             m_printer = std::make_unique<QPrinter>(target, QPrinter::HighResolution);
         } else {
@@ -220,8 +219,7 @@ const QtPrinter::FontMeasures& QtPrinter::metrics()
         const QFontMetricsF font(m_font, m_printer.get());
         m_measures.ascent = font.ascent();
         m_measures.lineSpacing = font.lineSpacing();
-        m_measures.column = IsFixedPitch(m_font) ? font.horizontalAdvance(QLatin1Char('M'))
-                                                 : font.averageCharWidth();
+        m_measures.column = IsFixedPitch(m_font) ? font.horizontalAdvance(QLatin1Char('M')) : font.averageCharWidth();
         m_measures.blank = font.horizontalAdvance(QLatin1Char(' '));
         // The font as the painter resolves it for the device, so the glyphs are the ones
         // QPainter::drawText would draw.
@@ -254,7 +252,7 @@ double QtPrinter::firstFreeX()
 
 double QtPrinter::shapePiece(const QString& piece)
 {
-    metrics();  // sets the layout's font
+    metrics(); // sets the layout's font
     m_layout.setText(piece);
     m_layout.beginLayout();
     const QTextLine line = m_layout.createLine();
@@ -328,8 +326,7 @@ void QtPrinter::printField(int column, std::string_view text, int width)
         printText(text);
         return;
     }
-    const QString ink = QString::fromUtf8(text.data() + firstInk,
-                                          static_cast<qsizetype>(text.size() - firstInk));
+    const QString ink = QString::fromUtf8(text.data() + firstInk, static_cast<qsizetype>(text.size() - firstInk));
     const double cell = columnWidth();
     // Columns are characters (a currency sign of several bytes is one), as in the plain text.
     int columns = static_cast<int>(firstInk);
@@ -360,7 +357,7 @@ void QtPrinter::newPage()
         return;
     }
     if (m_pagePending)
-        startPendingPage();  // two page changes in a row leave a blank page between them
+        startPendingPage(); // two page changes in a row leave a blank page between them
     m_pagePending = true;
     m_x = 0.0;
     m_lineHasText = m_lineEndsInBlank = false;
@@ -370,7 +367,7 @@ void QtPrinter::newPage()
 bool QtPrinter::endDoc()
 {
     if (!m_jobOpen)
-        return true;  // nothing was printed: there is no job to finish
+        return true; // nothing was printed: there is no job to finish
     bool ok = !m_failed;
     if (m_painter && m_painter->isActive() && !m_painter->end())
         ok = false;
@@ -389,7 +386,7 @@ bool QtPrinter::endDoc()
     m_location = ok && toPdf ? ToStd(QDir::toNativeSeparators(m_pdfPath)) : std::string();
 
     m_painter.reset();
-    m_printer.reset();  // the next job looks for the default printer again
+    m_printer.reset(); // the next job looks for the default printer again
     forgetMeasures();
     m_jobOpen = false;
     m_failed = false;
@@ -426,8 +423,7 @@ void QtPrinter::fitLineWidth(int columns)
     if (columns <= 0)
         return;
     QPrinter* printer = device();
-    const double pageWidth =
-        printer->pageLayout().paintRectPixels(printer->resolution()).width();
+    const double pageWidth = printer->pageLayout().paintRectPixels(printer->resolution()).width();
     if (pageWidth <= 0.0)
         return;
     // Half a point at a time, keeping the face; 4 points is as small as a report goes.
@@ -437,8 +433,8 @@ void QtPrinter::fitLineWidth(int columns)
     double size = font.pointSizeF();
     const auto fits = [&](const QFont& f) {
         const QFontMetricsF metrics(f, printer);
-        const double cell = QFontInfo(f).fixedPitch() ? metrics.horizontalAdvance(QLatin1Char('M'))
-                                                       : metrics.averageCharWidth();
+        const double cell =
+            QFontInfo(f).fixedPitch() ? metrics.horizontalAdvance(QLatin1Char('M')) : metrics.averageCharWidth();
         return columns * cell <= pageWidth + 0.5;
     };
     while (size - Step >= Smallest && !fits(font)) {

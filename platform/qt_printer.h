@@ -115,8 +115,8 @@ private:
     {
         double ascent = 0.0;
         double lineSpacing = 0.0;
-        double column = 0.0;  // the width columns are counted in
-        double blank = 0.0;   // the width of one blank
+        double column = 0.0; // the width columns are counted in
+        double blank = 0.0;  // the width of one blank
     };
     const FontMeasures& metrics();
     // The font or the device changed: the measures and the shaping font are worked out afresh.
@@ -127,7 +127,7 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::function<void()> m_beforeFirstUse;
     std::vector<DrawnText>* m_drawLog = nullptr;
-    int m_sheet = 0;  // sheets started in this job before the current one
+    int m_sheet = 0; // sheets started in this job before the current one
     bool m_used = false;
     QFont m_font;
     FontMeasures m_measures;
@@ -135,7 +135,7 @@ private:
     // Every piece is shaped once, here, and drawn from its shaped glyphs: the same glyphs at the
     // same places QPainter::drawText would set, without shaping the piece again to measure it.
     QTextLayout m_layout;
-    std::optional<QFont> m_fontBeforeFit;  // the size a fitted job started with, back at its end
+    std::optional<QFont> m_fontBeforeFit; // the size a fitted job started with, back at its end
     QString m_documentName = QStringLiteral("Norvane");
     QString m_pdfFolder;
     QString m_pdfPath;
@@ -144,10 +144,10 @@ private:
     bool m_pagePending = false;     // newPage() was asked for, nothing printed since
     bool m_overflowPending = false; // the pending page came from a full page
     int m_page = 1;
-    double m_x = 0.0;  // device pixels from the left margin
+    double m_x = 0.0;               // device pixels from the left margin
     bool m_lineHasText = false;     // something was drawn on the current line
     bool m_lineEndsInBlank = false; // ... and its last character was a blank
-    double m_y = 0.0;  // top of the current line, device pixels from the top margin
+    double m_y = 0.0;               // top of the current line, device pixels from the top margin
     double m_pageHeight = 0.0;
     double m_pageWidth = 0.0;
     std::string m_error;

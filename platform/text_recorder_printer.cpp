@@ -118,8 +118,7 @@ void TextRecorderPrinter::printImage(const QImage& image)
     if (!m_line.empty())
         finishLine();
     currentPage().images.push_back(Image{image.width(), image.height()});
-    m_transcript.push_back("<image " + std::to_string(image.width()) + "x" +
-                           std::to_string(image.height()) + ">");
+    m_transcript.push_back("<image " + std::to_string(image.width()) + "x" + std::to_string(image.height()) + ">");
 }
 
 void TextRecorderPrinter::printWindow(QWidget& window, bool colour)

@@ -27,7 +27,7 @@ inline const QColor Cyan{0x00, 0xFF, 0xFF};
 inline const QColor Yellow{0xFF, 0xFF, 0x00};
 inline const QColor White{0xFF, 0xFF, 0xFF};
 inline const QColor Grey{0xC0, 0xC0, 0xC0};
-}
+} // namespace Colours
 
 // Gives a widget a solid background colour.
 void SetBackground(QWidget* widget, const QColor& colour);

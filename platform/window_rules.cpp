@@ -19,8 +19,9 @@
 
 namespace {
 
-constexpr Qt::WindowFlags ButtonHints = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+constexpr Qt::WindowFlags ButtonHints = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                                        Qt::WindowContextHelpButtonHint;
 
 // ---- X11 -------------------------------------------------------------------------------------
 
@@ -48,7 +49,8 @@ QString WindowManagerName(xcb_connection_t* connection, xcb_window_t root)
     if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) < 4)
         return {};
     const xcb_window_t wmWindow = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
-    const Reply name = Property(connection, wmWindow, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+    const Reply name =
+        Property(connection, wmWindow, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
     if (!name || name->format != 8)
         return {};
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name.get())),

@@ -5,8 +5,8 @@
 // own commands. Qt alone asks an X11 window manager only for fewer functions and leaves the
 // decorations to the manager's default, so on X11 the hints are written here as well.
 
-#include <QtGlobal>
 #include <Qt>
+#include <QtGlobal>
 
 #include <cstdint>
 
@@ -48,7 +48,10 @@ inline constexpr std::uint32_t DecorationMaximize = 1u << 6;
 // Whether the window manager may draw a title bar. Some managers (Openbox) draw their minimize and
 // close buttons whatever functions a window allows; there the only way to have no buttons is to
 // have no title bar, and the window keeps a plain border.
-enum class TitleBar { Shown, Hidden };
+enum class TitleBar {
+    Shown,
+    Hidden
+};
 
 // The hints for a window with these Qt flags: moving always; resizing only for a window that is not
 // of fixed size; minimizing, maximizing and closing only where the flags ask for those buttons; a

@@ -7,14 +7,11 @@
 #include "platform/printer.h"
 #include "reports/print_job.h"
 
-void PrintComparison(SharedState& state, const ComparisonState& comparison, MessageBoxes& messages,
-                     Printer& printer)
+void PrintComparison(SharedState& state, const ComparisonState& comparison, MessageBoxes& messages, Printer& printer)
 {
     if (!StartReport(state, messages, printer, "Mortgage Comparisons"))
         return;
     const int linesPerPage = ReportLinesPerPage(state);
-    PrintReportBody(printer, [&](ReportWriter& out) {
-        WriteComparisonReport(state, comparison, linesPerPage, out);
-    });
+    PrintReportBody(printer, [&](ReportWriter& out) { WriteComparisonReport(state, comparison, linesPerPage, out); });
     EndPrintJob(printer, messages);
 }

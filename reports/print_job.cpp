@@ -17,7 +17,7 @@ namespace {
 constexpr int FallbackLinesPerPage = 59;
 constexpr double ElevenInchesInTwips = 15840.0;
 
-}  // namespace
+} // namespace
 
 bool MeasureLinesPerPage(SharedState& state, Printer& printer)
 {
@@ -68,20 +68,18 @@ void EndPrintJob(Printer& printer, MessageBoxes& messages)
     }
     const std::string location = printer.outputLocation();
     if (!location.empty())
-        messages.show(QString::fromStdString("The printout was saved as " + location),
-                      QStringLiteral("Printer"), MessageButtons::Ok);
+        messages.show(QString::fromStdString("The printout was saved as " + location), QStringLiteral("Printer"),
+                      MessageButtons::Ok);
 }
 
-bool StartReport(SharedState& state, MessageBoxes& messages, Printer& printer,
-                 const std::string& documentName)
+bool StartReport(SharedState& state, MessageBoxes& messages, Printer& printer, const std::string& documentName)
 {
     if (state.ResultCount == 0) {
-        messages.show(QStringLiteral(" No data to Print. Calculate."), QStringLiteral("Help"),
-                      MessageButtons::Ok);
+        messages.show(QStringLiteral(" No data to Print. Calculate."), QStringLiteral("Help"), MessageButtons::Ok);
         return false;
     }
-    if (messages.show(QStringLiteral("Continue with Printout."), QStringLiteral("Printer"),
-                      MessageButtons::YesNo) != MessageAnswer::Yes)
+    if (messages.show(QStringLiteral("Continue with Printout."), QStringLiteral("Printer"), MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
         return false;
     printer.setDocumentName(documentName);
     if (state.PrinterFontChoice == 1)

@@ -14,12 +14,10 @@ struct ComparisonState;
 struct SharedState;
 
 // " To &Printer" of the Mortgage Tables screen.
-void PrintMortgageTable(SharedState& state, MessageBoxes& messages, Printer& printer,
-                        const TableReportFields& fields);
+void PrintMortgageTable(SharedState& state, MessageBoxes& messages, Printer& printer, const TableReportFields& fields);
 
 // "To &Printer" of the Mortgage Comparisons screen.
-void PrintComparison(SharedState& state, const ComparisonState& comparison, MessageBoxes& messages,
-                     Printer& printer);
+void PrintComparison(SharedState& state, const ComparisonState& comparison, MessageBoxes& messages, Printer& printer);
 
 // MeasureLinesPerPage: LinesPerPage = 15840 / text height of "abc" in twips - 7, a half to the even
 // neighbour. Returns false (and leaves LinesPerPage alone) when the printer cannot measure or the

@@ -6,14 +6,11 @@
 #include "platform/printer.h"
 #include "reports/print_job.h"
 
-void PrintMortgageTable(SharedState& state, MessageBoxes& messages, Printer& printer,
-                        const TableReportFields& fields)
+void PrintMortgageTable(SharedState& state, MessageBoxes& messages, Printer& printer, const TableReportFields& fields)
 {
     if (!StartReport(state, messages, printer, "Mortgage Table"))
         return;
     const int linesPerPage = ReportLinesPerPage(state);
-    PrintReportBody(printer, [&](ReportWriter& out) {
-        WriteMortgageTableReport(state, fields, linesPerPage, out);
-    });
+    PrintReportBody(printer, [&](ReportWriter& out) { WriteMortgageTableReport(state, fields, linesPerPage, out); });
     EndPrintJob(printer, messages);
 }

@@ -64,12 +64,14 @@ AdditionalPaymentsDialog::AdditionalPaymentsDialog(SharedState& state, MessageBo
     setFont(SansFont(8.25, true));
 
     m_yearField = MakeField(this, "yearField", "Year Number", Qt::AlignCenter, 2, {0, 0, 780, 330});
-    m_amountField = MakeField(this, "amountField", "Amount of Payment", Qt::AlignRight | Qt::AlignVCenter, 8,
-                          {765, 0, 1050, 330});
+    m_amountField =
+        MakeField(this, "amountField", "Amount of Payment", Qt::AlignRight | Qt::AlignVCenter, 8, {765, 0, 1050, 330});
     m_yearField->installEventFilter(this);
     m_amountField->installEventFilter(this);
-    m_yearInput = new TypedInput(m_yearField, TypedCharacters::WholeNumber, m_messages, [](TypedInput::Change) {}, this);
-    m_amountInput = new TypedInput(m_amountField, TypedCharacters::Decimal, m_messages, [](TypedInput::Change) {}, this);
+    m_yearInput = new TypedInput(
+        m_yearField, TypedCharacters::WholeNumber, m_messages, [](TypedInput::Change) {}, this);
+    m_amountInput = new TypedInput(
+        m_amountField, TypedCharacters::Decimal, m_messages, [](TypedInput::Change) {}, this);
 
     m_paymentsGrid = new Grid(this);
     m_paymentsGrid->setObjectName(QStringLiteral("paymentsGrid"));

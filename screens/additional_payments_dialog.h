@@ -45,7 +45,7 @@ private:
 
     SharedState& m_state;
     MessageBoxes& m_messages;
-    int m_years = 0;  // the years offered
+    int m_years = 0; // the years offered
     int m_acceptedYear = 0;
 
     QLineEdit* m_yearField = nullptr;

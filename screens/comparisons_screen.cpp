@@ -10,9 +10,9 @@
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "reports/reports.h"
+#include "screens/additional_payments_dialog.h"
 #include "screens/entry_fields.h"
 #include "screens/value_box.h"
-#include "screens/additional_payments_dialog.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -65,10 +65,8 @@ const std::array<ComparisonColumn, ComparisonColumns> ComparisonColumnsLayout = 
 }};
 
 const EntryFieldsLayout EntryLayout = {
-    {{0, 870, 1905, 825}, {120, 1320, 1680, 315}},
-    {{0, 1740, 1905, 825}, {135, 2190, 1680, 315}},
-    {{0, 2610, 1905, 825}, {120, 3060, 1680, 315}},
-    {{0, 3480, 1905, 825}, {150, 3930, 1680, 315}},
+    {{0, 870, 1905, 825}, {120, 1320, 1680, 315}},  {{0, 1740, 1905, 825}, {135, 2190, 1680, 315}},
+    {{0, 2610, 1905, 825}, {120, 3060, 1680, 315}}, {{0, 3480, 1905, 825}, {150, 3930, 1680, 315}},
     {{0, 4350, 1905, 825}, {150, 4800, 1680, 315}},
 };
 

@@ -5,8 +5,8 @@
 #include "core/shared_state.h"
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
-#include "screens/value_box.h"
 #include "screens/typed_input.h"
+#include "screens/value_box.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -39,14 +39,13 @@ const QStringList& TermItems()
 
 const QStringList& CompoundItems()
 {
-    static const QStringList items{"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual",
-                                   "       Annual"};
+    static const QStringList items{"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"};
     return items;
 }
 
 const QStringList& FrequencyItems()
 {
-    static const QStringList items{"      Monthly", "  Semimonthly",   "      2 Weeks",
+    static const QStringList items{"      Monthly", "  Semimonthly",  "      2 Weeks",
                                    "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
     return items;
 }
@@ -176,14 +175,14 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
         QString::fromLatin1(tables ? EntryCaptions::RateTables : EntryCaptions::RateComparisons);
 
     m_principalCaption = MakeCaptionBox(screen, "principalCaption", QString::fromLatin1(EntryCaptions::Principal),
-                                      layout.principal.caption);
+                                        layout.principal.caption);
     m_rateCaption = MakeCaptionBox(screen, "rateCaption", rateCaption, layout.rate.caption);
     m_termCaption =
         MakeCaptionBox(screen, "termCaption", QString::fromLatin1(EntryCaptions::Term), layout.term.caption);
     m_compoundingCaption = MakeCaptionBox(screen, "compoundingCaption", QString::fromLatin1(EntryCaptions::Compound),
-                                     layout.compound.caption);
+                                          layout.compound.caption);
     m_frequencyCaption = MakeCaptionBox(screen, "frequencyCaption", QString::fromLatin1(EntryCaptions::Frequency),
-                                      layout.frequency.caption);
+                                        layout.frequency.caption);
 
     m_principalField = new QLineEdit(screen);
     m_principalField->setObjectName(QStringLiteral("principalField"));
@@ -210,9 +209,9 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
     m_frequencyCaption->setBuddy(m_frequencyList);
 
     // The entry controls sit above their caption boxes.
-    for (QWidget* control : {static_cast<QWidget*>(m_principalField), static_cast<QWidget*>(m_rateList),
-                             static_cast<QWidget*>(m_termList), static_cast<QWidget*>(m_compoundingList),
-                             static_cast<QWidget*>(m_frequencyList)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_principalField), static_cast<QWidget*>(m_rateList), static_cast<QWidget*>(m_termList),
+          static_cast<QWidget*>(m_compoundingList), static_cast<QWidget*>(m_frequencyList)}) {
         control->raise();
         control->installEventFilter(this);
     }
@@ -227,7 +226,9 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
         const TypedCharacters kind = field == Field::Term ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
         m_inputs[static_cast<std::size_t>(field)] = new TypedInput(
             edit, kind, messages,
-            [this, field](TypedInput::Change change) { beforeFieldChange(field, change == TypedInput::Change::Insert); },
+            [this, field](TypedInput::Change change) {
+                beforeFieldChange(field, change == TypedInput::Change::Insert);
+            },
             this);
         // Whatever else edits the text (an input method, say) still counts as an edit, so the
         // field is read again when it is left.
@@ -254,8 +255,8 @@ void EntryFields::initialise()
     m_state.LoanInputs[1] = Currency::fromWhole(100000);
     m_principalField->setText(QStringLiteral("   ") + symbol + QStringLiteral("100,000.00"));
     m_principalCaption->setText(QString::fromLatin1(EntryCaptions::Principal));
-    m_rateCaption->setText(QString::fromLatin1(m_which == EntryScreen::MortgageTables ? EntryCaptions::RateTables
-                                                                                    : EntryCaptions::RateComparisons));
+    m_rateCaption->setText(QString::fromLatin1(
+        m_which == EntryScreen::MortgageTables ? EntryCaptions::RateTables : EntryCaptions::RateComparisons));
     m_termCaption->setText(QString::fromLatin1(EntryCaptions::Term));
 
     m_state.LoanInputs[2] = Currency::fromWhole(10);

@@ -35,7 +35,10 @@ int TypedCharacterCode(const QKeyEvent* event);
 
 // Which screen the fields sit on. The twins differ in the rate caption and in what choosing a
 // term from the list does.
-enum class EntryScreen { MortgageTables, MortgageComparisons };
+enum class EntryScreen {
+    MortgageTables,
+    MortgageComparisons
+};
 
 struct TwipsPlace
 {
@@ -89,13 +92,17 @@ inline constexpr const char* RateComparisons = " Annual interest          rate(%
 inline constexpr const char* Term = " Amortization period    in years.";
 inline constexpr const char* Compound = " Interest compound     periods per year.";
 inline constexpr const char* Frequency = " Frequency and type   of each payment.";
-}
+} // namespace EntryCaptions
 
 class EntryFields : public QObject
 {
     Q_OBJECT
 public:
-    enum class Field { Principal, Rate, Term };
+    enum class Field {
+        Principal,
+        Rate,
+        Term
+    };
 
     // Creates the controls as children of `screen`, placed by `layout`. `clearResults` is the
     // owning screen's clearResults; every edit, list choice and list typing runs it.

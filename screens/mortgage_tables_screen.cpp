@@ -10,8 +10,8 @@
 #include "platform/message_boxes.h"
 #include "platform/modal_guard.h"
 #include "platform/twips.h"
-#include "screens/entry_fields.h"
 #include "screens/additional_payments_dialog.h"
+#include "screens/entry_fields.h"
 #include "screens/value_box.h"
 
 #include <QCloseEvent>
@@ -35,10 +35,8 @@ constexpr const char* HelpCaption = "&Help";
 constexpr const char* CloseHelpCaption = "Close &Help";
 
 const EntryFieldsLayout TablesEntryLayout{
-    {{0, 780, 1905, 750}, {135, 1230, 1680, 300}},
-    {{0, 1530, 1905, 765}, {120, 1950, 1680, 315}},
-    {{0, 2280, 1905, 780}, {135, 2730, 1680, 315}},
-    {{0, 3060, 1905, 780}, {135, 3510, 1680, 315}},
+    {{0, 780, 1905, 750}, {135, 1230, 1680, 300}},  {{0, 1530, 1905, 765}, {120, 1950, 1680, 315}},
+    {{0, 2280, 1905, 780}, {135, 2730, 1680, 315}}, {{0, 3060, 1905, 780}, {135, 3510, 1680, 315}},
     {{0, 3840, 1905, 780}, {120, 4290, 1680, 315}},
 };
 
@@ -166,9 +164,10 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     MakeWhiteCells(m_scheduleGrid);
     PlaceControl(m_scheduleGrid, {1935, 780, 7530, 5115});
     if (services.files)
-        OfferSaveAsCsv(*m_scheduleGrid, *services.files, services.messages, QStringLiteral("Mortgage table"),
-                       [this] { return m_shownTable.has_value(); },
-                       [this] { return TableCsvRows(m_services.state, *m_shownTable); });
+        OfferSaveAsCsv(
+            *m_scheduleGrid, *services.files, services.messages, QStringLiteral("Mortgage table"),
+            [this] { return m_shownTable.has_value(); },
+            [this] { return TableCsvRows(m_services.state, *m_shownTable); });
 
     m_helpPanel = new QPlainTextEdit(this);
     m_helpPanel->setObjectName(QStringLiteral("helpPanel"));
@@ -253,7 +252,7 @@ void MortgageTablesScreen::setUpTableGrid()
 void MortgageTablesScreen::emptyValueBoxes()
 {
     for (ValueBox* box : {m_daysValue, m_periodicRateValue, m_paymentsPerYearValue, m_yearsToFinalPaymentValue,
-                        m_paymentValue, m_totalPaidValue, m_interestSavingsValue})
+                          m_paymentValue, m_totalPaidValue, m_interestSavingsValue})
         box->clear();
 }
 
@@ -306,7 +305,6 @@ void MortgageTablesScreen::onAdditionalPaymentsClicked()
     // The keyboard comes back here, also where no window manager hands the activation back.
     activateWindow();
 }
-
 
 void MortgageTablesScreen::onHelpClicked()
 {

@@ -35,9 +35,12 @@ QString FilterEnteredText(const QString& text, TypedCharacters kind, bool& refus
 EditCommand EditCommandOf(const QKeyEvent* event)
 {
     static const std::pair<QKeySequence::StandardKey, EditCommand> commands[] = {
-        {QKeySequence::SelectAll, EditCommand::SelectAll}, {QKeySequence::Copy, EditCommand::Copy},
-        {QKeySequence::Cut, EditCommand::Cut},             {QKeySequence::Paste, EditCommand::Paste},
-        {QKeySequence::Undo, EditCommand::Undo},           {QKeySequence::Redo, EditCommand::Redo},
+        {QKeySequence::SelectAll, EditCommand::SelectAll},
+        {QKeySequence::Copy, EditCommand::Copy},
+        {QKeySequence::Cut, EditCommand::Cut},
+        {QKeySequence::Paste, EditCommand::Paste},
+        {QKeySequence::Undo, EditCommand::Undo},
+        {QKeySequence::Redo, EditCommand::Redo},
     };
     for (const auto& [key, command] : commands) {
         if (event->matches(key))

@@ -17,7 +17,10 @@ class QLineEdit;
 
 // Which characters a typed field takes: digits only (term, year), or digits and the decimal point
 // (principal, rate, amount).
-enum class TypedCharacters { WholeNumber, Decimal };
+enum class TypedCharacters {
+    WholeNumber,
+    Decimal
+};
 
 // The part of `text` that the field's key filter lets through. A whole-number field takes the
 // whole part of an entered number only: the text stops at its first decimal point, so "1.86"
@@ -25,7 +28,15 @@ enum class TypedCharacters { WholeNumber, Decimal };
 QString FilterEnteredText(const QString& text, TypedCharacters kind, bool& refused);
 
 // The editing command a key press asks for in a text field.
-enum class EditCommand { None, SelectAll, Copy, Cut, Paste, Undo, Redo };
+enum class EditCommand {
+    None,
+    SelectAll,
+    Copy,
+    Cut,
+    Paste,
+    Undo,
+    Redo
+};
 EditCommand EditCommandOf(const QKeyEvent* event);
 
 class TypedInput : public QObject
@@ -34,13 +45,16 @@ class TypedInput : public QObject
 public:
     // How the coming change touches the text: new characters go in (Insert), or the shown text is
     // changed where it stands (InPlace: cut, undo, redo).
-    enum class Change { Insert, InPlace };
+    enum class Change {
+        Insert,
+        InPlace
+    };
 
     // Watches `field` for the middle-button paste and drops. `beforeChange` runs before every
     // change this makes to the text; for an Insert it may empty the field first (the typing rule
     // of a new entry). The key presses reach the field's owner, which hands them to handleKey.
-    TypedInput(QLineEdit* field, TypedCharacters kind, MessageBoxes& messages,
-               std::function<void(Change)> beforeChange, QObject* parent);
+    TypedInput(QLineEdit* field, TypedCharacters kind, MessageBoxes& messages, std::function<void(Change)> beforeChange,
+               QObject* parent);
 
     // Runs an editing command key on the field; true when the key was one and has been used.
     bool handleKey(const QKeyEvent* event);

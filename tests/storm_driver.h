@@ -338,7 +338,8 @@ private:
     void click(QWidget* window)
     {
         const std::vector<QWidget*> controls = controlsOf(window);
-        QWidget* control = controls.empty() ? window : controls[static_cast<std::size_t>(pick(static_cast<int>(controls.size())))];
+        QWidget* control =
+            controls.empty() ? window : controls[static_cast<std::size_t>(pick(static_cast<int>(controls.size())))];
         if (auto* view = qobject_cast<QAbstractItemView*>(control))
             control = view->viewport();
         if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
@@ -397,8 +398,18 @@ private:
 
     void clipboardText()
     {
-        static const char* const texts[] = {"1.86", "$250,000.00", "30 years", "7.5%", "abc\"'", "", "12345678901234567890",
-                                            "0", "45", "99999999999999999999999999999999.5", " 6 ", "-5"};
+        static const char* const texts[] = {"1.86",
+                                            "$250,000.00",
+                                            "30 years",
+                                            "7.5%",
+                                            "abc\"'",
+                                            "",
+                                            "12345678901234567890",
+                                            "0",
+                                            "45",
+                                            "99999999999999999999999999999999.5",
+                                            " 6 ",
+                                            "-5"};
         const char* text = texts[pick(static_cast<int>(std::size(texts)))];
         note(std::string("clipboard \"") + text + "\"");
         QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
@@ -446,10 +457,10 @@ private:
             if (!button->isVisible() || !button->isEnabled())
                 continue;
             const QString text = button->text().remove(QLatin1Char('&')).trimmed();
-            const int r = text == QLatin1String("Cancel") ? 3
+            const int r = text == QLatin1String("Cancel")                                ? 3
                           : (text == QLatin1String("OK") || text == QLatin1String("Ok")) ? 2
-                          : text.contains(QLatin1String("Exit")) ? 1
-                                                                 : 0;
+                          : text.contains(QLatin1String("Exit"))                         ? 1
+                                                                                         : 0;
             if (r > rank) {
                 rank = r;
                 way = button;

@@ -18,8 +18,8 @@ T* FindControl(const QObject* window, const char* name)
 {
     T* control = window != nullptr ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     if (control == nullptr) {
-        ADD_FAILURE() << "no control named \"" << name << "\" of type " << T::staticMetaObject.className()
-                      << " in " << (window != nullptr ? window->objectName().toStdString() : "no window");
+        ADD_FAILURE() << "no control named \"" << name << "\" of type " << T::staticMetaObject.className() << " in "
+                      << (window != nullptr ? window->objectName().toStdString() : "no window");
         // Going on would only dereference a null pointer; the message above says what is missing.
         std::cerr << "FindControl: missing control \"" << name << "\"" << std::endl;
         std::abort();

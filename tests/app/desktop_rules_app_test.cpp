@@ -57,7 +57,11 @@ protected:
 
     ~DesktopRulesAppTest() override { delete window.data(); }
 
-    enum class Which { MainMenu, Personalize, Charts };
+    enum class Which {
+        MainMenu,
+        Personalize,
+        Charts
+    };
 
     QWidget* open(Which which)
     {
@@ -109,11 +113,11 @@ TEST_F(DesktopRulesAppTest, EnterAndKeypadEnterClickEveryFocusedCommand)
         const char* button;
     };
     const Case cases[] = {
-        {Which::MainMenu, "tablesButton"},    {Which::MainMenu, "comparisonsButton"},
-        {Which::MainMenu, "howToUseButton"},  {Which::MainMenu, "personalizeButton"},
-        {Which::MainMenu, "exitButton"},      {Which::Personalize, "exitButton"},
-        {Which::Charts, "exitButton"},        {Which::Charts, "printButton"},
-        {Which::Charts, "twoDButton"},        {Which::Charts, "threeDButton"},
+        {Which::MainMenu, "tablesButton"},   {Which::MainMenu, "comparisonsButton"},
+        {Which::MainMenu, "howToUseButton"}, {Which::MainMenu, "personalizeButton"},
+        {Which::MainMenu, "exitButton"},     {Which::Personalize, "exitButton"},
+        {Which::Charts, "exitButton"},       {Which::Charts, "printButton"},
+        {Which::Charts, "twoDButton"},       {Which::Charts, "threeDButton"},
     };
     for (const Case& c : cases) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -152,8 +156,8 @@ TEST_F(DesktopRulesAppTest, EveryControlHasANameAndARole)
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
             ASSERT_NE(iface, nullptr) << S(control->objectName());
             SCOPED_TRACE(S(shown->objectName()) + "/" + S(control->objectName()) + " name \"" +
-                         S(iface->text(QAccessible::Name)) + "\" role " + std::to_string(iface->role()) +
-                         " value \"" + S(iface->text(QAccessible::Value)) + "\"");
+                         S(iface->text(QAccessible::Name)) + "\" role " + std::to_string(iface->role()) + " value \"" +
+                         S(iface->text(QAccessible::Value)) + "\"");
             EXPECT_FALSE(iface->text(QAccessible::Name).trimmed().isEmpty());
             EXPECT_NE(iface->role(), QAccessible::NoRole);
             ++seen;

@@ -38,10 +38,7 @@ T* OnlyVisible()
 class NavigationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     // `settingsLine`: the content of Personal.Mtg, or nullptr for none.
     void start(const char* settingsLine = nullptr)

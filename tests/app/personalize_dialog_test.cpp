@@ -6,13 +6,13 @@
 #include "widget_lookup.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QDir>
 #include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -339,7 +339,6 @@ TEST_F(PersonalizeDialogTest, AnUneditedLongSymbolFromTheFileIsKept)
     EXPECT_EQ(state.CurrencySymbol, "US$");
 }
 
-
 // Types `text` as one key press each character, whatever its script.
 void Type(QWidget* box, const QString& text)
 {
@@ -361,8 +360,8 @@ TEST_F(PersonalizeDialogTest, TheBoxesRefuseCharactersTheFileCannotHold)
     QuoteFreeLineEdit* name = NameField(s);
     symbol->setFocus(Qt::TabFocusReason);
     symbol->selectAll();
-    const QString refusedSymbols[] = {"1", "0", ".", ",", "-", "+", " ", QString::fromUtf8("\u20B9"),
-                                      QString::fromUtf8("\U0001F600")};
+    const QString refusedSymbols[] = {
+        "1", "0", ".", ",", "-", "+", " ", QString::fromUtf8("\u20B9"), QString::fromUtf8("\U0001F600")};
     int beeps = 0;
     for (const QString& refused : refusedSymbols) {
         Type(symbol, refused);
@@ -390,14 +389,15 @@ TEST_F(PersonalizeDialogTest, TheBoxesRefuseCharactersTheFileCannotHold)
 // Found from outside: a save that failed went unnoticed. It is told once, on leaving.
 TEST_F(PersonalizeDialogTest, AFailedSaveIsToldOnceOnLeaving)
 {
-    ASSERT_TRUE(QDir().mkdir(settingsPath));  // a directory stands where the file goes
+    ASSERT_TRUE(QDir().mkdir(settingsPath)); // a directory stands where the file goes
     auto& s = open();
     NameField(s)->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(NameField(s), "Ann");
     click(ExitButton(s));
     EXPECT_FALSE(s.isVisible());
     ASSERT_EQ(messages.asked.size(), 1u);
-    EXPECT_TRUE(messages.asked[0].text.startsWith("Your settings could not be saved: ")) << messages.asked[0].text.toStdString();
+    EXPECT_TRUE(messages.asked[0].text.startsWith("Your settings could not be saved: "))
+        << messages.asked[0].text.toStdString();
     EXPECT_GT(messages.asked[0].text.size(), QStringLiteral("Your settings could not be saved: ").size());
     EXPECT_EQ(messages.asked[0].title, "Personalize");
     EXPECT_EQ(messages.asked[0].buttons, MessageButtons::Ok);

@@ -35,9 +35,8 @@ bool InChild(const std::function<bool()>& check, rlim_t largestFile = RLIM_INFIN
     if (child < 0)
         return false;
     if (child == 0) {
-        if (geteuid() == 0
-            && (setgroups(0, nullptr) != 0 || setresgid(NobodyId, NobodyId, NobodyId) != 0
-                || setresuid(NobodyId, NobodyId, NobodyId) != 0))
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(NobodyId, NobodyId, NobodyId) != 0 ||
+                               setresuid(NobodyId, NobodyId, NobodyId) != 0))
             _exit(3);
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{largestFile, largestFile};
@@ -75,8 +74,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 TEST(SettingsLocation, BesideTheProgramWhenItsDirectoryCanBeWrittenElseTheConfigDirectory)
 {
     EXPECT_EQ(SettingsDirectory("/opt/norvane/bin", true, "/home/ann/.config/Norvane"), "/opt/norvane/bin");
-    EXPECT_EQ(SettingsDirectory("/opt/norvane/bin", false, "/home/ann/.config/Norvane"),
-              "/home/ann/.config/Norvane");
+    EXPECT_EQ(SettingsDirectory("/opt/norvane/bin", false, "/home/ann/.config/Norvane"), "/home/ann/.config/Norvane");
 }
 
 TEST(SettingsLocation, TellsWritableDirectoriesApart)
@@ -137,8 +135,8 @@ TEST(SettingsLocation, ThisProgramUsesTheRule)
 {
     const QString programDirectory = QCoreApplication::applicationDirPath();
     const QString expected = ProgramDirectoryHoldsSettings(programDirectory)
-        ? programDirectory
-        : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+                                 ? programDirectory
+                                 : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     EXPECT_EQ(PersonalSettingsPath(), QDir(expected).filePath("Personal.Mtg"));
 }
 
@@ -164,7 +162,10 @@ TEST(LoadPersonalSettings, ReadsWhatItCanAndDefaultsTheSymbol)
         {"garbage", "\x89PNG\r\n\x1a\n", 0, "", "$", 0, false},
         {"out of range kept", "5,\"\",\"$\",9\r\n", 5, "", "$", 9, true},
         {"one byte per character", "0,\"Zo\xEB\",\"\xA3\",0\r\n", 0, "Zo\xC3\xAB", "\xC2\xA3", 0, true},
-        {"byte order mark", "\xEF\xBB\xBF" "1,\"Ann\",\"$\",1\r\n", 1, "Ann", "$", 1, true},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "1,\"Ann\",\"$\",1\r\n",
+         1, "Ann", "$", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +267,9 @@ TEST(WritePersonalSettingsFile, SaveFaultLeavesTheOldFileWholeAndReportsFailure)
         WriteBytes(path, old);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
         // The child writes as an ordinary user: the folder is its own unless it is the read-only one.
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther | (c.readOnlyDirectory ? QFile::Permissions() : QFile::WriteOther));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther |
+                                          (c.readOnlyDirectory ? QFile::Permissions() : QFile::WriteOther));
         EXPECT_TRUE(InChild(
             [&] {
                 const SettingsSaveResult result = WritePersonalSettingsFile(path, state);
@@ -330,7 +332,7 @@ TEST(WritePersonalSettingsFile, WritesWindows1252AndCutsWhatTheReaderWouldCut)
         EXPECT_EQ(next.UserName, std::string(82, 'n'));
         EXPECT_EQ(next.CurrencySymbol, "\xC2\xA3");
         EXPECT_EQ(next.DefaultCompoundIndex, 2);
-        next.UserName += std::string(65000, 'n');  // whatever the store holds, the file stays readable
+        next.UserName += std::string(65000, 'n'); // whatever the store holds, the file stays readable
         ASSERT_TRUE(WritePersonalSettingsFile(path, next));
     }
 }
@@ -339,8 +341,19 @@ TEST(WritePersonalSettingsFile, WritesWindows1252AndCutsWhatTheReaderWouldCut)
 TEST(SettingsFileFuzz, WhatIsSavedLoadsBackTheSame)
 {
     std::mt19937_64 generator(0x50657273ULL);
-    const std::string pieces[] = {"a", "Z", " ", ",", "\"", "\t", "1", "$", "\xC2\xA3", "\xE2\x82\xAC",
-                                  "\xC3\xAB", "\xE2\x82\xB9", "\xF0\x9F\x98\x80"};
+    const std::string pieces[] = {"a",
+                                  "Z",
+                                  " ",
+                                  ",",
+                                  "\"",
+                                  "\t",
+                                  "1",
+                                  "$",
+                                  "\xC2\xA3",
+                                  "\xE2\x82\xAC",
+                                  "\xC3\xAB",
+                                  "\xE2\x82\xB9",
+                                  "\xF0\x9F\x98\x80"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> number(-40000, 40000);
     const auto text = [&](int most) {

@@ -1,5 +1,4 @@
 #include "app/personalize_dialog.h"
-#include "widget_lookup.h"
 #include "app/quote_free_line_edit.h"
 #include "app/shell.h"
 #include "core/shared_state.h"
@@ -8,6 +7,7 @@
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/twips.h"
+#include "widget_lookup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -131,7 +131,7 @@ protected:
     int measured = 0;
     std::vector<std::string> opened;
     int exits = 0;
-    std::function<void()> exitProgram;  // the counting hook above when empty
+    std::function<void()> exitProgram; // the counting hook above when empty
 };
 
 TEST_F(ShellTest, StartUpFillsTheStoreAndShowsTheMenuAboveTheBackdrop)
@@ -141,7 +141,7 @@ TEST_F(ShellTest, StartUpFillsTheStoreAndShowsTheMenuAboveTheBackdrop)
         const char* name;
         bool directoryCurrent;
         bool printerCanMeasure;
-        const char* file;  // nullptr: no settings file
+        const char* file; // nullptr: no settings file
         int measuredTimes;
         int linesPerPage;
     };
@@ -244,10 +244,10 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
         EXPECT_FALSE(button->accessibleName().isEmpty());
         EXPECT_EQ(button->geometry(), TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
         // Every caption fits its button.
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(c.caption).remove('&')), button->width())
-            << c.name;
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(c.caption).remove('&')), button->width()) << c.name;
     }
-    EXPECT_EQ(static_cast<std::size_t>(menu.findChildren<QPushButton*>().size()), std::size(commands)) << "five commands, no more";
+    EXPECT_EQ(static_cast<std::size_t>(menu.findChildren<QPushButton*>().size()), std::size(commands))
+        << "five commands, no more";
 }
 
 TEST_F(ShellTest, TheCalculationScreensOpenWithTheMenuHidden)

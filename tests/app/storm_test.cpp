@@ -63,12 +63,13 @@ TEST(KeyAndClickStorm, PersonalizeDialog)
                                 [&]() -> QWidget* {
                                     if (screen.isNull() || !screen->isVisible()) {
                                         delete screen.data();
-                                        screen = new PersonalizeDialog(state, messages, dir.filePath("Personal.Mtg"),
-                                                                       [&] {
-                                                                           state.LinesPerPage = 62;
-                                                                           return true;
-                                                                       },
-                                                                       &owner);
+                                        screen = new PersonalizeDialog(
+                                            state, messages, dir.filePath("Personal.Mtg"),
+                                            [&] {
+                                                state.LinesPerPage = 62;
+                                                return true;
+                                            },
+                                            &owner);
                                         ++opened;
                                         screen->open();
                                     }

@@ -48,17 +48,17 @@ const QString BalanceTitle = QStringLiteral("Mortgage balance at start of each Y
 
 struct Printout
 {
-    const char* name;  // the PDF's file name without ".pdf"
-    bool balance;      // the balance chart, else the comparison chart
+    const char* name; // the PDF's file name without ".pdf"
+    bool balance;     // the balance chart, else the comparison chart
     bool threeD;
     bool colour;
 };
 
 const Printout Printouts[] = {
-    {"balance-2d-colour", true, false, true},      {"balance-2d-grey", true, false, false},
-    {"balance-3d-colour", true, true, true},       {"balance-3d-grey", true, true, false},
-    {"comparison-2d-colour", false, false, true},  {"comparison-2d-grey", false, false, false},
-    {"comparison-3d-colour", false, true, true},   {"comparison-3d-grey", false, true, false},
+    {"balance-2d-colour", true, false, true},     {"balance-2d-grey", true, false, false},
+    {"balance-3d-colour", true, true, true},      {"balance-3d-grey", true, true, false},
+    {"comparison-2d-colour", false, false, true}, {"comparison-2d-grey", false, false, false},
+    {"comparison-3d-colour", false, true, true},  {"comparison-3d-grey", false, true, false},
 };
 
 // The state the calculation screens leave: the default loan in the Annual Totals view, or four
@@ -141,7 +141,7 @@ struct PdfText
     double pageHeight = 0;
     int pages = 0;
     std::vector<Word> words;
-    QString text;  // all words, in order, joined by blanks
+    QString text; // all words, in order, joined by blanks
 
     bool hasWord(const QString& w) const
     {
@@ -186,13 +186,13 @@ PdfText ReadPdfText(const QString& pdf)
         result.pageHeight = m.captured(2).toDouble();
         ++result.pages;
     }
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        const Word w{{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                      m.captured(4).toDouble()},
-                     m.captured(5)};
+        const Word w{
+            {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()},
+            m.captured(5)};
         result.words.push_back(w);
         result.text += (result.text.isEmpty() ? QString() : QStringLiteral(" ")) + w.text;
     }
@@ -281,8 +281,8 @@ TEST(ChartPrintout, FillsItsPageWithTextAndShapes)
         // label and across its axis amounts and labels, the row of commands left out.
         const Box chart = page.boxAbove(exit.yMin - 2.0);
         EXPECT_GE(chart.area(), 0.5 * pageArea)
-            << p.name << ": the chart's words cover " << chart.xMin << "," << chart.yMin << " to " << chart.xMax
-            << "," << chart.yMax << " of " << page.pageWidth << "x" << page.pageHeight;
+            << p.name << ": the chart's words cover " << chart.xMin << "," << chart.yMin << " to " << chart.xMax << ","
+            << chart.yMax << " of " << page.pageWidth << "x" << page.pageHeight;
         // The commands stay under the chart, at the bottom of the picture.
         EXPECT_GT(exit.yMin, chart.yMax) << p.name;
         EXPECT_GT(exit.yMin, 0.75 * page.pageHeight) << p.name;
@@ -299,4 +299,4 @@ TEST(ChartPrintout, FillsItsPageWithTextAndShapes)
     }
 }
 
-}  // namespace
+} // namespace

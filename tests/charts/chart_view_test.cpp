@@ -65,8 +65,13 @@ TEST(ChartView, ShowsExactlyThePictureHandedOverInPlaceOfTheOneBefore)
         BalancePicture(QString(), false, false),
         BalancePicture(QStringLiteral("Value $"), true, true),
         // Fewer points, other labels: nothing of the picture before remains.
-        {QStringLiteral(" Total mortgage interest paid"), QStringLiteral("Value $"), {"Row  1", ""},
-         {172610.25, 0.0}, false, true, true},
+        {QStringLiteral(" Total mortgage interest paid"),
+         QStringLiteral("Value $"),
+         {"Row  1", ""},
+         {172610.25, 0.0},
+         false,
+         true,
+         true},
         ChartPicture{},
     };
     for (const ChartPicture& picture : pictures) {
@@ -86,16 +91,11 @@ TEST(ChartView, AxisAmounts)
         const char* expected;
     };
     const Case cases[] = {
-        {150000.0, "$", 0, "$150,000"},
-        {0.0, "$", 0, "$0"},
-        {999.0, "$", 0, "$999"},
-        {1000.0, "$", 0, "$1,000"},
-        {999.5, "$", 0, "$1,000"},
-        {1234567.891, "", 2, "1,234,567.89"},
-        {2.5, "$", 1, "$2.5"},
-        {-5000.0, "$", 0, "-$5,000"},
-        {-0.2, "$", 0, "$0"},
-        {12500.0, "\u00a3", 0, "\u00a312,500"},
+        {150000.0, "$", 0, "$150,000"}, {0.0, "$", 0, "$0"},
+        {999.0, "$", 0, "$999"},        {1000.0, "$", 0, "$1,000"},
+        {999.5, "$", 0, "$1,000"},      {1234567.891, "", 2, "1,234,567.89"},
+        {2.5, "$", 1, "$2.5"},          {-5000.0, "$", 0, "-$5,000"},
+        {-0.2, "$", 0, "$0"},           {12500.0, "\u00a3", 0, "\u00a312,500"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AxisAmountText(c.value, QString::fromUtf8(c.symbol), c.decimals), QString::fromUtf8(c.expected))

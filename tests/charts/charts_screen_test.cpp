@@ -56,8 +56,8 @@ public:
     void printImage(const QImage& image) override
     {
         images.push_back(image);
-        busyWhilePrinting = QApplication::overrideCursor() != nullptr
-                            && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        busyWhilePrinting =
+            QApplication::overrideCursor() != nullptr && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     }
     // Notes how the window is laid out while it is printed, then prints its picture.
     void printWindow(QWidget& window, bool colour) override
@@ -249,7 +249,7 @@ TEST_F(ChartsScreenTest, TheShownChartAndTheSwitchingCommands)
 {
     struct Step
     {
-        const char* click;  // nullptr: the state right after opening
+        const char* click; // nullptr: the state right after opening
         Kind kind;
         bool twoDEnabled;
         bool threeDEnabled;
@@ -260,10 +260,15 @@ TEST_F(ChartsScreenTest, TheShownChartAndTheSwitchingCommands)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {true, {{nullptr, Kind::Balance2D, false, true}, {"threeDButton", Kind::Balance3D, true, false},
-                {"twoDButton", Kind::Balance2D, false, true}, {"threeDButton", Kind::Balance3D, true, false}}},
-        {false, {{nullptr, Kind::Comparison2D, false, true}, {"threeDButton", Kind::Comparison3D, true, false},
-                 {"twoDButton", Kind::Comparison2D, false, true}}},
+        {true,
+         {{nullptr, Kind::Balance2D, false, true},
+          {"threeDButton", Kind::Balance3D, true, false},
+          {"twoDButton", Kind::Balance2D, false, true},
+          {"threeDButton", Kind::Balance3D, true, false}}},
+        {false,
+         {{nullptr, Kind::Comparison2D, false, true},
+          {"threeDButton", Kind::Comparison3D, true, false},
+          {"twoDButton", Kind::Comparison2D, false, true}}},
     };
     for (const Case& c : cases) {
         state = SharedState{};
@@ -276,14 +281,16 @@ TEST_F(ChartsScreenTest, TheShownChartAndTheSwitchingCommands)
         for (const Step& step : c.steps) {
             if (step.click)
                 QTest::mouseClick(Button(step.click), Qt::LeftButton);
-            const std::string where = std::string(c.fromTables ? "tables " : "comparisons ") + (step.click ? step.click : "open");
+            const std::string where =
+                std::string(c.fromTables ? "tables " : "comparisons ") + (step.click ? step.click : "open");
             EXPECT_EQ(opened->shownChart(), step.kind) << where;
             EXPECT_TRUE(Button("twoDButton")->isVisible()) << where;
             EXPECT_EQ(Button("twoDButton")->isEnabled(), step.twoDEnabled) << where;
             EXPECT_EQ(Button("threeDButton")->isEnabled(), step.threeDEnabled) << where;
             // After a switch the command that switches back has the focus.
             if (step.click) {
-                EXPECT_EQ(opened->focusWidget(), step.twoDEnabled ? Button("twoDButton") : Button("threeDButton")) << where;
+                EXPECT_EQ(opened->focusWidget(), step.twoDEnabled ? Button("twoDButton") : Button("threeDButton"))
+                    << where;
             }
             EXPECT_EQ(Shown().threeD, step.kind == Kind::Balance3D || step.kind == Kind::Comparison3D) << where;
         }
@@ -423,7 +430,8 @@ TEST_F(ChartsScreenTest, AfterPrintingTheUserLearnsWhereThePdfWentOrWhyItFailed)
     };
     const Case cases[] = {
         {true, "", "", std::nullopt},
-        {true, "/home/u/Documents/Chart.pdf", "", QStringLiteral("The printout was saved as /home/u/Documents/Chart.pdf")},
+        {true, "/home/u/Documents/Chart.pdf", "",
+         QStringLiteral("The printout was saved as /home/u/Documents/Chart.pdf")},
         {false, "", "no printer is available", QStringLiteral("The printout failed: no printer is available")},
         {false, "", "", QStringLiteral("The printout failed: the printer reported an error")},
     };
@@ -490,9 +498,10 @@ TEST_F(ChartsScreenTest, LeavingShowsTheCallingScreenWhichCanChartItsResultsAgai
         if (c.byCommand)
             QTest::mouseClick(Button("exitButton"), Qt::LeftButton);
         else
-            opened->close();  // the window manager's close request
+            opened->close(); // the window manager's close request
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const std::string where = std::string(c.fromTables ? "tables " : "comparisons ") + (c.byCommand ? "command" : "close");
+        const std::string where =
+            std::string(c.fromTables ? "tables " : "comparisons ") + (c.byCommand ? "command" : "close");
         EXPECT_TRUE(opened.isNull()) << where;
         EXPECT_TRUE(caller.isVisible()) << where;
         EXPECT_EQ(state.ChartSource, source) << where;

@@ -40,7 +40,12 @@ void StormCharts(std::uint32_t number, int expectedSource)
     ScriptedLauncher launcher;
     QPointer<ChartsScreen> charts;
     int opened = 0;
-    Services services{state, messages, printer, launcher, [] {}, [&](QWidget* caller) {
+    Services services{state,
+                      messages,
+                      printer,
+                      launcher,
+                      [] {},
+                      [&](QWidget* caller) {
                           charts = new ChartsScreen(services, caller);
                           ++opened;
                           charts->show();

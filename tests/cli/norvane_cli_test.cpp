@@ -55,8 +55,8 @@ const std::vector<std::string> CompoundTexts = {"      Monthly", "    Bimonthly"
 const std::vector<std::string> CompoundNames = {"monthly", "bimonthly", "quarterly", "semiannual", "annual"};
 const std::vector<std::string> FrequencyTexts = {"      Monthly", "  Semimonthly",  "      2 Weeks",
                                                  "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
-const std::vector<std::string> FrequencyNames = {"monthly", "semimonthly", "biweekly", "weekly", "biweekly-acc",
-                                                 "weekly-acc"};
+const std::vector<std::string> FrequencyNames = {"monthly", "semimonthly",  "biweekly",
+                                                 "weekly",  "biweekly-acc", "weekly-acc"};
 const std::vector<std::string> DaysNames = {"365.25", "365", "364", "363", "362", "361", "360"};
 
 struct TableCase
@@ -65,9 +65,9 @@ struct TableCase
     double principal;
     double rate;
     int years;
-    int compound;    // index into the compounding list
-    int frequency;   // index into the frequency list
-    int days;        // rate-factor row
+    int compound;  // index into the compounding list
+    int frequency; // index into the frequency list
+    int days;      // rate-factor row
     int view;
     std::vector<std::pair<int, double>> extras;
 };
@@ -86,14 +86,22 @@ const std::vector<TableCase> TableCases = {
 std::vector<std::string> TableArgs(const TableCase& c, const std::string& format)
 {
     std::vector<std::string> args = {"table",
-                                     "--principal", FormatMask(c.principal, "0.########"),
-                                     "--rate", FormatMask(c.rate, "0.########"),
-                                     "--years", std::to_string(c.years),
-                                     "--compounding", CompoundNames[static_cast<std::size_t>(c.compound)],
-                                     "--frequency", FrequencyNames[static_cast<std::size_t>(c.frequency)],
-                                     "--days", DaysNames[static_cast<std::size_t>(c.days)],
-                                     "--view", c.view == ViewAll ? "all" : "annual",
-                                     "--format", format};
+                                     "--principal",
+                                     FormatMask(c.principal, "0.########"),
+                                     "--rate",
+                                     FormatMask(c.rate, "0.########"),
+                                     "--years",
+                                     std::to_string(c.years),
+                                     "--compounding",
+                                     CompoundNames[static_cast<std::size_t>(c.compound)],
+                                     "--frequency",
+                                     FrequencyNames[static_cast<std::size_t>(c.frequency)],
+                                     "--days",
+                                     DaysNames[static_cast<std::size_t>(c.days)],
+                                     "--view",
+                                     c.view == ViewAll ? "all" : "annual",
+                                     "--format",
+                                     format};
     for (const auto& [year, amount] : c.extras) {
         args.push_back("--extra");
         args.push_back(std::to_string(year) + ":" + FormatMask(amount, "0.########"));
@@ -259,8 +267,8 @@ TEST(NorvaneCliTest, TableJsonHoldsTheInputsResultsRowsAndAppliedPayments)
 
         const auto& table = doc.at("rows");
         ASSERT_EQ(table.size(), static_cast<std::size_t>(rows));
-        const char* const names[] = {"", "", "interest", "principal", "balance", "cumulativeInterest",
-                                     "cumulativePrincipal"};
+        const char* const names[] = {
+            "", "", "interest", "principal", "balance", "cumulativeInterest", "cumulativePrincipal"};
         for (int i = 1; i <= rows; ++i) {
             const auto& row = table[static_cast<std::size_t>(i - 1)];
             EXPECT_EQ(row.at(all ? "payment" : "year").get<int>(), i);
@@ -268,7 +276,8 @@ TEST(NorvaneCliTest, TableJsonHoldsTheInputsResultsRowsAndAppliedPayments)
                 EXPECT_EQ(row.at("year").get<int>(), (i - 1) / state.PaymentsPerYear + 1);
             }
             for (int col = 2; col <= 6; ++col)
-                ExpectCents(row.at(names[col]), state.ScheduleTable(col, i), "row " + std::to_string(i) + " " + names[col]);
+                ExpectCents(row.at(names[col]), state.ScheduleTable(col, i),
+                            "row " + std::to_string(i) + " " + names[col]);
         }
         ExpectCents(doc.at("totals").at("balance"), state.ScheduleTable(4, rows), "total balance");
         ExpectCents(doc.at("totals").at("cumulativeInterest"), state.ScheduleTable(5, rows), "total interest");
@@ -283,7 +292,7 @@ TEST(NorvaneCliTest, TableJsonHoldsTheInputsResultsRowsAndAppliedPayments)
 
 struct CompareRow
 {
-    std::string option;  // as given to --row
+    std::string option; // as given to --row
     double principal;
     double rate;
     int years;
@@ -300,7 +309,14 @@ const std::vector<CompareRow> TwelveRows = {
     {"extra=1:10000;5:5000", 100000, 10, 25, 0, 0, 1, {{1, 10000}, {5, 5000}}},
     {"frequency=biweekly,days=360", 100000, 10, 25, 0, 2, 6, {}},
     {"principal=250000,rate=5.5,years=30,compounding=quarterly,frequency=weekly", 250000, 5.5, 30, 2, 3, 1, {}},
-    {"rate=7.125,frequency=semimonthly,compounding=bimonthly,extra=3:2500.50", 100000, 7.125, 25, 1, 1, 1, {{3, 2500.5}}},
+    {"rate=7.125,frequency=semimonthly,compounding=bimonthly,extra=3:2500.50",
+     100000,
+     7.125,
+     25,
+     1,
+     1,
+     1,
+     {{3, 2500.5}}},
     {"years=40,compounding=annual,frequency=weekly-acc,days=365.25", 100000, 10, 40, 4, 5, 0, {}},
     {"extra=1:100000", 100000, 10, 25, 0, 0, 1, {{1, 100000}}},
     {"extra=1:99000", 100000, 10, 25, 0, 0, 1, {{1, 99000}}},
@@ -329,8 +345,9 @@ TEST(NorvaneCliTest, TwelveRowComparisonMatchesTheComparisonRows)
             state.AdditionalPayments(1, year) = Currency::fromWhole(year);
             state.AdditionalPayments(2, year) = Currency::fromDouble(amount);
         }
-        const ComparisonRow row = CalculateComparisonRow(state, comparison, CompoundTexts[static_cast<std::size_t>(r.compound)],
-                                                         FrequencyTexts[static_cast<std::size_t>(r.frequency)]);
+        const ComparisonRow row =
+            CalculateComparisonRow(state, comparison, CompoundTexts[static_cast<std::size_t>(r.compound)],
+                                   FrequencyTexts[static_cast<std::size_t>(r.frequency)]);
         ASSERT_EQ(row.outcome, ComparisonOutcome::RowAdded) << r.option;
         cells.push_back(row.cells);
         args.push_back("--row");
@@ -416,7 +433,7 @@ struct ErrorCase
     const char* name;
     std::vector<std::string> args;
     int status;
-    std::string message;  // standard error holds it (exactly, when `exact`)
+    std::string message; // standard error holds it (exactly, when `exact`)
     bool exact;
 };
 
@@ -432,14 +449,30 @@ TEST(NorvaneCliTest, RefusalsSpeakLikeTheScreens)
         {"41 years json", {"table", "--years", "41", "--format", "json"}, 1, "Wrong entry, 40 Years limit.\n", true},
         {"rate 0", {"table", "--rate", "0", "--format", "csv"}, 1, "Wrong entry, try again\n", true},
         {"term 0", {"table", "--years", "0", "--format", "csv"}, 1, "Wrong entry, try again\n", true},
-        {"term far beyond the limit with an extra", {"table", "--years", "100000000000000", "--extra", "1:5", "--format", "csv"},
-         1, "Wrong entry, 40 Years limit.\n", true},
-        {"term too large to hold", {"table", "--years", std::string(30, '9'), "--format", "csv"}, 1,
-         "Wrong entry, try again\n", true},
-        {"principal too large", {"table", "--principal", std::string(400, '9'), "--format", "csv"}, 1,
-         "Wrong entry, try again\n", true},
-        {"compare 41 years", {"compare", "--row", "years=41", "--format", "csv"}, 1, "Wrong entry, 40 Years limit.\n", true},
-        {"compare rate 0", {"compare", "--row", "", "--row", "rate=0", "--format", "csv"}, 1, "Wrong entry, try again\n",
+        {"term far beyond the limit with an extra",
+         {"table", "--years", "100000000000000", "--extra", "1:5", "--format", "csv"},
+         1,
+         "Wrong entry, 40 Years limit.\n",
+         true},
+        {"term too large to hold",
+         {"table", "--years", std::string(30, '9'), "--format", "csv"},
+         1,
+         "Wrong entry, try again\n",
+         true},
+        {"principal too large",
+         {"table", "--principal", std::string(400, '9'), "--format", "csv"},
+         1,
+         "Wrong entry, try again\n",
+         true},
+        {"compare 41 years",
+         {"compare", "--row", "years=41", "--format", "csv"},
+         1,
+         "Wrong entry, 40 Years limit.\n",
+         true},
+        {"compare rate 0",
+         {"compare", "--row", "", "--row", "rate=0", "--format", "csv"},
+         1,
+         "Wrong entry, try again\n",
          true},
         {"thirteen rows", thirteen, 1, "12 row limit.\n", true},
         {"twelve rows", twelve, 0, "", true},

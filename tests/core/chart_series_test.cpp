@@ -72,7 +72,11 @@ TEST(BuildBalanceSeries, ScanStopsAtThePayoffRow)
 
 TEST(BuildBalanceSeries, YearCountRounding)
 {
-    struct Case { float years; int points; };
+    struct Case
+    {
+        float years;
+        int points;
+    };
     const Case cases[] = {{24.5f, 25}, {24.17f, 25}, {24.0f, 24}, {1.0f, 1}, {0.0833333f, 1}, {18.77f, 19}};
     for (const Case& c : cases) {
         SharedState state;
@@ -103,8 +107,14 @@ TEST(AppendComparisonPoint, LabelsValuesAndTitle)
 {
     SharedState state;
     OpenMortgageComparisons(state);
-    struct Case { int row; double interest; const char* label; };
-    const Case cases[] = {{1, 172610.0249, "Row  1"}, {3, 117815.5, "Row  3"}, {10, 1.5, "Row  10"}, {12, 0, "Row  12"}};
+    struct Case
+    {
+        int row;
+        double interest;
+        const char* label;
+    };
+    const Case cases[] = {
+        {1, 172610.0249, "Row  1"}, {3, 117815.5, "Row  3"}, {10, 1.5, "Row  10"}, {12, 0, "Row  12"}};
     for (const Case& c : cases) {
         AppendComparisonPoint(state, c.row, c.interest);
         EXPECT_EQ(state.ChartSeries[c.row].label, c.label);

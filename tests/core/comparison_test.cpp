@@ -68,39 +68,125 @@ struct RowCase
 const std::vector<RowCase>& RowCases()
 {
     static const std::vector<RowCase> cases = {
-        {"defaults", 100000, 10, 25, Monthly, Monthly, 1, {}, "Normal", "0.00833333",
+        {"defaults",
+         100000,
+         10,
+         25,
+         Monthly,
+         Monthly,
+         1,
+         {},
+         "Normal",
+         "0.00833333",
          {"01 M 1m  ", "25", "25.00", "12 ", "$100,000.00", "10.00%", "$908.70", "$172,610.54"},
-         " 01 M 1m     25    25.00   12     $100,000.00  10.00%    $908.70  $172,610.54", 0},
-        {"semiannual compounding", 100000, 10, 25, Semiannual, Monthly, 1, {}, "Normal", "0.00816484",
+         " 01 M 1m     25    25.00   12     $100,000.00  10.00%    $908.70  $172,610.54",
+         0},
+        {"semiannual compounding",
+         100000,
+         10,
+         25,
+         Semiannual,
+         Monthly,
+         1,
+         {},
+         "Normal",
+         "0.00816484",
          {"01 S 1m  ", "25", "25.00", "12 ", "$100,000.00", "10.00%", "$894.49", "$168,346.10"},
-         " 01 S 1m     25    25.00   12     $100,000.00  10.00%    $894.49  $168,346.10", 0},
-        {"accelerated biweekly", 100000, 10, 25, Monthly, BiweeklyAcc, 1, {}, "365", "0.00382702",
+         " 01 S 1m     25    25.00   12     $100,000.00  10.00%    $894.49  $168,346.10",
+         0},
+        {"accelerated biweekly",
+         100000,
+         10,
+         25,
+         Monthly,
+         BiweeklyAcc,
+         1,
+         {},
+         "365",
+         "0.00382702",
          {"01 M b(a)", "25", "18.62", "26 ", "$100,000.00", "10.00%", "$454.35", "$119,710.53"},
-         " 01 M b(a)   25    18.62   26     $100,000.00  10.00%    $454.35  $119,710.53", 0},
-        {"extras in years 1 and 5", 100000, 10, 25, Monthly, Monthly, 1, {{1, 10000}, {5, 5000}},
-         "Normal", "0.00833333",
+         " 01 M b(a)   25    18.62   26     $100,000.00  10.00%    $454.35  $119,710.53",
+         0},
+        {"extras in years 1 and 5",
+         100000,
+         10,
+         25,
+         Monthly,
+         Monthly,
+         1,
+         {{1, 10000}, {5, 5000}},
+         "Normal",
+         "0.00833333",
          {"01 M 1m  ", "25", "*16.00", "12 ", "$100,000.00", "10.00%", "$908.70", "$88,836.93"},
-         " 01 M 1m     25   *16.00   12     $100,000.00  10.00%    $908.70   $88,836.93", 2},
-        {"extra not applied", 100000, 10, 25, Monthly, Monthly, 1, {{1, 100000}}, "Normal", "0.00833333",
+         " 01 M 1m     25   *16.00   12     $100,000.00  10.00%    $908.70   $88,836.93",
+         2},
+        {"extra not applied",
+         100000,
+         10,
+         25,
+         Monthly,
+         Monthly,
+         1,
+         {{1, 100000}},
+         "Normal",
+         "0.00833333",
          {"01 M 1m  ", "25", "25.00", "12 ", "$100,000.00", "10.00%", "$908.70", "$172,610.54"},
-         " 01 M 1m     25    25.00   12     $100,000.00  10.00%    $908.70  $172,610.54", 0},
-        {"retired by the first payment", 100000, 10, 25, Monthly, Monthly, 1, {{1, 99950}}, "Normal",
+         " 01 M 1m     25    25.00   12     $100,000.00  10.00%    $908.70  $172,610.54",
+         0},
+        {"retired by the first payment",
+         100000,
+         10,
+         25,
+         Monthly,
+         Monthly,
+         1,
+         {{1, 99950}},
+         "Normal",
          "0.00833333",
          {"01 M 1m  ", "25", "*.08", "12 ", "$100,000.00", "10.00%", "$908.70", "$833.33"},
-         " 01 M 1m     25   *  .08   12     $100,000.00  10.00%    $908.70      $833.33", 1},
-        {"360 days, 2 weeks reaches its bound", 100000, 10, 25, Monthly, TwoWeeks, 6, {}, "360",
+         " 01 M 1m     25   *  .08   12     $100,000.00  10.00%    $908.70      $833.33",
+         1},
+        {"360 days, 2 weeks reaches its bound",
+         100000,
+         10,
+         25,
+         Monthly,
+         TwoWeeks,
+         6,
+         {},
+         "360",
          "0.00388028",
          {"01 M 2wk ", "25", "25.00", "26 ", "$100,000.00", "10.00%", "$419.40", "$180,480.72"},
-         " 01 M 2wk    25    25.00   26     $100,000.00  10.00%    $419.40  $180,480.72", 0},
-        {"forty years", 100000, 10, 40, Monthly, Monthly, 1, {}, "Normal", "0.00833333",
+         " 01 M 2wk    25    25.00   26     $100,000.00  10.00%    $419.40  $180,480.72",
+         0},
+        {"forty years",
+         100000,
+         10,
+         40,
+         Monthly,
+         Monthly,
+         1,
+         {},
+         "Normal",
+         "0.00833333",
          {"01 M 1m  ", "40", "40.00", "12 ", "$100,000.00", "10.00%", "$849.15", "$307,592.45"},
-         " 01 M 1m     40    40.00   12     $100,000.00  10.00%    $849.15  $307,592.45", 0},
+         " 01 M 1m     40    40.00   12     $100,000.00  10.00%    $849.15  $307,592.45",
+         0},
         // Amounts wider than their report fields are printed whole, never cut.
-        {"amounts wider than their fields", 99999999, 10, 25, Monthly, Monthly, 1, {}, "Normal",
+        {"amounts wider than their fields",
+         99999999,
+         10,
+         25,
+         Monthly,
+         Monthly,
+         1,
+         {},
+         "Normal",
          "0.00833333",
          {"01 M 1m  ", "25", "25.00", "12 ", "$99,999,999.00", "10.00%", "$908,700.07", "$172,610,533.66"},
          // The two amounts stay one blank apart, so they never read as one number.
-         " 01 M 1m     25    25.00   12   $99,999,999.00  10.00% $908,700.07 $172,610,533.66", 0},
+         " 01 M 1m     25    25.00   12   $99,999,999.00  10.00% $908,700.07 $172,610,533.66",
+         0},
     };
     return cases;
 }
@@ -150,7 +236,7 @@ TEST_F(ComparisonFixture, DefaultsScheduleAndChartPoint)
     EXPECT_EQ(state.PaymentsPerYear, 12);
     EXPECT_FLOAT_EQ(state.YearsToFinalPayment, 25.0f);
     EXPECT_EQ(state.ChartSeries[1].label, "Row  1");
-    EXPECT_NEAR(state.ChartSeries[1].value, 172610.5357442, 1e-6);  // unrounded, not 172610.5358
+    EXPECT_NEAR(state.ChartSeries[1].value, 172610.5357442, 1e-6); // unrounded, not 172610.5358
     EXPECT_EQ(state.ChartTitle, " Total mortgage interest paid");
 }
 
@@ -165,9 +251,7 @@ TEST_F(ComparisonFixture, ExtrasMakeGroupZeroWithItsLines)
     EXPECT_EQ(state.ScheduleTable(1, 192), Currency::fromWhole(192));
     EXPECT_EQ(state.ScheduleTable(4, 192), Currency{});
     const std::vector<GridCellText> expected = {
-        {0, 1, "  Row     1"},
-        {1, 0, "  1"}, {1, 1, " 10,000.00"},
-        {2, 0, "  5"}, {2, 1, "  5,000.00"},
+        {0, 1, "  Row     1"}, {1, 0, "  1"}, {1, 1, " 10,000.00"}, {2, 0, "  5"}, {2, 1, "  5,000.00"},
     };
     ASSERT_EQ(row.lowerGridCells.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -273,7 +357,7 @@ TEST_F(ComparisonFixture, TermLimitComesBeforeTheRowLimitAndAddsNothing)
     EXPECT_EQ(refused.outcome, ComparisonOutcome::TermLimit);
     EXPECT_FALSE(refused.ratesKnown);
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(state.PaymentsPerYear, 26);  // the frequency was looked up first
+    EXPECT_EQ(state.PaymentsPerYear, 26); // the frequency was looked up first
     EXPECT_EQ(comparison.RowsCompared, 1);
 
     comparison.RowsCompared = 12;
@@ -302,7 +386,7 @@ TEST_F(ComparisonFixture, FailuresKeepTheRateLabelsAndAddNoRow)
         SCOPED_TRACE(c.name);
         comparison.reset();
         state.ReportText[1].clear();
-        calculate();  // one good row first
+        calculate(); // one good row first
         const std::string report = state.ReportText[1];
         setLoan(100000, c.rate, c.years);
 

@@ -32,7 +32,10 @@ TEST(CsvTest, FieldsAreQuotedOnlyWhenTheyMustBe)
         {" Year Number", "\" Year Number\""},
         {"trailing ", "\"trailing \""},
         {"inner blank", "inner blank"},
-        {"\xE2\x82\xAC" "100", "\xE2\x82\xAC" "100"},  // UTF-8 passes byte for byte
+        {"\xE2\x82\xAC"
+         "100",
+         "\xE2\x82\xAC"
+         "100"}, // UTF-8 passes byte for byte
     };
     for (const Case& c : cases)
         EXPECT_EQ(CsvField(c.text), c.field) << c.text;
@@ -70,15 +73,19 @@ TEST(CsvTest, ShownNumbersBecomePlain)
         {"$-5.00", "$", "-5.00"},
         {"-1,234.00", "", "-1234.00"},
         {"-.00", "", "0.00"},
-        {"\xE2\x82\xAC" "1,000.00", "\xE2\x82\xAC", "1000.00"},  // a symbol of several bytes
-        {"\xC2\xA3" "2.50", "\xC2\xA3", "2.50"},
+        {"\xE2\x82\xAC"
+         "1,000.00",
+         "\xE2\x82\xAC", "1000.00"}, // a symbol of several bytes
+        {"\xC2\xA3"
+         "2.50",
+         "\xC2\xA3", "2.50"},
         {"Normal", "$", "Normal"},
         {"  Total:", "$", "Total:"},
         {"", "$", ""},
         {"$", "$", "$"},
         {"1.2.3", "", "1.2.3"},
         {"12a", "", "12a"},
-        {"$1,234.50", "", "$1,234.50"},  // an unknown symbol is not passed over
+        {"$1,234.50", "", "$1,234.50"}, // an unknown symbol is not passed over
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlainNumber(c.shown, c.symbol), c.plain) << c.shown;
@@ -90,8 +97,8 @@ struct TableCase
     int view;
     const char* frequency;
     std::vector<std::pair<int, double>> extras;
-    int rows;                 // table rows
-    std::vector<int> listed;  // additional-payment years listed
+    int rows;                // table rows
+    std::vector<int> listed; // additional-payment years listed
 };
 
 TEST(CsvTest, TableRowsFollowTheSchedule)

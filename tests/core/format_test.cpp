@@ -16,13 +16,18 @@ Currency Money(double value)
 
 TEST(FormatMask, CurrencyThroughEveryMask)
 {
-    struct Case { double value; const char* mask; const char* expected; };
+    struct Case
+    {
+        double value;
+        const char* mask;
+        const char* expected;
+    };
     const Case cases[] = {
         {0, "###", ""},
         {0.4, "###", ""},
         {7, "###", "7"},
-        {1234, "###", "1234"},          // all integer digits are printed
-        {2.5, "###", "3"},              // a half away from zero
+        {1234, "###", "1234"}, // all integer digits are printed
+        {2.5, "###", "3"},     // a half away from zero
         {-2.5, "###", "-3"},
         {12, "####", "12"},
         {1, "00", "01"},
@@ -49,7 +54,7 @@ TEST(FormatMask, CurrencyThroughEveryMask)
         {1000, "###,###.00", "1,000.00"},
         {0.01, "###,###.00", ".01"},
         {-1234567.5, "####,,###.00", "-1,234,567.50"},
-        {-0.001, "###.00", ".00"},      // nothing but zeros left: no sign
+        {-0.001, "###.00", ".00"}, // nothing but zeros left: no sign
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatMask(Money(c.value), c.mask), c.expected) << c.value << " with " << c.mask;
@@ -57,12 +62,17 @@ TEST(FormatMask, CurrencyThroughEveryMask)
 
 TEST(FormatMask, DoubleRoundsOnItsDecimalValue)
 {
-    struct Case { double value; const char* mask; const char* expected; };
+    struct Case
+    {
+        double value;
+        const char* mask;
+        const char* expected;
+    };
     const Case cases[] = {
         {0.008333333333, "0.########", "0.00833333"},
         {0.0083333350, "#.########", ".00833334"},
         {0.082939951, "#.########", ".08293995"},
-        {1.005, "###.00", "1.01"},          // binary 1.00499999999999989...
+        {1.005, "###.00", "1.01"}, // binary 1.00499999999999989...
         {2.675, "###.00", "2.68"},
         {0.125, "###.##", ".13"},
         {908.6997, "###,,###.00", "908.70"},
@@ -77,14 +87,16 @@ TEST(FormatMask, DoubleRoundsOnItsDecimalValue)
 
 TEST(FormatMask, FloatReadToSevenDigits)
 {
-    struct Case { float value; const char* mask; const char* expected; };
+    struct Case
+    {
+        float value;
+        const char* mask;
+        const char* expected;
+    };
     const Case cases[] = {
-        {17.583333f, "###.00", "17.58"},
-        {25.0f, "###.00", "25.00"},
-        {18.769230f, "###.00", "18.77"},
-        {0.005f, "###.00", ".01"},          // 0.004999999888 as a binary float
-        {365.25f, "###.##", "365.25"},
-        {365.0f, "###", "365"},
+        {17.583333f, "###.00", "17.58"}, {25.0f, "###.00", "25.00"},
+        {18.769230f, "###.00", "18.77"}, {0.005f, "###.00", ".01"}, // 0.004999999888 as a binary float
+        {365.25f, "###.##", "365.25"},   {365.0f, "###", "365"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatMask(c.value, c.mask), c.expected) << c.value << " with " << c.mask;
@@ -112,11 +124,12 @@ TEST(FormatMask, ExtremeCurrency)
 // every mask (rounding halves, carries into a new digit, signs that round away, groups).
 TEST(FormatMask, WholeNumberRouteAgreesWithDecimalRoute)
 {
-    const char* const masks[] = {"###", "####", "00", "###.00", "###.##", "0.########", "#.########",
-                                 ".########", "##,,###.00", "###,,###.00", "####,,###.00", "###,###.00"};
+    const char* const masks[] = {"###",        "####",      "00",         "###.00",      "###.##",       "0.########",
+                                 "#.########", ".########", "##,,###.00", "###,,###.00", "####,,###.00", "###,###.00"};
     std::mt19937_64 generator(20261213);
-    std::vector<std::int64_t> ticks = {0, 1, -1, 49, 50, -50, 51, 4999, 5000, -5000, 9949, 9950, 99995, -99995,
-                                       999999950, 9999999950, -9999999950, 99999999999999, -99999999999999};
+    std::vector<std::int64_t> ticks = {
+        0,    1,    -1,    49,     50,        -50,        51,          4999,           5000,           -5000,
+        9949, 9950, 99995, -99995, 999999950, 9999999950, -9999999950, 99999999999999, -99999999999999};
     for (int i = 0; i < 200000; ++i) {
         const int digits = 1 + static_cast<int>(generator() % 14);
         std::int64_t bound = 1;
@@ -129,10 +142,11 @@ TEST(FormatMask, WholeNumberRouteAgreesWithDecimalRoute)
         for (const char* mask : masks)
             ASSERT_EQ(FormatMask(Currency::fromTicks(t), mask), FormatMask(static_cast<double>(t) / 10000.0, mask))
                 << t << " ten-thousandths with " << mask;
-    for (const int whole : {0, 1, -1, 7, 999, 1000, -1000, 123456, std::numeric_limits<int>::max(),
-                            std::numeric_limits<int>::min() + 1})
+    for (const int whole :
+         {0, 1, -1, 7, 999, 1000, -1000, 123456, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() + 1})
         for (const char* mask : masks)
-            ASSERT_EQ(FormatMask(whole, mask), FormatMask(static_cast<double>(whole), mask)) << whole << " with " << mask;
+            ASSERT_EQ(FormatMask(whole, mask), FormatMask(static_cast<double>(whole), mask))
+                << whole << " with " << mask;
 }
 
 TEST(FormatMask, NonFiniteIsAnArithmeticError)
@@ -143,7 +157,13 @@ TEST(FormatMask, NonFiniteIsAnArithmeticError)
 
 TEST(RightAlign, PadsOrCuts)
 {
-    struct Case { const char* text; int width; const char* cut; const char* whole; };
+    struct Case
+    {
+        const char* text;
+        int width;
+        const char* cut;
+        const char* whole;
+    };
     const Case cases[] = {
         {"12", 12, "          12", "          12"},
         {"$908.70", 12, "     $908.70", "     $908.70"},
@@ -164,18 +184,22 @@ TEST(RightAlign, PadsOrCuts)
 
 TEST(ReadLeadingNumber, Table)
 {
-    struct Case { const char* text; double expected; };
+    struct Case
+    {
+        const char* text;
+        double expected;
+    };
     const Case cases[] = {
         {"", 0},
         {"abc", 0},
         {".", 0},
         {"100000", 100000},
         {"  10.5", 10.5},
-        {"1 000", 1000},                 // blanks skipped wherever they stand
+        {"1 000", 1000}, // blanks skipped wherever they stand
         {"\t2\n5", 25},
-        {"1.2.3", 1.2},                  // a second point ends the number
-        {"100,000.00", 100},             // a thousands separator ends it
-        {"$100", 0},                     // so does a currency symbol
+        {"1.2.3", 1.2},      // a second point ends the number
+        {"100,000.00", 100}, // a thousands separator ends it
+        {"$100", 0},         // so does a currency symbol
         {"10.00%", 10},
         {".00833333", 0.00833333},
         {"0.08293995", 0.08293995},
@@ -188,18 +212,23 @@ TEST(ReadLeadingNumber, Table)
 
 TEST(ReadShownNumber, Table)
 {
-    struct Case { const char* text; const char* symbol; double expected; };
+    struct Case
+    {
+        const char* text;
+        const char* symbol;
+        double expected;
+    };
     const Case cases[] = {
         {"$100,000.00", "$", 100000},
         {"     $908.70", "$", 908.7},
         {"         10.00%", "$", 10},
-        {"£1,234.5", "£", 1234.5},      // a symbol of more than one byte
+        {"£1,234.5", "£", 1234.5}, // a symbol of more than one byte
         {"$1,877,176.11", "$", 1877176.11},
         {"25", "", 25},
-        {"1100.00", "1", 1100},          // a digit is never taken for the symbol
+        {"1100.00", "1", 1100}, // a digit is never taken for the symbol
         {"", "$", 0},
         {"$", "$", 0},
-        {"1.5,5", "$", 1.5},             // no separators after the point
+        {"1.5,5", "$", 1.5}, // no separators after the point
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ReadShownNumber(c.text, c.symbol), c.expected) << '"' << c.text << '"';
@@ -213,7 +242,7 @@ TEST(ReadShownNumber, ReadsBackEveryShownPrincipal)
     std::uint64_t lcg = 12345;
     for (int i = 0; i < 20000; ++i) {
         lcg = lcg * 6364136223846793005ULL + 1442695040888963407ULL;
-        const std::int64_t cents = static_cast<std::int64_t>((lcg >> 11) % 100000000000ULL);  // up to 999,999,999.99
+        const std::int64_t cents = static_cast<std::int64_t>((lcg >> 11) % 100000000000ULL); // up to 999,999,999.99
         const Currency amount = Currency::fromTicks(cents * 100);
         const std::string symbol = symbols[i % 5];
         const std::string shown = RightAlignWhole(symbol + FormatMask(amount, "####,,###.00"), 16);
@@ -233,10 +262,14 @@ TEST(NumberToText, SignPlace)
 
 TEST(ToInteger, HalfToEven)
 {
-    struct Case { double value; int expected; };
+    struct Case
+    {
+        double value;
+        int expected;
+    };
     const Case cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {24.49, 24}, {24.51, 25},
-        {32767.4, 32767}, {-32768.0, -32768}, {25.49, 25},
+        {0.5, 0},    {1.5, 2},    {2.5, 2},         {-0.5, 0},          {-1.5, -2},
+        {24.49, 24}, {24.51, 25}, {32767.4, 32767}, {-32768.0, -32768}, {25.49, 25},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToInteger(c.value), c.expected) << c.value;
@@ -244,7 +277,7 @@ TEST(ToInteger, HalfToEven)
 
 TEST(ToInteger, OverflowIsAnArithmeticError)
 {
-    EXPECT_THROW(ToInteger(32767.5), ArithmeticError);  // rounds to 32768
+    EXPECT_THROW(ToInteger(32767.5), ArithmeticError); // rounds to 32768
     EXPECT_THROW(ToInteger(-32769), ArithmeticError);
     EXPECT_THROW(ToInteger(1e10), ArithmeticError);
     EXPECT_THROW(ToInteger(std::numeric_limits<double>::quiet_NaN()), ArithmeticError);

@@ -45,19 +45,19 @@ bool ExactTicks(double value, std::int64_t& ticks)
             return product == 0 ? (ticks = 0, true) : false;
         magnitude = product << exponent;
     } else if (-exponent >= 100) {
-        magnitude = 0;  // below a half
+        magnitude = 0; // below a half
     } else {
         const int shift = -exponent;
         magnitude = product >> shift;
         const unsigned __int128 remainder = product - (magnitude << shift);
         if (remainder * 2 >= (static_cast<unsigned __int128>(1) << shift))
-            ++magnitude;  // a half or more: away from zero
+            ++magnitude; // a half or more: away from zero
     }
     const unsigned __int128 limit = static_cast<unsigned __int128>(1) << 63;
     if (negative ? magnitude > limit : magnitude >= limit)
         return false;
-    ticks = negative ? static_cast<std::int64_t>(-static_cast<__int128>(magnitude))
-                     : static_cast<std::int64_t>(magnitude);
+    ticks =
+        negative ? static_cast<std::int64_t>(-static_cast<__int128>(magnitude)) : static_cast<std::int64_t>(magnitude);
     return true;
 }
 
@@ -80,13 +80,28 @@ TEST(CurrencyFuzz, FromDoubleIsTheNearestTenThousandthOfTheExactValue)
     // Found from outside: the product was rounded before the half test and gave ...958.
     EXPECT_EQ(Currency::fromDouble(-41692721349.095749).ticks(), -416927213490957LL);
 
-    const double extremes[] = {0.0, -0.0, 0.00005, -0.00005, 0.00004999999999999999, 0.5e-4,
-                               std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                               std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                               std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                               std::numeric_limits<double>::quiet_NaN(), 922337203685477.5807,
-                               922337203685477.58, -922337203685477.5808, -922337203685477.5809,
-                               0x1p49, 0x1p52 / 10000, 0x1p53 / 10000, 0x1p63 / 10000, -0x1p63 / 10000};
+    const double extremes[] = {0.0,
+                               -0.0,
+                               0.00005,
+                               -0.00005,
+                               0.00004999999999999999,
+                               0.5e-4,
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               922337203685477.5807,
+                               922337203685477.58,
+                               -922337203685477.5808,
+                               -922337203685477.5809,
+                               0x1p49,
+                               0x1p52 / 10000,
+                               0x1p53 / 10000,
+                               0x1p63 / 10000,
+                               -0x1p63 / 10000};
     for (const double value : extremes)
         ExpectExact(value);
 
@@ -141,8 +156,8 @@ TEST(NumberReaderFuzz, ReadsEveryTextToANumberThatIsNeverNegativeOrNaN)
         EXPECT_GE(leading, 0.0) << text;
 
         // Plain digits with at most one point read as the correctly rounded number.
-        const std::string digits = RandomText(generator, "0000123456789", i % 10 == 0 ? 400 : 25)
-                                   + (i % 2 ? "." : "") + RandomText(generator, "0123456789", 12);
+        const std::string digits = RandomText(generator, "0000123456789", i % 10 == 0 ? 400 : 25) + (i % 2 ? "." : "") +
+                                   RandomText(generator, "0123456789", 12);
         const double expected = std::strtod(digits.c_str(), nullptr);
         EXPECT_EQ(ReadLeadingNumber(digits), expected) << digits;
         EXPECT_EQ(ReadShownNumber("$" + digits + "%", "$"), expected) << digits;
@@ -153,16 +168,26 @@ TEST(NumberReaderFuzz, ReadsEveryTextToANumberThatIsNeverNegativeOrNaN)
 
 TEST(NumberReaderFuzz, EveryMaskTakesEveryValueAndAmountsReadBack)
 {
-    const char* const masks[] = {"###", "####", "00", "###.00", "###.##", "0.########", "#.########",
-                                 ".########", "##,,###.00", "###,,###.00", "####,,###.00", "###,###.00"};
-    const double extremes[] = {0.0, -0.0, 1e-300, -1e-300, 0.5, 1e15, -1e15, 1e300, -1e300,
-                               std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
-                               std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    const char* const masks[] = {"###",        "####",      "00",         "###.00",      "###.##",       "0.########",
+                                 "#.########", ".########", "##,,###.00", "###,,###.00", "####,,###.00", "###,###.00"};
+    const double extremes[] = {0.0,
+                               -0.0,
+                               1e-300,
+                               -1e-300,
+                               0.5,
+                               1e15,
+                               -1e15,
+                               1e300,
+                               -1e300,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
     const Currency currencyExtremes[] = {Currency(), Currency::fromTicks(1), Currency::fromTicks(-1),
                                          Currency::fromTicks(std::numeric_limits<std::int64_t>::max()),
                                          Currency::fromTicks(std::numeric_limits<std::int64_t>::min())};
-    const int integerExtremes[] = {0, 1, -1, 32767, -32768, std::numeric_limits<int>::max(),
-                                   std::numeric_limits<int>::min()};
+    const int integerExtremes[] = {
+        0, 1, -1, 32767, -32768, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     // A mask either gives text or refuses a value that is not a number; nothing else.
     const auto formats = [](auto value, const char* mask) {
         try {
@@ -182,7 +207,7 @@ TEST(NumberReaderFuzz, EveryMaskTakesEveryValueAndAmountsReadBack)
     }
 
     std::mt19937_64 generator(GeneratorStart);
-    std::uniform_int_distribution<std::int64_t> amount(0, 1'000'000'000'000'000LL);  // up to 1e11 money units
+    std::uniform_int_distribution<std::int64_t> amount(0, 1'000'000'000'000'000LL); // up to 1e11 money units
     std::uniform_int_distribution<int> exponent(-30, 60);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     const char* const amountMasks[] = {"###.00", "##,,###.00", "###,,###.00", "####,,###.00", "###,###.00"};
@@ -208,9 +233,29 @@ TEST(NumberReaderFuzz, EveryMaskTakesEveryValueAndAmountsReadBack)
 // characters the line uses itself, characters Windows-1252 holds and ones it cannot.
 PersonalSettings RandomSettings(std::mt19937_64& generator)
 {
-    static const std::string_view pieces[] = {"a", "Z", " ", ",", "\"", "\r", "\n", "\t", "1", ".", "-", "+",
-                                              "$", "\xC2\xA3", "\xE2\x82\xAC", "\xC3\xAB", "\xC2\xA0",
-                                              "\xE2\x82\xB9", "\xF0\x9F\x98\x80", "\xC2\x81", "\xFF", "\x80", "\0"};
+    static const std::string_view pieces[] = {"a",
+                                              "Z",
+                                              " ",
+                                              ",",
+                                              "\"",
+                                              "\r",
+                                              "\n",
+                                              "\t",
+                                              "1",
+                                              ".",
+                                              "-",
+                                              "+",
+                                              "$",
+                                              "\xC2\xA3",
+                                              "\xE2\x82\xAC",
+                                              "\xC3\xAB",
+                                              "\xC2\xA0",
+                                              "\xE2\x82\xB9",
+                                              "\xF0\x9F\x98\x80",
+                                              "\xC2\x81",
+                                              "\xFF",
+                                              "\x80",
+                                              "\0"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> number(-100000, 100000);
     std::uniform_int_distribution<int> length(0, 120);
@@ -266,7 +311,8 @@ TEST(SettingsCodecFuzz, WhatIsWrittenReadsBackWholeAsTextAndAsBytes)
         ExpectSame(StorablePersonalSettings(storable), storable);
 
         PersonalSettings fromText{9, "x", "y", 9};
-        EXPECT_EQ(DecodePersonalSettings(EncodePersonalSettings(written), fromText), SettingsField::DefaultCompoundIndex);
+        EXPECT_EQ(DecodePersonalSettings(EncodePersonalSettings(written), fromText),
+                  SettingsField::DefaultCompoundIndex);
         ExpectSame(fromText, storable);
 
         const std::string fileBytes = PersonalSettingsFileBytes(written);
@@ -325,11 +371,13 @@ TEST(SettingsCodec, FileBytesAreWindows1252AndReadAsUtf8OrWindows1252)
         const char* symbol;
     };
     const Case cases[] = {
-        {"0,\"Zo\xEB\",\"\x80\",0\r\n", "Zo\xC3\xAB", "\xE2\x82\xAC"},            // Windows-1252
-        {"0,\"Zo\xC3\xAB\",\"\xE2\x82\xAC\",0\r\n", "Zo\xC3\xAB", "\xE2\x82\xAC"},  // UTF-8 of earlier versions
-        {"\xEF\xBB\xBF" "0,\"Ann\",\"\xC2\xA3\",0\r\n", "Ann", "\xC2\xA3"},
-        {"0,\"A\x81n\x8Dn\",\"\x9D\",0\r\n", "Ann", "$"},                        // undefined bytes
-        {"0,\"Ann \xE2\x82\xB9\",\"\xE2\x82\xB9\",0\r\n", "Ann ", "$"},            // not in Windows-1252
+        {"0,\"Zo\xEB\",\"\x80\",0\r\n", "Zo\xC3\xAB", "\xE2\x82\xAC"},             // Windows-1252
+        {"0,\"Zo\xC3\xAB\",\"\xE2\x82\xAC\",0\r\n", "Zo\xC3\xAB", "\xE2\x82\xAC"}, // UTF-8 of earlier versions
+        {"\xEF\xBB\xBF"
+         "0,\"Ann\",\"\xC2\xA3\",0\r\n",
+         "Ann", "\xC2\xA3"},
+        {"0,\"A\x81n\x8Dn\",\"\x9D\",0\r\n", "Ann", "$"},               // undefined bytes
+        {"0,\"Ann \xE2\x82\xB9\",\"\xE2\x82\xB9\",0\r\n", "Ann ", "$"}, // not in Windows-1252
         // A symbol that would read back as part of an amount is refused.
         {"0,\"\",\"1\",0\r\n", "", "$"},
         {"0,\"\",\".\",0\r\n", "", "$"},

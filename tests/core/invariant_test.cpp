@@ -37,12 +37,16 @@ Loan RandomLoan(std::mt19937_64& generator)
     std::uniform_int_distribution<int> pick(0, 99);
     Loan loan;
     const int size = pick(generator);
-    loan.principal = size < 5 ? Currency::fromTicks(100)  // a cent
-                              : Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 50'000'000'000LL)(generator) * 100);
-    loan.rate = Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 100'000)(generator) * 10);  // to 100 %
-    loan.years = pick(generator) < 30
-        ? Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 4000)(generator) * 100)  // part years
-        : Currency::fromWhole(std::uniform_int_distribution<int>(1, 40)(generator));
+    loan.principal =
+        size < 5
+            ? Currency::fromTicks(100) // a cent
+            : Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 50'000'000'000LL)(generator) * 100);
+    loan.rate =
+        Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 100'000)(generator) * 10); // to 100 %
+    loan.years =
+        pick(generator) < 30
+            ? Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 4000)(generator) * 100) // part years
+            : Currency::fromWhole(std::uniform_int_distribution<int>(1, 40)(generator));
     loan.compound = std::string(CompoundPeriod()[static_cast<std::size_t>(pick(generator) % 5)].listText);
     loan.frequency = std::string(PaymentFrequency()[static_cast<std::size_t>(pick(generator) % 6)].listText);
     loan.rateFactorIndex = pick(generator) % 7;
@@ -88,9 +92,9 @@ ScheduleResult Calculate(SharedState& state, const Loan& loan, int view)
 
 std::string Describe(const Loan& loan)
 {
-    std::string text = std::to_string(loan.principal.toDouble()) + " at " + std::to_string(loan.rate.toDouble())
-                       + " % over " + std::to_string(loan.years.toDouble()) + " years, '" + loan.compound + "' '"
-                       + loan.frequency + "', rate factor " + std::to_string(loan.rateFactorIndex);
+    std::string text = std::to_string(loan.principal.toDouble()) + " at " + std::to_string(loan.rate.toDouble()) +
+                       " % over " + std::to_string(loan.years.toDouble()) + " years, '" + loan.compound + "' '" +
+                       loan.frequency + "', rate factor " + std::to_string(loan.rateFactorIndex);
     for (const auto& [year, amount] : loan.extras)
         text += ", year " + std::to_string(year) + " +" + std::to_string(amount.toDouble());
     return text;
@@ -224,8 +228,8 @@ TEST(ScheduleInvariant, AnnualTotalsReadOnlyTheRowsOfThisCalculation)
     loan.principal = Currency::fromWhole(250000);
     loan.rate = Currency::fromDouble(88.426);
     loan.years = Currency::fromDouble(1.86);
-    loan.compound = std::string(CompoundPeriod()[1].listText);  // Bimonthly
-    loan.frequency = std::string(PaymentFrequency()[0].listText);  // Monthly
+    loan.compound = std::string(CompoundPeriod()[1].listText);    // Bimonthly
+    loan.frequency = std::string(PaymentFrequency()[0].listText); // Monthly
     Loan longer = loan;
     longer.years = Currency::fromWhole(25);
 
@@ -249,7 +253,7 @@ TEST(ScheduleInvariant, AnnualTotalsReadOnlyTheRowsOfThisCalculation)
     cent.principal = Currency::fromTicks(100);
     cent.rate = Currency::fromWhole(10);
     cent.years = Currency::fromWhole(25);
-    cent.frequency = std::string(PaymentFrequency()[1].listText);  // Semimonthly
+    cent.frequency = std::string(PaymentFrequency()[1].listText); // Semimonthly
     SharedState centAll = FreshTables();
     const ScheduleResult allRows = Calculate(centAll, cent, ViewAll);
     ASSERT_EQ(allRows.outcome, ScheduleOutcome::Completed);

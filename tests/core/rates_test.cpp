@@ -19,7 +19,7 @@ const char* const Quarterly = "    Quarterly";
 const char* const Semiannual = "   Semiannual";
 const char* const Annual = "       Annual";
 
-const char* const AllFrequencies[] = {"      Monthly", "  Semimonthly", "      2 Weeks",
+const char* const AllFrequencies[] = {"      Monthly", "  Semimonthly",  "      2 Weeks",
                                       "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
 
 SharedState StartedState()
@@ -124,8 +124,8 @@ TEST(RateConversion, WrittenExamples)
     };
     for (const ConversionCase& c : cases) {
         SharedState state = StartedState();
-        const RateConversionResult r = RateConversion(state, Currency::fromWhole(10), c.compound, c.frequency,
-                                                      Currency::fromWhole(c.years));
+        const RateConversionResult r =
+            RateConversion(state, Currency::fromWhole(10), c.compound, c.frequency, Currency::fromWhole(c.years));
         EXPECT_EQ(Eight(r.roundedMonthlyRate), c.roundedMonthly) << c.compound << c.frequency;
         if (c.roundedPeriodic) {
             EXPECT_EQ(Eight(r.roundedPeriodicRate), c.roundedPeriodic) << c.compound << c.frequency;
@@ -137,16 +137,16 @@ TEST(RateConversion, WrittenExamples)
 
 TEST(RateConversion, ConversionPeriodsFollowTheRateFactor)
 {
-    struct Case { int factorIndex; const char* frequency; double periods; };
+    struct Case
+    {
+        int factorIndex;
+        const char* frequency;
+        double periods;
+    };
     const Case cases[] = {
-        {2, "      2 Weeks", 26.0},
-        {1, "      2 Weeks", 26.07142857},
-        {1, " Biweekly(Acc)", 26.07142857},
-        {6, "   Weekly(Acc)", 51.42857143},
-        {6, "      1 Week", 51.42857143},
-        {0, "      1 Week", 52.17857143},
-        {6, "      Monthly", 12.0},
-        {6, "  Semimonthly", 24.0},
+        {2, "      2 Weeks", 26.0},         {1, "      2 Weeks", 26.07142857}, {1, " Biweekly(Acc)", 26.07142857},
+        {6, "   Weekly(Acc)", 51.42857143}, {6, "      1 Week", 51.42857143},  {0, "      1 Week", 52.17857143},
+        {6, "      Monthly", 12.0},         {6, "  Semimonthly", 24.0},
     };
     for (const Case& c : cases) {
         SharedState state = StartedState();
@@ -165,14 +165,21 @@ TEST(RateConversion, ConversionPeriodsFollowTheRateFactor)
     short360.RateFactorIndex = 6;
     ApplyRateFactor(short360);
     const auto a = RateConversion(normal, Currency::fromWhole(10), Quarterly, "      Monthly", Currency::fromWhole(25));
-    const auto b = RateConversion(short360, Currency::fromWhole(10), Quarterly, "      Monthly", Currency::fromWhole(25));
+    const auto b =
+        RateConversion(short360, Currency::fromWhole(10), Quarterly, "      Monthly", Currency::fromWhole(25));
     EXPECT_EQ(a.periodicRate, b.periodicRate);
     EXPECT_EQ(DaysText(short360, b.frequencyClass), "Normal");
 }
 
 TEST(RateConversion, PaymentRateAndBound)
 {
-    struct Case { const char* frequency; double scale; int bound; FrequencyClass cls; };
+    struct Case
+    {
+        const char* frequency;
+        double scale;
+        int bound;
+        FrequencyClass cls;
+    };
     const Case cases[] = {
         {"      Monthly", 1.0, 300, FrequencyClass::Monthly},
         {"  Semimonthly", 0.5, 650, FrequencyClass::TwoWeek},
@@ -217,8 +224,12 @@ TEST(RateConversion, UnknownListTextIsAnArithmeticError)
 TEST(RateConversion, ZeroRateOrTermGivesADiscountOfOne)
 {
     SharedState state = StartedState();
-    EXPECT_EQ(RateConversion(state, Currency(), Monthly, "      Monthly", Currency::fromWhole(25)).roundedDiscountFactor, 1.0);
-    EXPECT_EQ(RateConversion(state, Currency::fromWhole(10), Monthly, "      Monthly", Currency()).roundedDiscountFactor, 1.0);
+    EXPECT_EQ(
+        RateConversion(state, Currency(), Monthly, "      Monthly", Currency::fromWhole(25)).roundedDiscountFactor,
+        1.0);
+    EXPECT_EQ(
+        RateConversion(state, Currency::fromWhole(10), Monthly, "      Monthly", Currency()).roundedDiscountFactor,
+        1.0);
 }
 
 TEST(DaysText, EveryRow)
@@ -263,9 +274,9 @@ TEST(RoundRate, SameAsTheTextRoute)
 {
     std::mt19937_64 generator(20240611); // fixed generator start: the same cases on every run
     // Every magnitude the rates take and beyond, both signs, zeros.
-    for (const double special : {0.0, -0.0, 1e-300, 5e-9, 4.999999999999995e-9, 4.99999999999999e-9,
-                                 1e-10, 9.99999999999999e-11, 0.5, 1.0, 0.999999995, 0.9999999949999999,
-                                 999999.999999995, 1e6, 123456789.123456789, -0.5, -1e-9, 1e300})
+    for (const double special :
+         {0.0, -0.0, 1e-300, 5e-9, 4.999999999999995e-9, 4.99999999999999e-9, 1e-10, 9.99999999999999e-11, 0.5, 1.0,
+          0.999999995, 0.9999999949999999, 999999.999999995, 1e6, 123456789.123456789, -0.5, -1e-9, 1e300})
         ExpectSameAsText(special);
     std::uniform_real_distribution<double> exponent(-12.0, 7.0);
     for (int i = 0; i < 200000; ++i) {

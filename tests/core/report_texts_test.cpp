@@ -35,48 +35,92 @@ TEST(PlainTextReport, PlacesItemsSoThatALineNeverBreaks)
 {
     const std::vector<PlacementCase> cases = {
         {"a field is right-aligned in its width",
-         [](PlainTextReport& r) { r.printField(3, "12", 5); r.endLine(); },
+         [](PlainTextReport& r) {
+             r.printField(3, "12", 5);
+             r.endLine();
+         },
          {"     12"}},
         {"a field's own leading blanks are part of it",
-         [](PlainTextReport& r) { r.printField(1, "  7", 3); r.printField(4, "  8", 3); r.endLine(); },
+         [](PlainTextReport& r) {
+             r.printField(1, "  7", 3);
+             r.printField(4, "  8", 3);
+             r.endLine();
+         },
          {"  7  8"}},
         {"a wider field is printed whole from its column",
-         [](PlainTextReport& r) { r.printField(2, "123456", 4); r.printField(10, "x", 1); r.endLine(); },
+         [](PlainTextReport& r) {
+             r.printField(2, "123456", 4);
+             r.printField(10, "x", 1);
+             r.endLine();
+         },
          {" 123456  x"}},
         {"a field wider than its gap is followed by one blank",
          [](PlainTextReport& r) {
-             r.printField(1, "214,059.95", 8); r.printField(10, "98,551,372.05", 12); r.endLine();
+             r.printField(1, "214,059.95", 8);
+             r.printField(10, "98,551,372.05", 12);
+             r.endLine();
          },
          {"214,059.95 98,551,372.05"}},
         {"a field that fits exactly behind text keeps one blank",
-         [](PlainTextReport& r) { r.printField(1, "  1", 3); r.printField(4, "100,000.00", 10); r.endLine(); },
+         [](PlainTextReport& r) {
+             r.printField(1, "  1", 3);
+             r.printField(4, "100,000.00", 10);
+             r.endLine();
+         },
          {"  1 100,000.00"}},
         {"a column already passed follows after one blank",
          [](PlainTextReport& r) {
-             r.printAtColumn(1); r.printText("abcdef"); r.printAtColumn(4); r.printText("g"); r.endLine();
+             r.printAtColumn(1);
+             r.printText("abcdef");
+             r.printAtColumn(4);
+             r.printText("g");
+             r.endLine();
          },
          {"abcdef g"}},
         {"after a trailing blank no second blank is added",
          [](PlainTextReport& r) {
-             r.printAtColumn(1); r.printText("abc "); r.printAtColumn(2); r.printText("d"); r.endLine();
+             r.printAtColumn(1);
+             r.printText("abc ");
+             r.printAtColumn(2);
+             r.printText("d");
+             r.endLine();
          },
          {"abc d"}},
         {"the column right after the text stays on the line",
          [](PlainTextReport& r) {
-             r.printAtColumn(1); r.printText("abc"); r.printAtColumn(4); r.printText("d"); r.endLine();
+             r.printAtColumn(1);
+             r.printText("abc");
+             r.printAtColumn(4);
+             r.printText("d");
+             r.endLine();
          },
          {"abcd"}},
         {"a text printed on continues right after the field",
-         [](PlainTextReport& r) { r.printField(2, "10.00", 8); r.printText("%"); r.endLine(); },
+         [](PlainTextReport& r) {
+             r.printField(2, "10.00", 8);
+             r.printText("%");
+             r.endLine();
+         },
          {"    10.00%"}},
         {"a blank field pads like a fixed-pitch printer",
-         [](PlainTextReport& r) { r.printField(3, "", 2); r.endLine(); },
+         [](PlainTextReport& r) {
+             r.printField(3, "", 2);
+             r.endLine();
+         },
          {"    "}},
         {"a currency sign of several bytes is one column",
-         [](PlainTextReport& r) { r.printField(1, "\u20AC1.00", 6); r.printField(7, "x", 2); r.endLine(); },
+         [](PlainTextReport& r) {
+             r.printField(1, "\u20AC1.00", 6);
+             r.printField(7, "x", 2);
+             r.endLine();
+         },
          {" \u20AC1.00 x"}},
         {"line breaks inside a text",
-         [](PlainTextReport& r) { r.printAtColumn(2); r.printText("a\r\n\r\nb\nc"); r.endLine(); },
+         [](PlainTextReport& r) {
+             r.printAtColumn(2);
+             r.printText("a\r\n\r\nb\nc");
+             r.endLine();
+         },
          {" a", "", "b", "c"}},
     };
     for (const PlacementCase& c : cases) {
@@ -97,7 +141,7 @@ TEST(PlainTextReport, KeepsPagesAndJoinsThemWithFormFeeds)
     report.printAtColumn(3);
     report.printText("two");
     report.endLine();
-    report.newPage();  // the closing page change leaves an empty page
+    report.newPage(); // the closing page change leaves an empty page
     EXPECT_EQ(report.pages(), (std::vector<Lines>{{"one"}, {"  two"}, {}}));
     EXPECT_EQ(report.text(), "one\n\f\n  two");
     EXPECT_EQ(report.widestLine(), 5);
@@ -123,8 +167,8 @@ TableLoan CalculatedTable(int view, std::int64_t principal, double rate, int yea
     s.LoanInputs[3] = Currency::fromWhole(years);
     const ScheduleResult r = ComputeSchedule(s, ScheduleInputs{Monthly, frequency, view});
     s.ResultCount = 1;
-    loan.fields = TableReportFields{Monthly, frequency, r.daysText, r.periodicRate, r.payment,
-                                    r.totalPaid, r.interestSavings};
+    loan.fields =
+        TableReportFields{Monthly, frequency, r.daysText, r.periodicRate, r.payment, r.totalPaid, r.interestSavings};
     return loan;
 }
 
@@ -163,7 +207,7 @@ TEST(WriteMortgageTableReport, TensOfMillionsKeepOneLineARowAndEveryPageItsFoote
         ASSERT_GT(rows, 0) << c.name;
         PlainTextReport report;
         WriteMortgageTableReport(loan.state, loan.fields, c.linesPerPage, report);
-        report.newPage();  // as the print job ends
+        report.newPage(); // as the print job ends
 
         const auto& pages = report.pages();
         const std::string& heading2 = c.view == ViewAll ? Heading2All : Heading2Annual;
@@ -191,7 +235,7 @@ TEST(WriteMortgageTableReport, TensOfMillionsKeepOneLineARowAndEveryPageItsFoote
                 if (words.size() < 6 || !std::regex_match(words.back(), number) || words[0] == "Total:")
                     continue;
                 if (line.find('$') != std::string::npos)
-                    continue;  // the results line
+                    continue; // the results line
                 ++rowLines;
                 EXPECT_EQ(words.size(), c.view == ViewAll ? 7u : 6u) << c.name << ": " << line;
                 for (std::size_t w = words.size() - 5; w < words.size(); ++w)
@@ -221,7 +265,7 @@ struct ComparisonCase
     const char* name;
     std::int64_t principal;
     std::string frequency;
-    std::vector<std::pair<int, int>> extras;  // year, amount
+    std::vector<std::pair<int, int>> extras; // year, amount
 };
 
 TEST(WriteComparisonReport, AmountsNeverTouch)
@@ -285,4 +329,4 @@ TEST(WriteComparisonReport, AmountsNeverTouch)
     EXPECT_TRUE(sawMillion);
 }
 
-}  // namespace
+} // namespace

@@ -104,8 +104,18 @@ TEST(ComputeSchedule, WrittenExamples)
     const std::vector<Case> cases = {
         {"10,000 in year 1", Loan{.extras = {{1, 10000}}}, 211, "17.58", 1, {1}},
         {"5,000 in years 3 and 5", Loan{.extras = {{3, 5000}, {5, 5000}}}, 229, "19.08", 2, {3, 5}},
-        {"biweekly accelerated", Loan{.compound = Semiannual, .frequency = " Biweekly(Acc)", .extras = {}}, 488, "18.77", 0, {}},
-        {"weekly accelerated", Loan{.compound = Semiannual, .frequency = "   Weekly(Acc)", .extras = {}}, 972, "18.69", 0, {}},
+        {"biweekly accelerated",
+         Loan{.compound = Semiannual, .frequency = " Biweekly(Acc)", .extras = {}},
+         488,
+         "18.77",
+         0,
+         {}},
+        {"weekly accelerated",
+         Loan{.compound = Semiannual, .frequency = "   Weekly(Acc)", .extras = {}},
+         972,
+         "18.69",
+         0,
+         {}},
         {"semimonthly", Loan{.compound = Semiannual, .frequency = "  Semimonthly", .extras = {}}, 595, "24.79", 0, {}},
         {"two weeks", Loan{.compound = Semiannual, .frequency = "      2 Weeks", .extras = {}}, 639, "24.58", 0, {}},
     };
@@ -181,13 +191,15 @@ TEST(ComputeSchedule, LoanRetiredByItsFirstPayment)
 
 TEST(ComputeSchedule, AnnualTotalsView)
 {
-    struct Case { const char* frequency; int paymentRows; int yearRows; };
+    struct Case
+    {
+        const char* frequency;
+        int paymentRows;
+        int yearRows;
+    };
     const Case cases[] = {
-        {"      Monthly", 300, 25},
-        {" Biweekly(Acc)", 488, 19},
-        {"   Weekly(Acc)", 972, 19},
-        {"  Semimonthly", 595, 25},
-        {"      2 Weeks", 639, 25},
+        {"      Monthly", 300, 25}, {" Biweekly(Acc)", 488, 19}, {"   Weekly(Acc)", 972, 19},
+        {"  Semimonthly", 595, 25}, {"      2 Weeks", 639, 25},
     };
     for (const Case& c : cases) {
         Loan all{.compound = Semiannual, .frequency = c.frequency, .extras = {}};
@@ -260,11 +272,14 @@ TEST(ComputeSchedule, Failures)
     const std::vector<Case> cases = {
         {"rate of 0", Loan{.rate = 0, .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::RatesKnown},
         {"term of 0", Loan{.years = 0, .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::RatesKnown},
-        {"unknown frequency", Loan{.frequency = "Monthly", .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::None},
-        {"unknown compounding", Loan{.compound = "", .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::None},
+        {"unknown frequency", Loan{.frequency = "Monthly", .extras = {}}, ScheduleOutcome::ArithmeticFailure,
+         ScheduleStage::None},
+        {"unknown compounding", Loan{.compound = "", .extras = {}}, ScheduleOutcome::ArithmeticFailure,
+         ScheduleStage::None},
         {"term of 41", Loan{.years = 41, .extras = {}}, ScheduleOutcome::TermLimit, ScheduleStage::None},
         {"term of 99", Loan{.rate = 0, .years = 99, .extras = {}}, ScheduleOutcome::TermLimit, ScheduleStage::None},
-        {"currency overflow", Loan{.principal = 900000000000000, .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::PaymentKnown},
+        {"currency overflow", Loan{.principal = 900000000000000, .extras = {}}, ScheduleOutcome::ArithmeticFailure,
+         ScheduleStage::PaymentKnown},
     };
     for (const Case& c : cases) {
         SharedState state = StateFor(c.loan);
@@ -285,14 +300,18 @@ TEST(ComputeSchedule, Failures)
 TEST(ComputeSchedule, FortyYearsIsTheLongestTerm)
 {
     // With 360 days a year the weekly plan pays too little to retire the loan: all 2,080 rows.
-    struct Case { const char* frequency; int view; int rateFactor; int rows; const char* lastBalance; };
+    struct Case
+    {
+        const char* frequency;
+        int view;
+        int rateFactor;
+        int rows;
+        const char* lastBalance;
+    };
     const Case cases[] = {
-        {"      1 Week", ViewAll, 6, 2080, "39,399.46"},
-        {"      1 Week", ViewAll, 1, 1944, ".00"},
-        {"  Semimonthly", ViewAll, 1, 935, ".00"},
-        {"      1 Week", ViewAnnualTotals, 6, 40, "39,399.46"},
-        {"  Semimonthly", ViewAnnualTotals, 1, 39, ".00"},
-        {"      Monthly", ViewAll, 1, 480, "2.77"},
+        {"      1 Week", ViewAll, 6, 2080, "39,399.46"},   {"      1 Week", ViewAll, 1, 1944, ".00"},
+        {"  Semimonthly", ViewAll, 1, 935, ".00"},         {"      1 Week", ViewAnnualTotals, 6, 40, "39,399.46"},
+        {"  Semimonthly", ViewAnnualTotals, 1, 39, ".00"}, {"      Monthly", ViewAll, 1, 480, "2.77"},
     };
     for (const Case& c : cases) {
         const Loan loan{.years = 40, .frequency = c.frequency, .view = c.view, .extras = {}};
@@ -371,8 +390,8 @@ struct PlainLoop
 
 PlainLoop RunPlainLoop(SharedState& state, const Loan& loan)
 {
-    const RateConversionResult rates = RateConversion(state, state.LoanInputs[2], loan.compound, loan.frequency,
-                                                      state.LoanInputs[3]);
+    const RateConversionResult rates =
+        RateConversion(state, state.LoanInputs[2], loan.compound, loan.frequency, state.LoanInputs[3]);
     const double principal = state.LoanInputs[1].toDouble();
     const double payment = principal * rates.paymentRate / (1 - rates.roundedDiscountFactor);
     const double rate = rates.ratePerPayment;
@@ -417,8 +436,9 @@ PlainLoop RunPlainLoop(SharedState& state, const Loan& loan)
 
 TEST(Schedule, RowsAreThoseOfThePlainLoop)
 {
-    const char* const compounds[] = {"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"};
-    const char* const frequencies[] = {"      Monthly", "  Semimonthly", "      2 Weeks",
+    const char* const compounds[] = {"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual",
+                                     "       Annual"};
+    const char* const frequencies[] = {"      Monthly", "  Semimonthly",  "      2 Weeks",
                                        "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
     std::mt19937 generator(7); // fixed generator start: the same loans on every run
     std::uniform_int_distribution<std::int64_t> cents(100000, 5000000000);
@@ -436,8 +456,8 @@ TEST(Schedule, RowsAreThoseOfThePlainLoop)
         loan.frequency = frequencies[pick(generator) % 6];
         for (int y = 2; y <= static_cast<int>(loan.years); y += 1 + pick(generator) % 7)
             loan.extras.emplace_back(y, extraCents(generator) / 100.0);
-        SCOPED_TRACE(std::to_string(loan.principal) + " at " + std::to_string(loan.rate) + " % over "
-                     + std::to_string(loan.years) + " years '" + loan.compound + "' '" + loan.frequency + "'");
+        SCOPED_TRACE(std::to_string(loan.principal) + " at " + std::to_string(loan.rate) + " % over " +
+                     std::to_string(loan.years) + " years '" + loan.compound + "' '" + loan.frequency + "'");
         SharedState plainState = StateFor(loan);
         const PlainLoop plain = RunPlainLoop(plainState, loan);
         SharedState state = StateFor(loan);

@@ -28,16 +28,44 @@ struct Loan
     int ratePercent = 10;
     int years = 25;
     std::string frequency = "      Monthly";
-    int rateFactorIndex = -1;  // -1: the 365-day row set at start-up
+    int rateFactorIndex = -1; // -1: the 365-day row set at start-up
     std::vector<std::pair<int, Currency>> additionalPayments;
 
-    Loan& inAllView() { view = ViewAll; return *this; }
-    Loan& withSymbol(std::string text) { symbol = std::move(text); return *this; }
-    Loan& withPrincipal(int amount) { principal = amount; return *this; }
-    Loan& withRate(int percent) { ratePercent = percent; return *this; }
-    Loan& withYears(int count) { years = count; return *this; }
-    Loan& paid(std::string frequencyText) { frequency = std::move(frequencyText); return *this; }
-    Loan& onRateFactor(int index) { rateFactorIndex = index; return *this; }
+    Loan& inAllView()
+    {
+        view = ViewAll;
+        return *this;
+    }
+    Loan& withSymbol(std::string text)
+    {
+        symbol = std::move(text);
+        return *this;
+    }
+    Loan& withPrincipal(int amount)
+    {
+        principal = amount;
+        return *this;
+    }
+    Loan& withRate(int percent)
+    {
+        ratePercent = percent;
+        return *this;
+    }
+    Loan& withYears(int count)
+    {
+        years = count;
+        return *this;
+    }
+    Loan& paid(std::string frequencyText)
+    {
+        frequency = std::move(frequencyText);
+        return *this;
+    }
+    Loan& onRateFactor(int index)
+    {
+        rateFactorIndex = index;
+        return *this;
+    }
     Loan& withAdditional(std::vector<std::pair<int, Currency>> payments)
     {
         additionalPayments = std::move(payments);
@@ -100,7 +128,7 @@ struct Expected
 
 const std::vector<std::string> DefaultBoxes{"Normal",       "0.00833333",   "          12", "       25.00",
                                             "     $908.70", " $272,610.54", "        $.00"};
-const TableRowTexts AnnualHeadingRow{" Year Number",       "Interest Payment",    "Principal Payment",
+const TableRowTexts AnnualHeadingRow{" Year Number",      "Interest Payment",    "Principal Payment",
                                      "Remaining Balance", "Cumulative Interest", "Cumulative Principal"};
 const TableRowTexts AllHeadingRow{"  Payment   No.  Year", "Interest Payment",    "Principal Payment",
                                   "Remaining Balance",     "Cumulative Interest", "Cumulative Principal"};
@@ -113,39 +141,59 @@ const std::string TwoAppliedListing = "Additional  Payments     Applied\r\n\r\n"
 std::vector<Expected> Cases()
 {
     return {
-        {"default loan, Annual Totals", Loan{}, 29, 27, 0, DefaultBoxes, 25, 0, "", {},
+        {"default loan, Annual Totals",
+         Loan{},
+         29,
+         27,
+         0,
+         DefaultBoxes,
+         25,
+         0,
+         "",
+         {},
          {
-          {0, {" Year Number", "Interest Payment", "Principal Payment", "Remaining Balance", "Cumulative Interest", "Cumulative Principal"}},
-          {1, {"    1", "9,957.37", "947.03", "99,052.97", "9,957.37", "947.03"}},
-          {2, {"    2", "9,858.20", "1,046.20", "98,006.77", "19,815.58", "1,993.23"}},
-          {3, {"    3", "9,748.65", "1,155.75", "96,851.03", "29,564.23", "3,148.97"}},
-          {4, {"    4", "9,627.63", "1,276.77", "95,574.26", "39,191.86", "4,425.74"}},
-          {5, {"    5", "9,493.94", "1,410.46", "94,163.79", "48,685.80", "5,836.21"}},
-          {6, {"    6", "9,346.24", "1,558.16", "92,605.64", "58,032.04", "7,394.36"}},
-          {7, {"    7", "9,183.08", "1,721.32", "90,884.32", "67,215.13", "9,115.68"}},
-          {8, {"    8", "9,002.84", "1,901.56", "88,982.76", "76,217.97", "11,017.24"}},
-          {9, {"    9", "8,803.72", "2,100.68", "86,882.08", "85,021.69", "13,117.92"}},
-          {10, {"   10", "8,583.75", "2,320.65", "84,561.44", "93,605.45", "15,438.56"}},
-          {11, {"   11", "8,340.75", "2,563.65", "81,997.79", "101,946.20", "18,002.21"}},
-          {12, {"   12", "8,072.30", "2,832.10", "79,165.69", "110,018.50", "20,834.31"}},
-          {13, {"   13", "7,775.75", "3,128.65", "76,037.04", "117,794.25", "23,962.96"}},
-          {14, {"   14", "7,448.14", "3,456.26", "72,580.77", "125,242.39", "27,419.23"}},
-          {15, {"   15", "7,086.22", "3,818.18", "68,762.59", "132,328.61", "31,237.41"}},
-          {16, {"   16", "6,686.41", "4,217.99", "64,544.60", "139,015.01", "35,455.40"}},
-          {17, {"   17", "6,244.73", "4,659.67", "59,884.93", "145,259.74", "40,115.07"}},
-          {18, {"   18", "5,756.80", "5,147.60", "54,737.33", "151,016.54", "45,262.67"}},
-          {19, {"   19", "5,217.78", "5,686.62", "49,050.70", "156,234.32", "50,949.30"}},
-          {20, {"   20", "4,622.32", "6,282.08", "42,768.62", "160,856.64", "57,231.38"}},
-          {21, {"   21", "3,964.50", "6,939.90", "35,828.72", "164,821.14", "64,171.28"}},
-          {22, {"   22", "3,237.80", "7,666.60", "28,162.12", "168,058.94", "71,837.88"}},
-          {23, {"   23", "2,435.01", "8,469.39", "19,692.73", "170,493.95", "80,307.27"}},
-          {24, {"   24", "1,548.15", "9,356.25", "10,336.48", "172,042.10", "89,663.52"}},
-          {25, {"   25", "568.43", "10,336.48", ".00", "172,610.54", "100,000.00"}},
-          {26, {"", "", "", "", "", ""}},
-          {27, {"Total:", "", "", "$.00", "$172,610.54", "$100,000.00"}},
-          {28, {"", "", "", "", "", ""}},
+             {0,
+              {" Year Number", "Interest Payment", "Principal Payment", "Remaining Balance", "Cumulative Interest",
+               "Cumulative Principal"}},
+             {1, {"    1", "9,957.37", "947.03", "99,052.97", "9,957.37", "947.03"}},
+             {2, {"    2", "9,858.20", "1,046.20", "98,006.77", "19,815.58", "1,993.23"}},
+             {3, {"    3", "9,748.65", "1,155.75", "96,851.03", "29,564.23", "3,148.97"}},
+             {4, {"    4", "9,627.63", "1,276.77", "95,574.26", "39,191.86", "4,425.74"}},
+             {5, {"    5", "9,493.94", "1,410.46", "94,163.79", "48,685.80", "5,836.21"}},
+             {6, {"    6", "9,346.24", "1,558.16", "92,605.64", "58,032.04", "7,394.36"}},
+             {7, {"    7", "9,183.08", "1,721.32", "90,884.32", "67,215.13", "9,115.68"}},
+             {8, {"    8", "9,002.84", "1,901.56", "88,982.76", "76,217.97", "11,017.24"}},
+             {9, {"    9", "8,803.72", "2,100.68", "86,882.08", "85,021.69", "13,117.92"}},
+             {10, {"   10", "8,583.75", "2,320.65", "84,561.44", "93,605.45", "15,438.56"}},
+             {11, {"   11", "8,340.75", "2,563.65", "81,997.79", "101,946.20", "18,002.21"}},
+             {12, {"   12", "8,072.30", "2,832.10", "79,165.69", "110,018.50", "20,834.31"}},
+             {13, {"   13", "7,775.75", "3,128.65", "76,037.04", "117,794.25", "23,962.96"}},
+             {14, {"   14", "7,448.14", "3,456.26", "72,580.77", "125,242.39", "27,419.23"}},
+             {15, {"   15", "7,086.22", "3,818.18", "68,762.59", "132,328.61", "31,237.41"}},
+             {16, {"   16", "6,686.41", "4,217.99", "64,544.60", "139,015.01", "35,455.40"}},
+             {17, {"   17", "6,244.73", "4,659.67", "59,884.93", "145,259.74", "40,115.07"}},
+             {18, {"   18", "5,756.80", "5,147.60", "54,737.33", "151,016.54", "45,262.67"}},
+             {19, {"   19", "5,217.78", "5,686.62", "49,050.70", "156,234.32", "50,949.30"}},
+             {20, {"   20", "4,622.32", "6,282.08", "42,768.62", "160,856.64", "57,231.38"}},
+             {21, {"   21", "3,964.50", "6,939.90", "35,828.72", "164,821.14", "64,171.28"}},
+             {22, {"   22", "3,237.80", "7,666.60", "28,162.12", "168,058.94", "71,837.88"}},
+             {23, {"   23", "2,435.01", "8,469.39", "19,692.73", "170,493.95", "80,307.27"}},
+             {24, {"   24", "1,548.15", "9,356.25", "10,336.48", "172,042.10", "89,663.52"}},
+             {25, {"   25", "568.43", "10,336.48", ".00", "172,610.54", "100,000.00"}},
+             {26, {"", "", "", "", "", ""}},
+             {27, {"Total:", "", "", "$.00", "$172,610.54", "$100,000.00"}},
+             {28, {"", "", "", "", "", ""}},
          }},
-        {"default loan, All", Loan().inAllView(), 304, 302, 0, DefaultBoxes, 301, 0, "", {},
+        {"default loan, All",
+         Loan().inAllView(),
+         304,
+         302,
+         0,
+         DefaultBoxes,
+         301,
+         0,
+         "",
+         {},
          {{0, AllHeadingRow},
           {1, {"    1       1", "833.33", "75.37", "99,924.63", "833.33", "75.37"}},
           {2, {"    2       1", "832.70", "76.00", "99,848.64", "1,666.04", "151.36"}},
@@ -157,32 +205,45 @@ std::vector<Expected> Cases()
           {301, Blank},
           {302, {"Total:", "", "", "$.00", "$172,610.54", "$100,000.00"}}}},
         {"two applied payments and one too large, Annual Totals",
-         Loan().withAdditional(TwoAppliedOneTooLarge), 28, 20, 22,
+         Loan().withAdditional(TwoAppliedOneTooLarge),
+         28,
+         20,
+         22,
          {"Normal", "0.00833333", "          12", "       17.17", "     $908.70", " $197,953.48", "  $74,656.55"},
-         17, 2, TwoAppliedListing, {1, 3},
-         {{0, AnnualHeadingRow},
-          {1, {"    1", "9,001.54", "11,902.86", "88,097.14", "9,001.54", "11,902.86"}},
-          {2, {"    2", "8,710.99", "2,193.42", "85,903.72", "17,712.53", "14,096.28"}},
-          {3, {"    3", "8,385.68", "3,519.22", "82,384.50", "26,098.20", "17,615.50"}},
-          {4, {"    4", "8,112.80", "2,791.60", "79,592.90", "34,211.00", "20,407.10"}},
-          {15, {"   15", "2,556.11", "8,348.30", "20,970.29", "95,536.80", "79,029.71"}},
-          {16, {"   16", "1,681.93", "9,222.47", "11,747.81", "97,218.73", "88,252.19"}},
-          {17, {"   17", "716.22", "10,188.18", "1,559.63", "97,934.95", "98,440.37"}},
-          {18, {"   18", "18.53", "1,559.63", ".00", "97,953.48", "100,000.00"}},
-          {19, {"", "", "", "", "", ""}},
-          {20, {"Total:", "", "", "$.00", "$97,953.48", "$100,000.00"}},
-          {21, {"", "", "", "", "", ""}},
-          {22, {"Additional ", "Payments  ", "Applied  ", "", "", ""}},
-          {23, {"", "", "", "", "", ""}},
-          {24, {"              1", "", "10,000.00", "", "", ""}},
-          {25, {"              3", "", "1,000.50", "", "", ""}},
-          {26, {"", "", "", "", "", ""}},
-          {27, {"", "", "", "", "", ""}},
+         17,
+         2,
+         TwoAppliedListing,
+         {1, 3},
+         {
+             {0, AnnualHeadingRow},
+             {1, {"    1", "9,001.54", "11,902.86", "88,097.14", "9,001.54", "11,902.86"}},
+             {2, {"    2", "8,710.99", "2,193.42", "85,903.72", "17,712.53", "14,096.28"}},
+             {3, {"    3", "8,385.68", "3,519.22", "82,384.50", "26,098.20", "17,615.50"}},
+             {4, {"    4", "8,112.80", "2,791.60", "79,592.90", "34,211.00", "20,407.10"}},
+             {15, {"   15", "2,556.11", "8,348.30", "20,970.29", "95,536.80", "79,029.71"}},
+             {16, {"   16", "1,681.93", "9,222.47", "11,747.81", "97,218.73", "88,252.19"}},
+             {17, {"   17", "716.22", "10,188.18", "1,559.63", "97,934.95", "98,440.37"}},
+             {18, {"   18", "18.53", "1,559.63", ".00", "97,953.48", "100,000.00"}},
+             {19, {"", "", "", "", "", ""}},
+             {20, {"Total:", "", "", "$.00", "$97,953.48", "$100,000.00"}},
+             {21, {"", "", "", "", "", ""}},
+             {22, {"Additional ", "Payments  ", "Applied  ", "", "", ""}},
+             {23, {"", "", "", "", "", ""}},
+             {24, {"              1", "", "10,000.00", "", "", ""}},
+             {25, {"              3", "", "1,000.50", "", "", ""}},
+             {26, {"", "", "", "", "", ""}},
+             {27, {"", "", "", "", "", ""}},
          }},
         {"two applied payments and one too large, All",
-         Loan().inAllView().withAdditional(TwoAppliedOneTooLarge), 216, 208, 210,
+         Loan().inAllView().withAdditional(TwoAppliedOneTooLarge),
+         216,
+         208,
+         210,
          {"Normal", "0.00833333", "          12", "       17.17", "     $908.70", " $197,953.48", "  $74,656.55"},
-         207, 2, TwoAppliedListing, {1, 3},
+         207,
+         2,
+         TwoAppliedListing,
+         {1, 3},
          {{1, {"    1       1", "833.33", "10,075.37", "89,924.63", "833.33", "10,075.37"}},
           {25, {"   25       3", "715.86", "1,193.34", "84,710.39", "18,428.39", "15,289.61"}},
           {206, {"  206      18", "5.53", "663.93", ".00", "97,953.48", "100,000.00"}},
@@ -193,11 +254,17 @@ std::vector<Expected> Cases()
           {212, {"              1", "", "10,000.00", "", "", ""}},
           {213, {"              3", "", "1,000.50", "", "", ""}}}},
         // A three-byte symbol counts as one character where the boxes right-align.
-        {"euro symbol", Loan().withSymbol(Euro).withAdditional(TwoAppliedOneTooLarge),
-         28, 20, 22,
-         {"Normal", "0.00833333", "          12", "       17.17", "     " + Euro + "908.70",
-          " " + Euro + "197,953.48", "  " + Euro + "74,656.55"},
-         17, 2, TwoAppliedListing, {1, 3},
+        {"euro symbol",
+         Loan().withSymbol(Euro).withAdditional(TwoAppliedOneTooLarge),
+         28,
+         20,
+         22,
+         {"Normal", "0.00833333", "          12", "       17.17", "     " + Euro + "908.70", " " + Euro + "197,953.48",
+          "  " + Euro + "74,656.55"},
+         17,
+         2,
+         TwoAppliedListing,
+         {1, 3},
          {{18, {"   18", "18.53", "1,559.63", ".00", "97,953.48", "100,000.00"}},
           {20, {"Total:", "", "", Euro + ".00", Euro + "97,953.48", Euro + "100,000.00"}},
           {22, {"Additional ", "Payments  ", "Applied  ", "", "", ""}},
@@ -205,37 +272,71 @@ std::vector<Expected> Cases()
           {25, {"              3", "", "1,000.50", "", "", ""}}}},
         // Payments entered but none applied: the list heading stands alone.
         {"only a payment too large to apply",
-         Loan().withAdditional({{10, Currency::fromWhole(123456)}}), 33,
-         27, 29, DefaultBoxes, 25, 0, "Additional  Payments     Applied\r\n\r\n", {},
+         Loan().withAdditional({{10, Currency::fromWhole(123456)}}),
+         33,
+         27,
+         29,
+         DefaultBoxes,
+         25,
+         0,
+         "Additional  Payments     Applied\r\n\r\n",
+         {},
          {{25, {"   25", "568.43", "10,336.48", ".00", "172,610.54", "100,000.00"}},
           {27, {"Total:", "", "", "$.00", "$172,610.54", "$100,000.00"}},
           {29, {"Additional ", "Payments  ", "Applied  ", "", "", ""}}}},
         // The largest table: weekly on the 364-day year at 1 % over 40 years.
-        {"weekly, 2,080 payments", Loan().inAllView().withRate(1).withYears(40).paid("      1 Week").onRateFactor(2), 2084, 2082, 0,
-         {"364", "0.00019226", "          52", "       40.00", "      $58.35", " $121,324.75", "      $47.75"}, 2081, 0,
-         "", {},
+        {"weekly, 2,080 payments",
+         Loan().inAllView().withRate(1).withYears(40).paid("      1 Week").onRateFactor(2),
+         2084,
+         2082,
+         0,
+         {"364", "0.00019226", "          52", "       40.00", "      $58.35", " $121,324.75", "      $47.75"},
+         2081,
+         0,
+         "",
+         {},
          {{1, {"    1       1", "19.23", "39.13", "99,960.87", "19.23", "39.13"}},
           {2079, {" 2079      40", ".01", "58.34", "10.60", "21,324.75", "99,989.40"}},
           {2080, {" 2080      40", ".00", "10.60", ".00", "21,324.75", "100,000.00"}},
           {2081, Blank},
           {2082, {"Total:", "", "", "$.00", "$21,324.75", "$100,000.00"}}}},
         // An amount wider than the box is shown whole.
-        {"millions, semimonthly", Loan().inAllView().withPrincipal(2500000).paid("  Semimonthly"), 599, 597, 0,
-         {"365", "0.00415802", "          24", "       24.79", "  $11,358.75", "$6,753,179.67", "  $62,070.92"}, 596,
-         0, "", {},
+        {"millions, semimonthly",
+         Loan().inAllView().withPrincipal(2500000).paid("  Semimonthly"),
+         599,
+         597,
+         0,
+         {"365", "0.00415802", "          24", "       24.79", "  $11,358.75", "$6,753,179.67", "  $62,070.92"},
+         596,
+         0,
+         "",
+         {},
          {{1, {"    1       1", "10,395.05", "963.70", "2,499,036.30", "10,395.05", "963.70"}},
           {595, {"  595      25", "25.18", "6,056.41", ".00", "4,253,179.67", "2,500,000.00"}},
           {597, {"Total:", "", "", "$.00", "$4,253,179.67", "$2,500,000.00"}}}},
-        {"short table keeps 23 rows", Loan().withYears(10), 23, 12, 0,
-         {"Normal", "0.00833333", "          12", "       10.00", "   $1,321.51", " $158,580.88", "        $.00"}, 10,
-         0, "", {},
+        {"short table keeps 23 rows",
+         Loan().withYears(10),
+         23,
+         12,
+         0,
+         {"Normal", "0.00833333", "          12", "       10.00", "   $1,321.51", " $158,580.88", "        $.00"},
+         10,
+         0,
+         "",
+         {},
          {{10, {"   10", "826.60", "15,031.55", ".00", "58,580.88", "100,000.00"}},
           {11, Blank},
           {12, {"Total:", "", "", "$.00", "$58,580.88", "$100,000.00"}}}},
         {"short table with its list keeps 23 rows",
-         Loan().withYears(10).withAdditional({{2, Currency::fromWhole(5000)}}), 23, 12,
-         14, {"Normal", "0.00833333", "          12", "        9.33", "   $1,321.51", " $151,824.73", "   $6,756.09"},
-         9, 1, "Additional  Payments     Applied\r\n\r\n        2                5,000.00\r\n", {2},
+         Loan().withYears(10).withAdditional({{2, Currency::fromWhole(5000)}}),
+         23,
+         12,
+         14,
+         {"Normal", "0.00833333", "          12", "        9.33", "   $1,321.51", " $151,824.73", "   $6,756.09"},
+         9,
+         1,
+         "Additional  Payments     Applied\r\n\r\n        2                5,000.00\r\n",
+         {2},
          {{2, {"    2", "8,603.66", "12,254.43", "81,611.39", "18,327.56", "18,388.61"}},
           {12, {"Total:", "", "", "$.00", "$51,824.73", "$100,000.00"}},
           {14, {"Additional ", "Payments  ", "Applied  ", "", "", ""}},
@@ -298,7 +399,7 @@ TEST(ResultBoxTexts, ShowWhatTheCalculationFoundBeforeItStopped)
     SharedState state;
     const ScheduleResult finished = Calculate(state, Loan{});
     ASSERT_EQ(finished.stage, ScheduleStage::Finished);
-    const std::string N;  // a box left empty
+    const std::string N; // a box left empty
     const struct
     {
         ScheduleOutcome outcome;
@@ -308,11 +409,14 @@ TEST(ResultBoxTexts, ShowWhatTheCalculationFoundBeforeItStopped)
         {ScheduleOutcome::TermLimit, ScheduleStage::None, {N, N, N, N, N, N, N}},
         {ScheduleOutcome::ArithmeticFailure, ScheduleStage::None, {N, N, N, N, N, N, N}},
         {ScheduleOutcome::ArithmeticFailure, ScheduleStage::RatesKnown, {"Normal", "0.00833333", N, N, N, N, N}},
-        {ScheduleOutcome::ArithmeticFailure, ScheduleStage::PaymentKnown,
+        {ScheduleOutcome::ArithmeticFailure,
+         ScheduleStage::PaymentKnown,
          {"Normal", "0.00833333", "          12", N, "     $908.70", N, N}},
-        {ScheduleOutcome::ArithmeticFailure, ScheduleStage::LoopDone,
+        {ScheduleOutcome::ArithmeticFailure,
+         ScheduleStage::LoopDone,
          {"Normal", "0.00833333", "          12", "       25.00", "     $908.70", N, N}},
-        {ScheduleOutcome::ArithmeticFailure, ScheduleStage::Finished,
+        {ScheduleOutcome::ArithmeticFailure,
+         ScheduleStage::Finished,
          {"Normal", "0.00833333", "          12", "       25.00", "     $908.70", N, N}},
         {ScheduleOutcome::Completed, ScheduleStage::Finished, DefaultBoxes},
     };

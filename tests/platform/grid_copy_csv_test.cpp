@@ -81,7 +81,8 @@ TEST(GridCopy, CtrlCCopiesTheSelectedCellsAsTabSeparatedText)
         Select(*grid, c.firstRow, c.firstCol, c.lastRow, c.lastCol);
         grid->setFocus();
         QTest::keyClick(grid.get(), Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.expected)) << c.firstRow << "," << c.firstCol;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.expected))
+            << c.firstRow << "," << c.firstCol;
     }
     // Nothing selected: the clipboard keeps what it had.
     grid->clearSelection();
@@ -95,7 +96,7 @@ TEST(GridCopy, ContextMenuCopiesTheSelectionOrTheWholeTable)
     const auto grid = FilledGrid();
     Select(*grid, 2, 0, 2, 1);
     std::unique_ptr<QMenu> menu(grid->makeContextMenu(nullptr));
-    ASSERT_EQ(menu->actions().size(), 2);  // no "Save as CSV..." until a screen offers it
+    ASSERT_EQ(menu->actions().size(), 2); // no "Save as CSV..." until a screen offers it
     ASSERT_NE(MenuAction(*menu, QStringLiteral("Copy")), nullptr);
     ASSERT_NE(MenuAction(*menu, QStringLiteral("Copy All")), nullptr);
 
@@ -120,13 +121,16 @@ TEST(GridCsv, SaveAsCsvAsksInTheDocumentsFolderAndWritesTheRows)
     ScriptedFileDialogs files;
     ScriptedMessageBoxes messages;
     bool shown = false;
-    OfferSaveAsCsv(*grid, files, messages, QStringLiteral("Mortgage table"), [&] { return shown; },
-                   [] { return CsvRows{{"Year", "Note"}, {"1", "a, \"b\""}, {"2", "caf\xc3\xa9"}}; });
+    OfferSaveAsCsv(
+        *grid, files, messages, QStringLiteral("Mortgage table"), [&] { return shown; },
+        [] {
+            return CsvRows{{"Year", "Note"}, {"1", "a, \"b\""}, {"2", "caf\xc3\xa9"}};
+        });
 
     std::unique_ptr<QMenu> menu(grid->makeContextMenu(nullptr));
     QAction* save = MenuAction(*menu, QStringLiteral("Save as CSV..."));
     ASSERT_NE(save, nullptr);
-    EXPECT_FALSE(save->isEnabled());  // nothing calculated yet
+    EXPECT_FALSE(save->isEnabled()); // nothing calculated yet
 
     shown = true;
     menu.reset(grid->makeContextMenu(nullptr));
@@ -136,8 +140,8 @@ TEST(GridCsv, SaveAsCsvAsksInTheDocumentsFolderAndWritesTheRows)
     // Cancelled: nothing written, nothing reported.
     save->trigger();
     ASSERT_EQ(files.asked.size(), 1u);
-    const QString expectedName = QStringLiteral("Mortgage table ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                 + QStringLiteral(".csv");
+    const QString expectedName = QStringLiteral("Mortgage table ") +
+                                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
     EXPECT_EQ(files.asked[0].suggestedPath,
               QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(expectedName));
     EXPECT_EQ(files.asked[0].caption, QStringLiteral("Save as CSV"));
@@ -188,8 +192,8 @@ TEST(GridCsv, FailedWriteIsReportedAndTheOldFileKept)
     EXPECT_FALSE(written);
     ASSERT_EQ(messages.asked.size(), 1u);
     const QString text = messages.asked[0].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("The file ") + QDir::toNativeSeparators(path)
-                                + QStringLiteral(" could not be saved: ")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The file ") + QDir::toNativeSeparators(path) +
+                                QStringLiteral(" could not be saved: ")))
         << text.toStdString();
     // The reason follows, not an empty text.
     EXPECT_GT(text.size(), (QStringLiteral("The file ") + path + QStringLiteral(" could not be saved: ")).size());

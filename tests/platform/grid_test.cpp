@@ -18,7 +18,8 @@ TEST(Grid, HeadingRowIsTheHeaderAndDataRowsAreTheModelRows)
     grid.setText(2, 1, QStringLiteral("832.70"));
 
     EXPECT_EQ(grid.model()->rowCount(), 4);
-    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Interest Payment"));
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Interest Payment"));
     EXPECT_EQ(grid.model()->index(1, 1).data().toString(), QStringLiteral("832.70"));
     EXPECT_EQ(grid.text(2, 1), QStringLiteral("832.70"));
 }
@@ -33,10 +34,10 @@ TEST(Grid, ResizingKeepsWhatStillFitsAndDropsTheRest)
 
     grid.setRows(3);
     EXPECT_EQ(grid.text(1, 0), QStringLiteral("a"));
-    EXPECT_EQ(grid.text(3, 1), QString());  // outside the grid now
+    EXPECT_EQ(grid.text(3, 1), QString()); // outside the grid now
 
     grid.setRows(4);
-    EXPECT_EQ(grid.text(3, 1), QString());  // a new row starts empty
+    EXPECT_EQ(grid.text(3, 1), QString()); // a new row starts empty
     grid.setCols(3);
     EXPECT_EQ(grid.text(1, 0), QStringLiteral("a"));
     EXPECT_EQ(grid.cols(), 3);
@@ -139,8 +140,8 @@ TEST(Grid, ColumnsWidenToTheirWidestTextAfterAFillAndNeverShrinkBelowTheirWidth)
 TEST(Grid, FitMatchesMeasuringEveryTextInEveryFace)
 {
     std::mt19937 generator(7);
-    std::vector<std::string> texts = {"111,111.11", "$1,111,111.11", "Total:", "\u20ac1.234,56", "  2080     40",
-                                      "-0.50", "(1,000.00)", "12%"};
+    std::vector<std::string> texts = {"111,111.11",    "$1,111,111.11", "Total:",     "\u20ac1.234,56",
+                                      "  2080     40", "-0.50",         "(1,000.00)", "12%"};
     for (int i = 0; i < 400; ++i) {
         std::string digits;
         const int length = 1 + static_cast<int>(generator() % 9);
@@ -154,7 +155,12 @@ TEST(Grid, FitMatchesMeasuringEveryTextInEveryFace)
         }
         texts.push_back((generator() % 5 == 0 ? "$" : "") + grouped + ".1" + std::to_string(generator() % 10));
     }
-    struct Face { const char* family; double points; bool bold; };
+    struct Face
+    {
+        const char* family;
+        double points;
+        bool bold;
+    };
     const Face faces[] = {{"Liberation Sans", 8.25, true}, {"Liberation Sans", 12, false}, {"DejaVu Sans", 9, false}};
     for (const Face& face : faces) {
         Grid grid;

@@ -27,26 +27,48 @@ TEST(WindowRules, MotifHintsForEachKindOfWindow)
         MotifWmHints expected;
     };
     const Case cases[] = {
-        {"screen", Qt::Window | TitleOnly, true, TitleBar::Shown,
+        {"screen",
+         Qt::Window | TitleOnly,
+         true,
+         TitleBar::Shown,
          {Both, FunctionMove, DecorationBorder | DecorationTitle}},
-        {"dialog", Qt::Dialog | TitleOnly, true, TitleBar::Shown,
+        {"dialog",
+         Qt::Dialog | TitleOnly,
+         true,
+         TitleBar::Shown,
          {Both, FunctionMove, DecorationBorder | DecorationTitle}},
-        {"backdrop", Qt::Window | TitleOnly | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus, true,
-         TitleBar::Shown, {Both, FunctionMove, DecorationBorder | DecorationTitle}},
-        {"screen, manager that keeps its buttons", Qt::Window | TitleOnly, true, TitleBar::Hidden,
+        {"backdrop",
+         Qt::Window | TitleOnly | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus,
+         true,
+         TitleBar::Shown,
+         {Both, FunctionMove, DecorationBorder | DecorationTitle}},
+        {"screen, manager that keeps its buttons",
+         Qt::Window | TitleOnly,
+         true,
+         TitleBar::Hidden,
          {Both, FunctionMove, DecorationBorder}},
-        {"resizable", Qt::Window | TitleOnly, false, TitleBar::Shown,
+        {"resizable",
+         Qt::Window | TitleOnly,
+         false,
+         TitleBar::Shown,
          {Both, FunctionMove | FunctionResize, DecorationBorder | DecorationResizeHandle | DecorationTitle}},
-        {"no title asked", Qt::Window | Qt::CustomizeWindowHint, true, TitleBar::Shown,
+        {"no title asked",
+         Qt::Window | Qt::CustomizeWindowHint,
+         true,
+         TitleBar::Shown,
          {Both, FunctionMove, DecorationBorder}},
-        {"frameless", Qt::Window | TitleOnly | Qt::FramelessWindowHint, true, TitleBar::Shown,
-         {Both, FunctionMove, 0}},
-        {"plain window gets every button", Qt::Window, false, TitleBar::Shown,
-         {Both,
-          FunctionMove | FunctionResize | FunctionMinimize | FunctionMaximize | FunctionClose,
-          DecorationBorder | DecorationResizeHandle | DecorationTitle | DecorationMenu | DecorationMinimize
-              | DecorationMaximize}},
-        {"close button only", Qt::Window | TitleOnly | Qt::WindowCloseButtonHint, true, TitleBar::Shown,
+        {"frameless", Qt::Window | TitleOnly | Qt::FramelessWindowHint, true, TitleBar::Shown, {Both, FunctionMove, 0}},
+        {"plain window gets every button",
+         Qt::Window,
+         false,
+         TitleBar::Shown,
+         {Both, FunctionMove | FunctionResize | FunctionMinimize | FunctionMaximize | FunctionClose,
+          DecorationBorder | DecorationResizeHandle | DecorationTitle | DecorationMenu | DecorationMinimize |
+              DecorationMaximize}},
+        {"close button only",
+         Qt::Window | TitleOnly | Qt::WindowCloseButtonHint,
+         true,
+         TitleBar::Shown,
          {Both, FunctionMove | FunctionClose, DecorationBorder | DecorationTitle}},
     };
     for (const Case& c : cases) {
@@ -97,7 +119,7 @@ TEST(WindowRules, EveryWindowLosesItsButtonsAndKeepsItsKind)
     ApplyWindowRules(&screen);
     ApplyWindowRules(&dialog);
     ApplyWindowRules(&tool);
-    ApplyWindowRules(&tool);  // twice is harmless
+    ApplyWindowRules(&tool); // twice is harmless
 
     const std::pair<QWidget*, Qt::WindowType> windows[] = {
         {&screen, Qt::Window}, {&dialog, Qt::Dialog}, {&tool, Qt::Tool}};

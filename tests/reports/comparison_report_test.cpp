@@ -74,7 +74,8 @@ TEST(PrintComparison, OneRowWithAppliedPayments)
     // Row 2 of three applies 10,000.00 in year 1 and 5,000.00 in year 5.
     Comparison c = CalculatedComparison({{}, {{1, 10000}, {5, 5000}}, {}});
     ASSERT_EQ(c.comparison.MaxAppliedCount, 2);
-    EXPECT_EQ(Print(c), Join({HeadingBlock, RowLines(c),
+    EXPECT_EQ(Print(c), Join({HeadingBlock,
+                              RowLines(c),
                               {SectionHeading, Rule, ""},
                               Applied("  2  Row  "),
                               Applied("  1 10,000.00"),
@@ -89,7 +90,8 @@ TEST(PrintComparison, SixGroupsFillTwoBlocks)
         rows.push_back({{r, 1000 * r}});
     Comparison c = CalculatedComparison(rows);
     ASSERT_EQ(c.comparison.MaxGroupIndex, 5);
-    EXPECT_EQ(Print(c), Join({HeadingBlock, RowLines(c),
+    EXPECT_EQ(Print(c), Join({HeadingBlock,
+                              RowLines(c),
                               {SectionHeading, Rule, ""},
                               Applied("  1  Row         2  Row          3  Row          4  Row          5  Row  "),
                               Applied("  1  1,000.00    2  2,000.00     3  3,000.00     4  4,000.00     5  5,000.00"),
@@ -131,11 +133,15 @@ TEST(PrintComparison, TwelveGroupsFillThreeBlocks)
     Comparison c = HandMade(12, 12, 1, 59);
     const std::string heads = "  1  Row         2  Row          3  Row          4  Row          5  Row  ";
     const std::string amounts = "  1  1,000.00    1  1,000.00     1  1,000.00     1  1,000.00     1  1,000.00";
-    EXPECT_EQ(Print(c), Join({HeadingBlock, RowLines(c),
+    EXPECT_EQ(Print(c), Join({HeadingBlock,
+                              RowLines(c),
                               {SectionHeading, Rule, ""},
-                              Applied(heads), Applied(amounts),
-                              Applied("  6  Row         7  Row          8  Row          9  Row         10  Row  "), Applied(amounts),
-                              Applied(" 11  Row        12  Row  "), Applied("  1  1,000.00    1  1,000.00"),
+                              Applied(heads),
+                              Applied(amounts),
+                              Applied("  6  Row         7  Row          8  Row          9  Row         10  Row  "),
+                              Applied(amounts),
+                              Applied(" 11  Row        12  Row  "),
+                              Applied("  1  1,000.00    1  1,000.00"),
                               End}));
 }
 
@@ -144,7 +150,8 @@ TEST(PrintComparison, BreaksThePageInsideTheAppliedPaymentsOnAShortPage)
     // One row: the counter stands at 12, 14 after the section heading, then 17 and 20; 20 is a
     // whole multiple of 20 lines, so the page changes there and the counter restarts at 4.
     Comparison c = HandMade(1, 1, 3, 20);
-    EXPECT_EQ(Print(c), Join({HeadingBlock, RowLines(c),
+    EXPECT_EQ(Print(c), Join({HeadingBlock,
+                              RowLines(c),
                               {SectionHeading, Rule, ""},
                               Applied("  1  Row  "),
                               Applied("  1  1,000.00"),
@@ -162,4 +169,4 @@ TEST(PrintComparison, ALinesPerPageOfZeroIsNeverADivisor)
     EXPECT_EQ(out.size(), HeadingBlock.size() + 3 + 3 + 4 * 3 + 2) << "59 lines a page: no break";
 }
 
-}  // namespace
+} // namespace

@@ -25,22 +25,22 @@ TEST(MeasureLinesPerPage, ElevenInchesOverTheTextHeightLessSeven)
     {
         double heightTwips;
         bool measured;
-        int linesPerPage;  // starting from 40
+        int linesPerPage; // starting from 40
     };
     const std::vector<Case> cases = {
         {240.0, true, 59},
-        {250.0, true, 56},    // 56.36
-        {248.8, true, 57},    // Liberation Mono 11 point bold: 56.66
-        {211.2, true, 68},    // exactly 68
-        {320.0, true, 42},    // 42.5 goes to the even neighbour
-        {192.0, true, 76},    // 75.5 goes to the even neighbour
-        {2112.0, false, 40},  // 0.5 gives 0 lines: no divisor
-        {3000.0, false, 40},  // below zero
+        {250.0, true, 56},   // 56.36
+        {248.8, true, 57},   // Liberation Mono 11 point bold: 56.66
+        {211.2, true, 68},   // exactly 68
+        {320.0, true, 42},   // 42.5 goes to the even neighbour
+        {192.0, true, 76},   // 75.5 goes to the even neighbour
+        {2112.0, false, 40}, // 0.5 gives 0 lines: no divisor
+        {3000.0, false, 40}, // below zero
         {0.0, false, 40},
         {-240.0, false, 40},
         {std::numeric_limits<double>::quiet_NaN(), false, 40},
         {std::numeric_limits<double>::infinity(), false, 40},
-        {0.001, false, 40},   // more lines than an Integer holds
+        {0.001, false, 40}, // more lines than an Integer holds
     };
     for (const Case& c : cases) {
         SharedState state;
@@ -73,11 +73,9 @@ struct Report
 std::vector<Report> Reports()
 {
     return {
-        {"table",
-         [](SharedState& s, MessageBoxes& m, Printer& p) { PrintMortgageTable(s, m, p, TableReportFields{}); },
+        {"table", [](SharedState& s, MessageBoxes& m, Printer& p) { PrintMortgageTable(s, m, p, TableReportFields{}); },
          [](SharedState& s) { s = CalculatedTable(ViewAnnualTotals).state; }},
-        {"comparison",
-         [](SharedState& s, MessageBoxes& m, Printer& p) { PrintComparison(s, ComparisonState{}, m, p); },
+        {"comparison", [](SharedState& s, MessageBoxes& m, Printer& p) { PrintComparison(s, ComparisonState{}, m, p); },
          [](SharedState& s) { s = CalculatedComparison({{}}).state; }},
     };
 }
@@ -87,7 +85,7 @@ TEST(ReportStart, WithoutResultsTellsTheUserAndPrintsNothing)
     for (const Report& report : Reports()) {
         SharedState state;
         report.calculate(state);
-        state.ResultCount = 0;  // an edit after Calculate, or a failed Calculate
+        state.ResultCount = 0; // an edit after Calculate, or a failed Calculate
         ScriptedMessageBoxes messages;
         TextRecorderPrinter printer;
         report.print(state, messages, printer);
@@ -155,7 +153,7 @@ TEST(SetCourierPrinterFont, AFailingFontEndsItQuietly)
     EXPECT_EQ(state.LinesPerPage, 59) << "not measured again";
 
     printer.failSetFont = false;
-    printer.fontHeights["Courier New"] = 0.0;  // the font is set but cannot be measured
+    printer.fontHeights["Courier New"] = 0.0; // the font is set but cannot be measured
     SetCourierPrinterFont(state, printer);
     EXPECT_EQ(printer.font().family, "Courier New");
     EXPECT_EQ(state.LinesPerPage, 59);
@@ -168,8 +166,9 @@ TEST(PageFooter, TwoEmptyLinesThePageNumberAtColumnFortyAndANewPage)
     printer.endLine();
     PageFooter(printer);
     PageFooter(printer);
-    EXPECT_EQ(printer.transcript(), (Lines{"x", "", "", std::string(39, ' ') + "Page 1", TextRecorderPrinter::NewPageMark,
-                                           "", "", std::string(39, ' ') + "Page 2", TextRecorderPrinter::NewPageMark}));
+    EXPECT_EQ(printer.transcript(),
+              (Lines{"x", "", "", std::string(39, ' ') + "Page 1", TextRecorderPrinter::NewPageMark, "", "",
+                     std::string(39, ' ') + "Page 2", TextRecorderPrinter::NewPageMark}));
 }
 
 TEST(EndPrintJob, TellsWhereThePrintoutWentOrWhyItFailed)
@@ -179,13 +178,18 @@ TEST(EndPrintJob, TellsWhereThePrintoutWentOrWhyItFailed)
         const char* name;
         std::string location;
         std::string error;
-        Lines messages;  // text of each "Printer" message
+        Lines messages; // text of each "Printer" message
     };
     const std::vector<Case> cases = {
         {"printer", "", "", {}},
-        {"pdf", "/home/u/Documents/Mortgage Table 2026-12-13 14-00-00.pdf", "",
+        {"pdf",
+         "/home/u/Documents/Mortgage Table 2026-12-13 14-00-00.pdf",
+         "",
          {"The printout was saved as /home/u/Documents/Mortgage Table 2026-12-13 14-00-00.pdf"}},
-        {"failure", "/ignored.pdf", "Cannot write the file /x.pdf", {"The printout failed: Cannot write the file /x.pdf"}},
+        {"failure",
+         "/ignored.pdf",
+         "Cannot write the file /x.pdf",
+         {"The printout failed: Cannot write the file /x.pdf"}},
     };
     for (const Case& c : cases) {
         TextRecorderPrinter printer;
@@ -218,4 +222,4 @@ TEST(PrintMortgageTable, AFailedPrintoutIsReportedToTheUser)
     EXPECT_EQ(messages.asked[1].title, "Printer");
 }
 
-}  // namespace
+} // namespace

@@ -57,8 +57,8 @@ double ColumnWidthPoints(const QFont& font)
     QPrinter device(QPrinter::HighResolution);
     device.setOutputFormat(QPrinter::PdfFormat);
     const QFontMetricsF metrics(font, &device);
-    const double pixels = QFontInfo(font).fixedPitch() ? metrics.horizontalAdvance(QLatin1Char('M'))
-                                                       : metrics.averageCharWidth();
+    const double pixels =
+        QFontInfo(font).fixedPitch() ? metrics.horizontalAdvance(QLatin1Char('M')) : metrics.averageCharWidth();
     return pixels * 72.0 / device.resolution();
 }
 
@@ -117,7 +117,7 @@ TEST(PrintedAlignment, AmountsEndAtTheirColumnInBothFonts)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -147,4 +147,4 @@ TEST(PrintedAlignment, AReportWiderThanThePaperStepsTheFontDownForThatJobOnly)
     EXPECT_DOUBLE_EQ(printer.currentFont().pointSizeF(), 11.0) << "the next job starts in the chosen size";
 }
 
-}  // namespace
+} // namespace

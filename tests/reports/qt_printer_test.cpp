@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QPrinter>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -206,7 +206,7 @@ TEST(QtPrinter, PiecesAreSetWhereTheFontMetricsPutThem)
     {
         const char* name;
         QFont font;
-        const char* fontRequest;  // empty: the standard font
+        const char* fontRequest; // empty: the standard font
     } fonts[] = {
         {"standard font", QtPrinter::standardFont(), ""},
         {"Courier New", QtPrinter::resolveFont(QStringLiteral("Courier New"), 11.0, true), "Courier New"},
@@ -218,8 +218,8 @@ TEST(QtPrinter, PiecesAreSetWhereTheFontMetricsPutThem)
         QPrinter device(QPrinter::HighResolution);
         device.setOutputFormat(QPrinter::PdfFormat);
         const QFontMetricsF metrics(f.font, &device);
-        const double cell = QFontInfo(f.font).fixedPitch() ? metrics.horizontalAdvance(QLatin1Char('M'))
-                                                            : metrics.averageCharWidth();
+        const double cell =
+            QFontInfo(f.font).fixedPitch() ? metrics.horizontalAdvance(QLatin1Char('M')) : metrics.averageCharWidth();
         QtPrinter printer;
         printer.setPdfFolder(dir.path());
         if (*f.fontRequest != '\0') {
@@ -228,7 +228,7 @@ TEST(QtPrinter, PiecesAreSetWhereTheFontMetricsPutThem)
         std::vector<QtPrinter::DrawnText> drawn;
         printer.setDrawLog(&drawn);
         for (const char* ink : inks) {
-            printer.printField(10, std::string("  ") + ink, 20);  // ends at column 29
+            printer.printField(10, std::string("  ") + ink, 20); // ends at column 29
             printer.printText("|");
             printer.endLine();
         }
@@ -252,4 +252,4 @@ TEST(QtPrinter, PiecesAreSetWhereTheFontMetricsPutThem)
     }
 }
 
-}  // namespace
+} // namespace

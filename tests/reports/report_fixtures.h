@@ -32,8 +32,7 @@ struct TableLoan
 };
 
 inline TableLoan CalculatedTable(int view, int principal = 100000, int years = 25,
-                                 const std::string& frequency = Monthly,
-                                 const std::vector<Extra>& extras = {})
+                                 const std::string& frequency = Monthly, const std::vector<Extra>& extras = {})
 {
     TableLoan loan;
     SharedState& s = loan.state;
@@ -60,8 +59,8 @@ inline TableLoan CalculatedTable(int view, int principal = 100000, int years = 2
             ++s.ListedAdditionalCount;
         }
     }
-    loan.fields = TableReportFields{Monthly, frequency, r.daysText, r.periodicRate, r.payment,
-                                    r.totalPaid, r.interestSavings};
+    loan.fields =
+        TableReportFields{Monthly, frequency, r.daysText, r.periodicRate, r.payment, r.totalPaid, r.interestSavings};
     return loan;
 }
 
@@ -95,4 +94,4 @@ inline Comparison CalculatedComparison(const std::vector<std::vector<Extra>>& ro
     return c;
 }
 
-}  // namespace report_fixtures
+} // namespace report_fixtures

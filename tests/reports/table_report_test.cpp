@@ -1,10 +1,10 @@
 // The printed mortgage table, line for line, against the text recorder.
 #include "report_fixtures.h"
 
+#include "core/chart_series.h"
 #include "platform/message_boxes.h"
 #include "platform/text_recorder_printer.h"
 #include "reports/reports.h"
-#include "core/chart_series.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,7 @@ Lines FirstPageHeading(const std::string& resultsLine, const std::string& headin
     };
 }
 
-const std::string DefaultResults =
-    " Normal 0.00833333  12.00      25.00      $908.70    $272,610.54        $.00";
+const std::string DefaultResults = " Normal 0.00833333  12.00      25.00      $908.70    $272,610.54        $.00";
 
 Lines Print(TableLoan& loan, ScriptedMessageBoxes& messages, TextRecorderPrinter& printer)
 {
@@ -76,15 +75,15 @@ TEST(PrintMortgageTable, AnnualTotalsOfTheDefaultLoanFitOnOnePage)
     const Lines heading = FirstPageHeading(DefaultResults, Heading2Annual);
     ASSERT_EQ(out.size(), heading.size() + 25 + 3 + 2);
     EXPECT_EQ(Slice(out, 0, heading.size()), heading);
-    EXPECT_EQ(out[heading.size()],
-              "     1       9,957.37      947.03     99,052.97      9,957.37         947.03");
-    EXPECT_EQ(out[heading.size() + 24],
-              "    25         568.43    10,336.48          .00    172,610.54     100,000.00")
+    EXPECT_EQ(out[heading.size()], "     1       9,957.37      947.03     99,052.97      9,957.37         947.03");
+    EXPECT_EQ(out[heading.size() + 24], "    25         568.43    10,336.48          .00    172,610.54     100,000.00")
         << "a principal wider than its field is printed whole";
     EXPECT_EQ(Slice(out, heading.size() + 25, 5),
               (Lines{Rule, "", " Total:                                    $.00   $172,610.54    $100,000.00",
                      TextRecorderPrinter::NewPageMark, TextRecorderPrinter::EndDocMark}));
-    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.find("Page") != std::string::npos; }), 0)
+    EXPECT_EQ(
+        std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.find("Page") != std::string::npos; }),
+        0)
         << "no page number on the last page";
     ASSERT_EQ(printer.jobs().size(), 1u);
     EXPECT_EQ(printer.jobs()[0].pages.size(), 1u);
@@ -116,29 +115,29 @@ TEST(PrintMortgageTable, AllPaymentsOfTheDefaultLoanChangePageEveryFiftyTwoRows)
         // The first and the last table line of the page carry the expected payment numbers.
         EXPECT_EQ(lines.at(top).substr(0, 4), RightAlign(std::to_string(firstRow), 4)) << "page " << p + 1;
         EXPECT_EQ(lines.at(top + static_cast<std::size_t>(rows) - 1).substr(0, 4),
-                  RightAlign(std::to_string(lastRowOfPage[p]), 4)) << "page " << p + 1;
+                  RightAlign(std::to_string(lastRowOfPage[p]), 4))
+            << "page " << p + 1;
         if (p + 1 < pages.size()) {
             EXPECT_EQ(Slice(lines, top + static_cast<std::size_t>(rows), 4),
                       (Lines{"", "", std::string(39, ' ') + "Page " + std::to_string(p + 1)}))
                 << "page " << p + 1;
             EXPECT_EQ(lines.size(), top + static_cast<std::size_t>(rows) + 3);
         } else {
-            EXPECT_EQ(Slice(lines, top + static_cast<std::size_t>(rows), 4),
-                      (Lines{Rule, "", " Total:                                    $.00   $172,610.54    $100,000.00"}));
+            EXPECT_EQ(
+                Slice(lines, top + static_cast<std::size_t>(rows), 4),
+                (Lines{Rule, "", " Total:                                    $.00   $172,610.54    $100,000.00"}));
         }
     }
     EXPECT_EQ(pages[0].lines.at(heading.size()),
               "   1    1      833.33       75.37     99,924.63        833.33          75.37");
-    EXPECT_EQ(pages[1].lines.at(5),
-              "  34    3      809.59       99.11     97,051.73     27,947.53       2,948.27");
-    EXPECT_EQ(pages[6].lines.at(11),
-              " 300   25        7.51      901.70           .00    172,610.54     100,000.00");
+    EXPECT_EQ(pages[1].lines.at(5), "  34    3      809.59       99.11     97,051.73     27,947.53       2,948.27");
+    EXPECT_EQ(pages[6].lines.at(11), " 300   25        7.51      901.70           .00    172,610.54     100,000.00");
 }
 
 TEST(PrintMortgageTable, AfterTheChartStillPrintsEveryPaymentRow)
 {
     TableLoan loan = CalculatedTable(ViewAll);
-    BuildBalanceSeries(loan.state);  // showing the chart replaces ResultCount with 25 years
+    BuildBalanceSeries(loan.state); // showing the chart replaces ResultCount with 25 years
     ASSERT_EQ(loan.state.ResultCount, 25);
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
@@ -166,8 +165,7 @@ TEST(PrintMortgageTable, PrintsWideNumbersWhole)
 
     TextRecorderPrinter largePrinter;
     const Lines largeLines = (Print(large, messages, largePrinter), largePrinter.lines());
-    EXPECT_EQ(largeLines.at(23),
-              "     1       19,914.74   1,894.06    198,105.94     19,914.74       1,894.06");
+    EXPECT_EQ(largeLines.at(23), "     1       19,914.74   1,894.06    198,105.94     19,914.74       1,894.06");
 }
 
 struct ListCase
@@ -196,13 +194,21 @@ TEST(PrintMortgageTable, ChangesPageBeforeTheAdditionalPaymentsListOnlyWhenItWou
         TextRecorderPrinter printer;
         const Lines out = Print(loan, messages, printer);
 
-        const auto totals = std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind(" Total:", 0) == 0; });
+        const auto totals =
+            std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind(" Total:", 0) == 0; });
         ASSERT_NE(totals, out.end()) << c.name;
         Lines after(totals + 1, out.end());
         Lines expected;
         if (c.pageChangeBeforeList)
-            expected = {"", "", std::string(39, ' ') + "Page 1", TextRecorderPrinter::NewPageMark, "",
-                        Heading1, Heading2Annual, Rule, ""};
+            expected = {"",
+                        "",
+                        std::string(39, ' ') + "Page 1",
+                        TextRecorderPrinter::NewPageMark,
+                        "",
+                        Heading1,
+                        Heading2Annual,
+                        Rule,
+                        ""};
         if (!c.extras.empty()) {
             expected.insert(expected.end(), {"", " Additional  Payments     Applied", ""});
             for (const Extra& e : c.extras)
@@ -219,11 +225,12 @@ TEST(PrintMortgageTable, CourierChoiceSetsTheFontAndCountsWithTheLinesMeasuredIn
     loan.state.PrinterFontChoice = 1;
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
-    printer.fontHeights["Courier New"] = 250.0;  // 56 lines a page
+    printer.fontHeights["Courier New"] = 250.0; // 56 lines a page
     const Lines out = Print(loan, messages, printer);
 
     EXPECT_EQ(loan.state.LinesPerPage, 56);
-    EXPECT_EQ(Slice(out, 0, 4), (Lines{"", "<font Courier New 11 bold>", "", "                                Mortgage Table"}))
+    EXPECT_EQ(Slice(out, 0, 4),
+              (Lines{"", "<font Courier New 11 bold>", "", "                                Mortgage Table"}))
         << "an empty line in the old font, the new font, then the report's own empty line and title";
     // 56 - 26 = 30 rows on the first page, then 56 - 7 = 49 on every later one.
     const auto& pages = printer.jobs().at(0).pages;
@@ -232,4 +239,4 @@ TEST(PrintMortgageTable, CourierChoiceSetsTheFontAndCountsWithTheLinesMeasuredIn
     EXPECT_EQ(pages[1].lines.at(pages[1].lines.size() - 4).substr(0, 4), "  79");
 }
 
-}  // namespace
+} // namespace

@@ -24,56 +24,98 @@ TEST(TextRecorderPrinter, RecordsColumnsLinesAndPages)
 {
     const std::vector<RecorderCase> cases = {
         {"column pads with blanks",
-         [](TextRecorderPrinter& p) { p.printAtColumn(5); p.printText("x"); p.endLine(); },
+         [](TextRecorderPrinter& p) {
+             p.printAtColumn(5);
+             p.printText("x");
+             p.endLine();
+         },
          {"    x"}},
         {"column 1 and below start at the margin",
-         [](TextRecorderPrinter& p) { p.printAtColumn(0); p.printText("a"); p.endLine(); },
+         [](TextRecorderPrinter& p) {
+             p.printAtColumn(0);
+             p.printText("a");
+             p.endLine();
+         },
          {"a"}},
         {"a later column on the same line",
          [](TextRecorderPrinter& p) {
-             p.printAtColumn(2); p.printText("ab"); p.printAtColumn(6); p.printText("cd"); p.endLine();
+             p.printAtColumn(2);
+             p.printText("ab");
+             p.printAtColumn(6);
+             p.printText("cd");
+             p.endLine();
          },
          {" ab  cd"}},
         {"the column right after the text stays on the line",
          [](TextRecorderPrinter& p) {
-             p.printAtColumn(1); p.printText("abc"); p.printAtColumn(4); p.printText("d"); p.endLine();
+             p.printAtColumn(1);
+             p.printText("abc");
+             p.printAtColumn(4);
+             p.printText("d");
+             p.endLine();
          },
          {"abcd"}},
         {"a column already passed follows on the same line after one blank",
          [](TextRecorderPrinter& p) {
-             p.printAtColumn(1); p.printText("abcdef"); p.printAtColumn(4); p.printText("g"); p.endLine();
+             p.printAtColumn(1);
+             p.printText("abcdef");
+             p.printAtColumn(4);
+             p.printText("g");
+             p.endLine();
          },
          {"abcdef g"}},
         {"a field wider than its gap is printed whole and followed by one blank",
          [](TextRecorderPrinter& p) {
-             p.printField(2, "214,059.95", 8); p.printField(11, "98,551,372.05", 12); p.endLine();
+             p.printField(2, "214,059.95", 8);
+             p.printField(11, "98,551,372.05", 12);
+             p.endLine();
          },
          {" 214,059.95 98,551,372.05"}},
         {"a column move alone leaves no trailing blanks",
          [](TextRecorderPrinter& p) {
-             p.printText("a"); p.printAtColumn(16); p.printText(""); p.endLine();
+             p.printText("a");
+             p.printAtColumn(16);
+             p.printText("");
+             p.endLine();
          },
          {"a"}},
         {"a character of several bytes takes one column",
          [](TextRecorderPrinter& p) {
-             p.printAtColumn(2); p.printText("\u20AC1.00"); p.printAtColumn(7); p.printText("x");
-             p.printAtColumn(10); p.printText("y"); p.endLine();
+             p.printAtColumn(2);
+             p.printText("\u20AC1.00");
+             p.printAtColumn(7);
+             p.printText("x");
+             p.printAtColumn(10);
+             p.printText("y");
+             p.endLine();
          },
          {" \u20AC1.00x  y"}},
         {"CR LF inside a text starts a new line at the margin",
          [](TextRecorderPrinter& p) {
-             p.printAtColumn(2); p.printText("head\r\n\r\n      1  x\r\n"); p.endLine();
+             p.printAtColumn(2);
+             p.printText("head\r\n\r\n      1  x\r\n");
+             p.endLine();
          },
          {" head", "", "      1  x", ""}},
         {"an empty end line is an empty line",
-         [](TextRecorderPrinter& p) { p.endLine(); p.endLine(); },
+         [](TextRecorderPrinter& p) {
+             p.endLine();
+             p.endLine();
+         },
          {"", ""}},
         {"new page finishes a started line first",
-         [](TextRecorderPrinter& p) { p.printText("a"); p.newPage(); p.printText("b"); p.endDoc(); },
+         [](TextRecorderPrinter& p) {
+             p.printText("a");
+             p.newPage();
+             p.printText("b");
+             p.endDoc();
+         },
          {"a", TextRecorderPrinter::NewPageMark, "b", TextRecorderPrinter::EndDocMark}},
         {"font changes and images are marked",
          [](TextRecorderPrinter& p) {
-             p.setFont("Courier New", 11, true); p.printImage(QImage(4, 3, QImage::Format_RGB32)); p.endDoc();
+             p.setFont("Courier New", 11, true);
+             p.printImage(QImage(4, 3, QImage::Format_RGB32));
+             p.endDoc();
          },
          {"<font Courier New 11 bold>", "<image 4x3>", TextRecorderPrinter::EndDocMark}},
         {"a printed window is marked with its size and the colour answer, after the line before it",
@@ -103,7 +145,7 @@ TEST(TextRecorderPrinter, CountsPagesWithinAJob)
     EXPECT_EQ(printer.page(), 2);
     printer.printText("two");
     printer.endLine();
-    printer.newPage();  // the closing page change of every report
+    printer.newPage(); // the closing page change of every report
     EXPECT_EQ(printer.page(), 3);
     EXPECT_TRUE(printer.endDoc());
     EXPECT_EQ(printer.page(), 1);
@@ -157,4 +199,4 @@ TEST(TextRecorderPrinter, AnswersMeasuresAndFailuresAsSet)
     EXPECT_EQ(printer.outputLocation(), "");
 }
 
-}  // namespace
+} // namespace

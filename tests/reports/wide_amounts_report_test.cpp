@@ -57,22 +57,24 @@ TEST(WideAmounts, TableReportInCourierPrintsOneLineARowWithFootersAndHeadings)
         TableLoan loan = CalculatedTable(c.view, 98765432, 40, OneWeek);
         loan.state.LoanInputs[2] = Currency::fromDouble(19.75);
         const ScheduleResult r = ComputeSchedule(loan.state, ScheduleInputs{Monthly, OneWeek, c.view});
-        loan.fields = TableReportFields{Monthly, OneWeek, r.daysText, r.periodicRate, r.payment, r.totalPaid,
-                                        r.interestSavings};
+        loan.fields =
+            TableReportFields{Monthly, OneWeek, r.daysText, r.periodicRate, r.payment, r.totalPaid, r.interestSavings};
         loan.state.ResultCount = 1;
         loan.state.PrinterFontChoice = 1;
         const int rows = loan.state.TableRowCount;
 
         ScriptedMessageBoxes messages;
         TextRecorderPrinter printer;
-        printer.fontHeights["Courier New"] = 250.0;  // 56 lines a page
+        printer.fontHeights["Courier New"] = 250.0; // 56 lines a page
         PrintMortgageTable(loan.state, messages, printer, loan.fields);
         ASSERT_EQ(loan.state.LinesPerPage, 56);
 
         const auto& pages = printer.jobs().at(0).pages;
         ASSERT_GE(pages.size(), c.minimumPages) << c.name;
-        const std::string& heading2 = c.view == ViewAll ? std::string(" No. Year     Payment     Payment       Balance      Interest      Principal")
-                                                        : Heading2Annual;
+        const std::string& heading2 =
+            c.view == ViewAll
+                ? std::string(" No. Year     Payment     Payment       Balance      Interest      Principal")
+                : Heading2Annual;
         const std::size_t words = c.view == ViewAll ? 7 : 6;
         int rowLines = 0;
         for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -146,4 +148,4 @@ TEST(WideAmounts, ComparisonRowOfTensOfMillionsWeeklyKeepsABlankBetweenAmounts)
     EXPECT_EQ(*applied, "  1 2,000,000.00") << "the year and the amount stay apart";
 }
 
-}  // namespace
+} // namespace

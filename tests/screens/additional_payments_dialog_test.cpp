@@ -128,7 +128,7 @@ TEST_F(AdditionalPaymentsDialogTest, YearBeyondTheTermIsRefused)
         int term;
         const char* year;
         bool accepted;
-    } cases[] = {{25, "26", false}, {25, "25", true}, {25, "1", true}, {0, "1", false},
+    } cases[] = {{25, "26", false}, {25, "25", true},  {25, "1", true},  {0, "1", false},
                  {60, "45", true},  {60, "46", false}, {10, "99", false}};
     for (const auto& c : cases) {
         messages.asked.clear();
@@ -259,7 +259,7 @@ TEST_F(AdditionalPaymentsDialogTest, KeyFiltersRefuseWithABeep)
     QTest::keyClicks(yearField(), "1a.5");
     EXPECT_EQ(yearField()->text(), QStringLiteral("15"));
     EXPECT_EQ(messages.beeps, 2);
-    QTest::keyClicks(yearField(), "9");  // at most two characters
+    QTest::keyClicks(yearField(), "9"); // at most two characters
     EXPECT_EQ(yearField()->text(), QStringLiteral("15"));
 
     amountField()->setFocus();

@@ -39,7 +39,8 @@
 
 namespace {
 
-const char* const CompoundTexts[] = {"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"};
+const char* const CompoundTexts[] = {"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual",
+                                     "       Annual"};
 const char* const CompoundNames[] = {"monthly", "bimonthly", "quarterly", "semiannual", "annual"};
 const char* const FrequencyTexts[] = {"      Monthly", "  Semimonthly",  "      2 Weeks",
                                       "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
@@ -53,8 +54,8 @@ struct Loan
     const char* principal;
     const char* rate;
     const char* years;
-    int compound;   // index into the compounding list
-    int frequency;  // index into the frequency list
+    int compound;  // index into the compounding list
+    int frequency; // index into the frequency list
 };
 
 // The report lines of the printer's last job as the command line prints them: one line a report
@@ -279,12 +280,21 @@ TEST_F(CliAgreementTest, TableReportAndCsvAgreeWithTheMortgageTablesScreen)
         ASSERT_TRUE(messages.asked.empty()) << messages.asked.front().text.toStdString();
         ASSERT_GT(state.ResultCount, 0);
 
-        std::vector<std::string> args = {"table",         "--principal", c.loan.principal,
-                                         "--rate",        c.loan.rate,   "--years",
-                                         c.loan.years,    "--compounding", CompoundNames[c.loan.compound],
-                                         "--frequency",   FrequencyNames[c.loan.frequency],
-                                         "--days",        DaysNames[c.days],
-                                         "--view",        c.allPayments ? "all" : "annual"};
+        std::vector<std::string> args = {"table",
+                                         "--principal",
+                                         c.loan.principal,
+                                         "--rate",
+                                         c.loan.rate,
+                                         "--years",
+                                         c.loan.years,
+                                         "--compounding",
+                                         CompoundNames[c.loan.compound],
+                                         "--frequency",
+                                         FrequencyNames[c.loan.frequency],
+                                         "--days",
+                                         DaysNames[c.days],
+                                         "--view",
+                                         c.allPayments ? "all" : "annual"};
         for (const auto& [year, amount] : c.extras)
             args.insert(args.end(), {"--extra", std::to_string(year) + ":" + amount});
 
@@ -335,8 +345,9 @@ TEST_F(CliAgreementTest, TableReportAndCsvAgreeWithTheMortgageTablesScreen)
             ExpectSameNumber(grid.text(r, 2), records[next][2], "listed amount");
         }
         ASSERT_EQ(records.size(), next + 7);
-        const char* const boxes[] = {"daysValue",   "periodicRateValue", "paymentsPerYearValue", "yearsToFinalPaymentValue",
-                                     "paymentValue", "totalPaidValue",   "interestSavingsValue"};
+        const char* const boxes[] = {
+            "daysValue",    "periodicRateValue", "paymentsPerYearValue", "yearsToFinalPaymentValue",
+            "paymentValue", "totalPaidValue",    "interestSavingsValue"};
         for (std::size_t i = 0; i < 7; ++i) {
             ASSERT_EQ(records[next + i].size(), 2u);
             ExpectSameNumber(FindControl<QLabel>(&screen, boxes[i])->text(), records[next + i][1], boxes[i]);
@@ -357,8 +368,8 @@ TEST_F(CliAgreementTest, TwelveRowComparisonAgreesWithTheComparisonsScreen)
     struct Variant
     {
         Loan loan;
-        const char* extras;  // the CLI's extra= value for the payments in force, or ""
-        Extras entered;      // typed into the Entry Form before this row (none: the form is not used)
+        const char* extras; // the CLI's extra= value for the payments in force, or ""
+        Extras entered;     // typed into the Entry Form before this row (none: the form is not used)
         bool cancelForm = false;
     };
     const Variant variants[] = {
@@ -375,7 +386,7 @@ TEST_F(CliAgreementTest, TwelveRowComparisonAgreesWithTheComparisonsScreen)
         {{"75000", "12", "10", 2, 3}, "", {}},
         {{"500000", "3.5", "40", 4, 5}, "", {}},
     };
-    chooseDays(6);  // 360 days
+    chooseDays(6); // 360 days
     auto& screen = open<ComparisonsScreen>();
     std::vector<std::string> args = {"compare"};
     for (const Variant& v : variants) {
@@ -384,8 +395,8 @@ TEST_F(CliAgreementTest, TwelveRowComparisonAgreesWithTheComparisonsScreen)
             useEntryForm(screen, v.entered);
         QTest::mouseClick(FindControl<QPushButton>(&screen, "calculateButton"), Qt::LeftButton);
         ASSERT_TRUE(messages.asked.empty()) << messages.asked.front().text.toStdString();
-        std::string row = std::string("principal=") + v.loan.principal + ",rate=" + v.loan.rate + ",years=" +
-                          v.loan.years + ",compounding=" + CompoundNames[v.loan.compound] +
+        std::string row = std::string("principal=") + v.loan.principal + ",rate=" + v.loan.rate +
+                          ",years=" + v.loan.years + ",compounding=" + CompoundNames[v.loan.compound] +
                           ",frequency=" + FrequencyNames[v.loan.frequency] + ",days=360";
         if (*v.extras != '\0')
             row += std::string(",extra=") + v.extras;

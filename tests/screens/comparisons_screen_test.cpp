@@ -1,8 +1,8 @@
 // The Mortgage Comparisons screen driven as a user drives it: clicks, typed keys, list choices,
 // with the message boxes answered by a script and the printer recording text.
 
-#include "screens/comparisons_screen.h"
 #include "screens/additional_payments_dialog.h"
+#include "screens/comparisons_screen.h"
 
 #include "core/rates.h"
 #include "core/shared_state.h"
@@ -38,7 +38,11 @@ const QString Title = QStringLiteral("Mortgage Comparisons");
 struct ComparisonsScreenTest : ::testing::Test
 {
     ComparisonsScreenTest()
-        : services{state, messages, printer, launcher, [this] { ++menuShown; },
+        : services{state,
+                   messages,
+                   printer,
+                   launcher,
+                   [this] { ++menuShown; },
                    [this](QWidget* caller) { chartsCaller = caller; }}
     {
         InitialiseRateFactor(state);
@@ -285,7 +289,7 @@ TEST_F(ComparisonsScreenTest, ThirteenthCalculateAnswersTheRowLimit)
     EXPECT_EQ(state.ResultCount, 12);
     EXPECT_EQ(comparisonGrid()->rows(), 13);
     EXPECT_EQ(comparisonGrid()->text(12, 0), QStringLiteral("12 M 1m  "));
-    EXPECT_EQ(value("daysValue")->text(), QStringLiteral("Normal"));  // nothing was converted
+    EXPECT_EQ(value("daysValue")->text(), QStringLiteral("Normal")); // nothing was converted
 }
 
 TEST_F(ComparisonsScreenTest, RefusedAndFailedCalculations)
@@ -304,7 +308,7 @@ TEST_F(ComparisonsScreenTest, RefusedAndFailedCalculations)
     choose(list("frequencyList"), QStringLiteral(" Biweekly(Acc)"));
     click(button("calculateButton"));
     expectAsked(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"));
-    EXPECT_EQ(value("daysValue")->text(), QStringLiteral("365"));  // the labels come before the failure
+    EXPECT_EQ(value("daysValue")->text(), QStringLiteral("365")); // the labels come before the failure
     EXPECT_EQ(state.ResultCount, 0);
     EXPECT_EQ(comparisonGrid()->text(2, 0), QString());
     EXPECT_EQ(comparisonGrid()->text(1, 0), QStringLiteral("01 M 1m  "));

@@ -100,7 +100,11 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Enter on a focused command button
 
-enum class Where { MortgageTables, Comparisons, EntryForm };
+enum class Where {
+    MortgageTables,
+    Comparisons,
+    EntryForm
+};
 
 struct EnterCase
 {
@@ -109,13 +113,20 @@ struct EnterCase
 };
 
 const EnterCase EnterCases[] = {
-    {Where::MortgageTables, "calculateButton"}, {Where::MortgageTables, "helpButton"},
-    {Where::MortgageTables, "chartsButton"},    {Where::MortgageTables, "printButton"},
-    {Where::MortgageTables, "exitButton"},      {Where::MortgageTables, "additionalPaymentsButton"},
-    {Where::Comparisons, "calculateButton"},    {Where::Comparisons, "helpButton"},
-    {Where::Comparisons, "chartsButton"},       {Where::Comparisons, "printButton"},
-    {Where::Comparisons, "exitButton"},         {Where::Comparisons, "additionalPaymentsButton"},
-    {Where::EntryForm, "okButton"},             {Where::EntryForm, "cancelButton"},
+    {Where::MortgageTables, "calculateButton"},
+    {Where::MortgageTables, "helpButton"},
+    {Where::MortgageTables, "chartsButton"},
+    {Where::MortgageTables, "printButton"},
+    {Where::MortgageTables, "exitButton"},
+    {Where::MortgageTables, "additionalPaymentsButton"},
+    {Where::Comparisons, "calculateButton"},
+    {Where::Comparisons, "helpButton"},
+    {Where::Comparisons, "chartsButton"},
+    {Where::Comparisons, "printButton"},
+    {Where::Comparisons, "exitButton"},
+    {Where::Comparisons, "additionalPaymentsButton"},
+    {Where::EntryForm, "okButton"},
+    {Where::EntryForm, "cancelButton"},
 };
 
 TEST_F(DesktopRulesTest, EnterKeypadEnterAndSpaceClickEveryFocusedCommand)
@@ -135,9 +146,15 @@ TEST_F(DesktopRulesTest, EnterKeypadEnterAndSpaceClickEveryFocusedCommand)
                          key.name);
             QWidget* screen = nullptr;
             switch (c.where) {
-            case Where::MortgageTables: screen = &open<MortgageTablesScreen>(); break;
-            case Where::Comparisons: screen = &open<ComparisonsScreen>(); break;
-            case Where::EntryForm: screen = &openEntryForm(); break;
+            case Where::MortgageTables:
+                screen = &open<MortgageTablesScreen>();
+                break;
+            case Where::Comparisons:
+                screen = &open<ComparisonsScreen>();
+                break;
+            case Where::EntryForm:
+                screen = &openEntryForm();
+                break;
             }
             QPushButton* button = FindControl<QPushButton>(screen, c.button);
             EXPECT_FALSE(button->isDefault());
@@ -198,7 +215,7 @@ struct Seen
     QString name;
     QAccessible::Role role;
     QString value;
-    QString labelledBy;  // the name of the label pointing at it, if any
+    QString labelledBy; // the name of the label pointing at it, if any
 };
 
 std::vector<Seen> SeenControls(QWidget* window)
@@ -212,8 +229,8 @@ std::vector<Seen> SeenControls(QWidget* window)
             ADD_FAILURE() << "no accessible interface for " << S(control->objectName());
             continue;
         }
-        Seen s{control->objectName(), iface->text(QAccessible::Name), iface->role(), iface->text(QAccessible::Value),
-               {}};
+        Seen s{
+            control->objectName(), iface->text(QAccessible::Name), iface->role(), iface->text(QAccessible::Value), {}};
         for (const auto& relation : iface->relations(QAccessible::Label))
             s.labelledBy = relation.first->text(QAccessible::Name);
         seen.push_back(s);
@@ -289,7 +306,8 @@ TEST_F(DesktopRulesTest, MortgageTablesControlsAreNamedAndTheResultBoxesReadThei
     }
 
     // The payment box also offers its value through the text interface, as a screen reader reads it.
-    QAccessibleInterface* payment = QAccessible::queryAccessibleInterface(FindControl<ValueBox>(&screen, "paymentValue"));
+    QAccessibleInterface* payment =
+        QAccessible::queryAccessibleInterface(FindControl<ValueBox>(&screen, "paymentValue"));
     ASSERT_NE(payment->textInterface(), nullptr);
     EXPECT_EQ(payment->textInterface()->text(0, payment->textInterface()->characterCount()), QStringLiteral("$908.70"));
     EXPECT_TRUE(payment->state().readOnly);

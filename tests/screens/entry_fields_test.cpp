@@ -10,13 +10,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
-#include <QDropEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,10 +25,8 @@
 namespace {
 
 const EntryFieldsLayout TestLayout{
-    {{0, 780, 1905, 750}, {135, 1230, 1680, 300}},
-    {{0, 1530, 1905, 765}, {120, 1950, 1680, 315}},
-    {{0, 2280, 1905, 780}, {135, 2730, 1680, 315}},
-    {{0, 3060, 1905, 780}, {135, 3510, 1680, 315}},
+    {{0, 780, 1905, 750}, {135, 1230, 1680, 300}},  {{0, 1530, 1905, 765}, {120, 1950, 1680, 315}},
+    {{0, 2280, 1905, 780}, {135, 2730, 1680, 315}}, {{0, 3060, 1905, 780}, {135, 3510, 1680, 315}},
     {{0, 3840, 1905, 780}, {120, 4290, 1680, 315}},
 };
 
@@ -128,10 +126,10 @@ TEST(KeyFilters, PassDigitsBackspaceAnd127AndThePointOnlyForDecimals)
         bool decimalPasses;
     };
     const Case cases[] = {
-        {'0', true, true}, {'5', true, true}, {'9', true, true},  {8, true, true},     {127, true, true},
-        {'.', false, true}, {',', false, false}, {'a', false, false}, {' ', false, false}, {'-', false, false},
-        {'$', false, false}, {'%', false, false}, {22, false, false}, {27, false, false}, {'/', false, false},
-        {':', false, false},
+        {'0', true, true},   {'5', true, true},   {'9', true, true},   {8, true, true},
+        {127, true, true},   {'.', false, true},  {',', false, false}, {'a', false, false},
+        {' ', false, false}, {'-', false, false}, {'$', false, false}, {'%', false, false},
+        {22, false, false},  {27, false, false},  {'/', false, false}, {':', false, false},
     };
     for (const Case& c : cases) {
         ScriptedMessageBoxes messages;
@@ -164,7 +162,7 @@ TEST(EntryFields, StartWithTheDefaultLoanAndTheListItems)
     EXPECT_EQ(items(host.list("compoundingList")),
               (QStringList{"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"}));
     EXPECT_EQ(items(host.list("frequencyList")), (QStringList{"      Monthly", "  Semimonthly", "      2 Weeks",
-                                                        "      1 Week", " Biweekly(Acc)", "   Weekly(Acc)"}));
+                                                              "      1 Week", " Biweekly(Acc)", "   Weekly(Acc)"}));
 }
 
 TEST(EntryFields, CompoundingListStartsOnTheStoredDefault)
@@ -188,9 +186,9 @@ TEST(EntryFields, TwinsDifferInRateCaptionOnly)
     EXPECT_EQ(tables.caption("rateCaption")->text(), QStringLiteral(" Annual interest          rate %"));
     EXPECT_EQ(comparisons.caption("rateCaption")->text(), QStringLiteral(" Annual interest          rate(%)"));
     // Both name their controls alike, so the screens' tests find them the same way.
-    for (const char* name : {"principalField", "rateList", "termList", "compoundingList", "frequencyList",
-                             "principalCaption", "rateCaption", "termCaption", "compoundingCaption",
-                             "frequencyCaption"}) {
+    for (const char* name :
+         {"principalField", "rateList", "termList", "compoundingList", "frequencyList", "principalCaption",
+          "rateCaption", "termCaption", "compoundingCaption", "frequencyCaption"}) {
         EXPECT_NE(tables.window->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
         EXPECT_NE(comparisons.window->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     }
@@ -314,7 +312,7 @@ TEST(EntryFields, DeleteKeyClearsResultsAndTheShownTextIsEditedInPlace)
     QLineEdit* principal = host.principal();
     host.focus(principal);
     QTest::keyClick(principal, Qt::Key_End);
-    QTest::keyClick(principal, Qt::Key_Delete);  // nothing after the caret to delete
+    QTest::keyClick(principal, Qt::Key_Delete); // nothing after the caret to delete
     EXPECT_EQ(host.clears, 1);
     EXPECT_EQ(host.state.InputChanged, 1);
     EXPECT_EQ(principal->text(), QStringLiteral("   $100,000.00"));
@@ -394,7 +392,7 @@ TEST(EntryFields, TypingATermKeepsAdditionalPayments)
 TEST(EntryFields, LeavingWithoutAChangeRereadsNothing)
 {
     Host host(EntryScreen::MortgageTables);
-    host.state.LoanInputs[1] = Currency::fromWhole(5);  // would be overwritten by a re-read
+    host.state.LoanInputs[1] = Currency::fromWhole(5); // would be overwritten by a re-read
     host.focus(host.principal());
     host.tabAway(host.principal());
     EXPECT_EQ(Stored(host.state, 1), 5.0);
@@ -438,7 +436,11 @@ TEST(EntryFields, NoCurrencySymbolStillReadsTheShownPrincipalBack)
 namespace {
 
 // The ways text enters a typed field besides a typed key.
-enum class Entry { CtrlV, ShiftInsert, Drop };
+enum class Entry {
+    CtrlV,
+    ShiftInsert,
+    Drop
+};
 
 const char* EntryName(Entry entry)
 {

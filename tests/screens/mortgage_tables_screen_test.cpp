@@ -9,8 +9,8 @@
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/text_recorder_printer.h"
-#include "screens/entry_fields.h"
 #include "screens/additional_payments_dialog.h"
+#include "screens/entry_fields.h"
 #include "widget_lookup.h"
 
 #include <QApplication>
@@ -144,7 +144,11 @@ protected:
     ScriptedLauncher launcher;
     int menuShown = 0;
     std::vector<QWidget*> chartsOpenedFor;
-    Services services{state, messages, printer, launcher, [this] { ++menuShown; },
+    Services services{state,
+                      messages,
+                      printer,
+                      launcher,
+                      [this] { ++menuShown; },
                       [this](QWidget* caller) { chartsOpenedFor.push_back(caller); }};
     QPointer<MortgageTablesScreen> screen;
 };
@@ -167,7 +171,7 @@ TEST_F(MortgageTablesScreenTest, OpensWithTheDefaultLoanAndAnEmptyAnnualTable)
 
     EXPECT_EQ(grid()->rows(), 26);
     EXPECT_EQ(grid()->cols(), 6);
-    const QStringList headings{" Year Number",       "Interest Payment",    "Principal Payment",
+    const QStringList headings{" Year Number",      "Interest Payment",    "Principal Payment",
                                "Remaining Balance", "Cumulative Interest", "Cumulative Principal"};
     for (int col = 0; col < 6; ++col) {
         EXPECT_EQ(cell(0, col), headings[col]);
@@ -255,7 +259,11 @@ TEST_F(MortgageTablesScreenTest, DefaultLoanInBothViews)
         std::vector<Row> rows;
     };
     const Case cases[] = {
-        {option("annualTotalsOption"), 29, 27, 25, " Year Number",
+        {option("annualTotalsOption"),
+         29,
+         27,
+         25,
+         " Year Number",
          {{1, {"    1", "9,957.37", "947.03", "99,052.97", "9,957.37", "947.03"}},
           {2, {"    2", "9,858.20", "1,046.20", "98,006.77", "19,815.58", "1,993.23"}},
           {24, {"   24", "1,548.15", "9,356.25", "10,336.48", "172,042.10", "89,663.52"}},
@@ -263,7 +271,11 @@ TEST_F(MortgageTablesScreenTest, DefaultLoanInBothViews)
           {26, {"", "", "", "", "", ""}},
           {27, {"Total:", "", "", "$.00", "$172,610.54", "$100,000.00"}},
           {28, {"", "", "", "", "", ""}}}},
-        {option("allPaymentsOption"), 304, 302, 301, "  Payment   No.  Year",
+        {option("allPaymentsOption"),
+         304,
+         302,
+         301,
+         "  Payment   No.  Year",
          {{1, {"    1       1", "833.33", "75.37", "99,924.63", "833.33", "75.37"}},
           {2, {"    2       1", "832.70", "76.00", "99,848.64", "1,666.04", "151.36"}},
           {12, {"   12       1"}},
@@ -452,7 +464,7 @@ TEST_F(MortgageTablesScreenTest, ChoosingATermFromTheListDropsTheAdditionalPayme
     ASSERT_EQ(state.AdditionalPaymentCount, 1);
     QComboBox* term = list("termList");
     term->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(term, Qt::Key_Down);  // "30"
+    QTest::keyClick(term, Qt::Key_Down); // "30"
     click(button("calculateButton"));
     EXPECT_EQ(state.AdditionalPaymentCount, 0);
     EXPECT_EQ(state.TableRowCount, 30);
