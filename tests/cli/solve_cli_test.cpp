@@ -97,7 +97,7 @@ TEST(SolveCliTest, MatchListsTheLenderConventionAndSaysWhenNothingMatches)
 {
     // A typical Canadian loan: 300,000 at 5 % compounded semi-annually over 25 years, paid monthly.
     const CliRun run = RunCli({"match", "--principal", "300000", "--rate", "5", "--years", "25", "--payment", "1744.81",
-                               "--first-interest", "1229.17", "--format", "json"});
+                               "--first-interest", "1237.17", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json document = nlohmann::json::parse(run.out);
     ASSERT_FALSE(document["exact"].empty());
