@@ -622,7 +622,7 @@ SolveResult SolveRate(const SolveLoan& loan, Currency payment)
             result.summary += "; every rate from " + RateText(result.rateLowest) + " % to " +
                               RateText(result.rateHighest) + " % gives it.";
         result.figures = {
-            RateFigure("rate", "Annual interest rate %", result.answer),
+            RateFigure("rate", "Annual interest rate", result.answer),
             RateFigure("lowestRate", "Lowest rate giving the payment", result.rateLowest),
             RateFigure("highestRate", "Highest rate giving the payment", result.rateHighest),
             AmountFigure("payment", "Principal+Interest payment", result.payment),
@@ -772,8 +772,17 @@ MatchResult MatchLender(const LenderFigures& lender)
         forward.setLoan(loan);
 
         // Every convention's payment and first interest, from the first payment of its schedule.
-        std::vector<ConventionMatch> all;
+        // `lowerBound` is the least the convention's largest difference can be: its payment and
+        // first-interest differences, and with a balance given a bound from the balance estimate.
+        struct Candidate
+        {
+            ConventionMatch match;
+            Currency lowerBound;
+        };
+        std::vector<Candidate> all;
         all.reserve(450);
+        const double principal = lender.principal.toDouble();
+        const int n = lender.balanceAfterPayments;
         for (int c = 0; c < static_cast<int>(CompoundPeriod().size()); ++c) {
             for (int f = 0; f < static_cast<int>(PaymentFrequency().size()); ++f) {
                 const bool daysMatter = DaysMatter(f);
@@ -784,6 +793,14 @@ MatchResult MatchLender(const LenderFigures& lender)
                     if (first.outcome != ScheduleOutcome::Completed || first.lastRow < 1)
                         continue;
                     const Currency firstInterest = ToCents(forward.interestOf(1));
+                    // The balance after n payments of X at the rate r charged per payment is close
+                    // to P g - X (g - 1) / r with g = (1 + r)^n: the schedule differs from it only by
+                    // the year-start rounding of the principal part to four decimals (at most
+                    // 0.00005 a year, grown by at most g) and floating error, well within `margin`.
+                    // Only the ordering of the search uses it; every balance shown is the schedule's.
+                    const double rate = balanceGiven ? forward.rates().ratePerPayment : 0.0;
+                    const double growth = balanceGiven ? std::pow(1 + rate, n) : 1.0;
+                    const double margin = 1.0 + 0.002 * growth + 1e-9 * principal * growth;
                     for (const PaymentRounding rounding :
                          {PaymentRounding::Nearest, PaymentRounding::Up, PaymentRounding::Down}) {
                         ConventionMatch match;
@@ -799,7 +816,21 @@ MatchResult MatchLender(const LenderFigures& lender)
                             match.largestDifference =
                                 std::max(match.largestDifference, Magnitude(match.firstInterestDifference));
                         }
-                        all.push_back(match);
+                        Currency lowerBound = match.largestDifference;
+                        if (balanceGiven && rate > 0) {
+                            const double x = match.payment.toDouble();
+                            const double estimate = principal * growth - x * (growth - 1) / rate;
+                            // The schedule's balance lies within the margin of the estimate, and
+                            // within 2 more where the last payment takes a small balance or the
+                            // loan has ended (balance 0).
+                            const double low = std::max(0.0, estimate - margin - 2);
+                            const double high = std::max(0.0, estimate + margin) + 2;
+                            const double given = lender.balance.toDouble();
+                            const double apart = given < low ? low - given : given > high ? given - high : 0.0;
+                            if (std::isfinite(estimate) && apart > 0)
+                                lowerBound = std::max(lowerBound, Currency::fromDouble(std::min(apart, 1e12)));
+                        }
+                        all.push_back({match, lowerBound});
                     }
                 }
             }
@@ -807,28 +838,28 @@ MatchResult MatchLender(const LenderFigures& lender)
         result.conventionsTried = static_cast<int>(all.size());
 
         // The balance costs a schedule of its own: it is worked out nearest first, and no further
-        // than the conventions whose other figures could still come among the exact and the three
-        // nearest (a balance only adds to a convention's difference).
+        // than the conventions that could still come among the exact and the three nearest.
         std::vector<ConventionMatch> done;
         if (!balanceGiven) {
-            done = std::move(all);
+            for (Candidate& candidate : all)
+                done.push_back(candidate.match);
         } else {
-            std::sort(all.begin(), all.end(), [](const ConventionMatch& a, const ConventionMatch& b) {
-                return std::make_tuple(a.largestDifference, Plainness(a)) <
-                       std::make_tuple(b.largestDifference, Plainness(b));
+            std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+                return std::make_tuple(a.lowerBound, Plainness(a.match)) <
+                       std::make_tuple(b.lowerBound, Plainness(b.match));
             });
             std::map<std::tuple<int, int, int, std::int64_t>, Currency> balances;
             std::vector<Currency> nearestDifferences; // of the non-exact ones so far, ascending
-            for (ConventionMatch& match : all) {
-                if (match.largestDifference > Currency() && nearestDifferences.size() >= 3 &&
-                    match.largestDifference > nearestDifferences[2])
+            for (Candidate& candidate : all) {
+                ConventionMatch& match = candidate.match;
+                if (candidate.lowerBound > Currency() && nearestDifferences.size() >= 3 &&
+                    candidate.lowerBound > nearestDifferences[2])
                     break;
                 const auto key = std::make_tuple(match.convention.compoundRow, match.convention.frequencyRow,
                                                  match.convention.rateFactorRow, match.payment.ticks());
                 auto known = balances.find(key);
                 if (known == balances.end()) {
                     forward.setConvention(match.convention);
-                    const int n = lender.balanceAfterPayments;
                     // One payment more than needed, so that row n holds what the whole table holds.
                     const ScheduleResult run = forward.run(match.payment.toDouble(), n + 1);
                     if (run.outcome != ScheduleOutcome::Completed || run.lastRow < 1)
