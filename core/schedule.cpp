@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/shared_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,7 +72,7 @@ int AnnualFold(SharedState& state, int lastRow)
     return years;
 }
 
-void Run(SharedState& state, const ScheduleInputs& inputs, ScheduleResult& result)
+void Run(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrides* overrides, ScheduleResult& result)
 {
     const RateLookup lookup = LookUpRates(state, inputs.compoundText, inputs.frequencyText);
     (void)lookup;
@@ -92,12 +93,14 @@ void Run(SharedState& state, const ScheduleInputs& inputs, ScheduleResult& resul
     const double m = rates.monthlyRate;
     const double v = rates.roundedDiscountFactor;
     result.baselineTotal = Finite(term.toDouble() * (Divide(principal * m, 1 - v) * 12));
-    const double payment = Divide(principal * rates.paymentRate, 1 - v);
+    const double payment =
+        overrides && overrides->payment ? Finite(*overrides->payment) : RegularPayment(principal, rates);
     result.payment = payment;
     result.stage = ScheduleStage::PaymentKnown;
 
     const double rate = rates.ratePerPayment;
-    const int bound = rates.scheduleBound;
+    const int bound = overrides && overrides->stopAfter > 0 ? std::min(overrides->stopAfter, rates.scheduleBound)
+                                                            : rates.scheduleBound;
     const int perYear = state.PaymentsPerYear;
     auto& table = state.ScheduleTable;
 
@@ -201,11 +204,27 @@ void Run(SharedState& state, const ScheduleInputs& inputs, ScheduleResult& resul
 
 } // namespace
 
+double RegularPayment(double principal, const RateConversionResult& rates)
+{
+    return Divide(principal * rates.paymentRate, 1 - rates.roundedDiscountFactor);
+}
+
 ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs)
 {
     ScheduleResult result;
     try {
-        Run(state, inputs, result);
+        Run(state, inputs, nullptr, result);
+    } catch (const ArithmeticError&) {
+        result.outcome = ScheduleOutcome::ArithmeticFailure;
+    }
+    return result;
+}
+
+ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrides& overrides)
+{
+    ScheduleResult result;
+    try {
+        Run(state, inputs, &overrides, result);
     } catch (const ArithmeticError&) {
         result.outcome = ScheduleOutcome::ArithmeticFailure;
     }

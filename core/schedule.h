@@ -5,6 +5,7 @@
 #include "core/currency.h"
 #include "core/rates.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,3 +57,19 @@ struct ScheduleResult
 // AnnualTable (Annual Totals view only), PaymentsPerYear, YearsToFinalPayment and TableRowCount.
 // Never throws: failures come back as the outcome, with what was produced before them.
 ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs);
+
+// What the searches that work a loan backwards change in a calculation: they try a payment, or
+// need only the first payments, and calculate forward with the same schedule.
+struct ScheduleOverrides
+{
+    std::optional<double> payment; // paid with every payment instead of RegularPayment's amount
+    int stopAfter = 0;             // the payment loop ends after this many payments; 0: the schedule bound
+};
+
+// The same calculation with the overrides; ScheduleResult::payment is the payment paid.
+ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrides& overrides);
+
+// The regular principal-plus-interest payment of a principal: the principal times the payment
+// rate over one minus the rounded discount factor, unrounded. Throws ArithmeticError when the
+// discount factor is 1 (a rate or a term of 0).
+double RegularPayment(double principal, const RateConversionResult& rates);

@@ -476,3 +476,41 @@ TEST(Schedule, RowsAreThoseOfThePlainLoop)
 }
 
 } // namespace
+
+namespace {
+
+// The searches that work a loan backwards calculate with a payment of their choosing or stop
+// early: with the table's own payment and no stop the table is the same, and a stop keeps the
+// rows before it.
+TEST(Schedule, OverriddenPaymentAndStopKeepTheSameRows)
+{
+    Loan loan;
+    loan.compound = Semiannual;
+    loan.frequency = "      1 Week";
+    loan.extras = {{2, 3000}};
+    SharedState plain = StateFor(loan);
+    const ScheduleResult whole = Compute(plain, loan);
+    ASSERT_EQ(whole.outcome, ScheduleOutcome::Completed);
+
+    for (const int stop : {0, 1, 60, whole.lastRow + 1}) {
+        SharedState state = StateFor(loan);
+        ScheduleOverrides overrides;
+        overrides.payment = whole.payment;
+        overrides.stopAfter = stop;
+        const ScheduleResult result =
+            ComputeSchedule(state, ScheduleInputs{loan.compound, loan.frequency, loan.view}, overrides);
+        ASSERT_EQ(result.outcome, ScheduleOutcome::Completed);
+        EXPECT_EQ(result.payment, whole.payment);
+        const int rows = stop == 0 || stop > whole.lastRow ? whole.lastRow : stop;
+        EXPECT_EQ(result.lastRow, rows) << stop;
+        // The last row of a stopped table may take its balance to 0 when it is under 2.
+        for (int k = 1; k < rows; ++k)
+            for (int col = 1; col <= 6; ++col)
+                ASSERT_EQ(state.ScheduleTable(col, k), plain.ScheduleTable(col, k)) << stop << " row " << k;
+    }
+    EXPECT_DOUBLE_EQ(RegularPayment(100000, RateConversion(plain, Currency::fromWhole(10), Monthly, Monthly,
+                                                           Currency::fromWhole(25))),
+                     ComputeSchedule(plain, ScheduleInputs{Monthly, Monthly, ViewAll}).payment);
+}
+
+} // namespace
