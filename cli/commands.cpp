@@ -350,7 +350,7 @@ std::vector<std::vector<std::string>> PlanGridLines(const PlanResult& result, in
     std::vector<std::vector<std::string>> lines;
     if (view == 0) {
         std::vector<std::string> heading = Cells(PlanScheduleHeadings());
-        heading.insert(heading.begin(), "Payment");
+        heading.insert(heading.begin(), "No.");
         lines.push_back(heading);
         for (const PlanRow& row : result.rows) {
             std::vector<std::string> cells = Cells(PlanRowCells(row, symbol));

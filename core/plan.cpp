@@ -171,6 +171,7 @@ struct Prepared
     int perYear = 0;
     int bound = 0;                  // the most payments the amortization makes
     std::vector<std::int64_t> days; // day number of payment k at [k - 1]
+    std::vector<CivilDate> dates;   // and its date
     std::vector<Change> changes;    // by payment, then order, then date, then event
     std::vector<int> emptyRanges;   // extras whose range holds no payment
 };
@@ -206,6 +207,21 @@ struct RunOutcome
     std::vector<int> unusedEvents; // events whose payment never came (the loan ended before)
 };
 
+struct RowDoubles
+{
+    double interest = 0.0;
+    double principal = 0.0;
+    double balance = 0.0;
+    double cumulativeInterest = 0.0;
+    double cumulativePrincipal = 0.0;
+};
+
+ScheduleRowAmounts ToAmounts(const RowDoubles& row)
+{
+    return {Currency::fromDouble(row.interest), Currency::fromDouble(row.principal), Currency::fromDouble(row.balance),
+            Currency::fromDouble(row.cumulativeInterest), Currency::fromDouble(row.cumulativePrincipal)};
+}
+
 RateConversionResult Convert(const Prepared& prepared, Currency rate, double termYears)
 {
     return ConvertRates(rate, *prepared.compound, *prepared.frequency, prepared.twoWeek, prepared.oneWeek, termYears);
@@ -239,10 +255,11 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
     int lowerPaymentExtras = 0; // extras in force that re-amortize after each payment
     std::vector<char> started(request.events.size(), 0);
 
-    // The stored values of the previous and the current row (kept even when rows are not stored).
+    // The unrounded values of the previous and the current row; their stored amounts.
+    RowDoubles previousDoubles{};
+    RowDoubles currentDoubles{};
     ScheduleRowAmounts previous{};
     ScheduleRowAmounts current{};
-    Currency previousPrincipal; // principal of the previous stored row, 0 before payment 1
     Currency currentExtra;
     Currency currentRegularPrincipal;
     bool capped = false;
@@ -251,6 +268,7 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
     std::size_t nextChange = 0;
     const int bound = prepared.bound;
     int last = 0;
+    int nextYearStart = 1; // the first payment of the current or the coming year
     for (int k = 1; k <= bound; ++k) {
         Currency lump;
         bool lumpLowers = false;
@@ -322,10 +340,12 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
         if (outcome.neverEnds)
             break;
         const bool lowerAfter = lumpLowers || lowerPaymentExtras > 0;
+        if (k == nextYearStart + prepared.perYear)
+            nextYearStart = k;
 
         const Currency prepayment = lump + activeExtra;
-        currentRegularPrincipal = Currency::fromDouble(principalPart);
         if (prepayment > Currency()) {
+            currentRegularPrincipal = Currency::fromDouble(principalPart);
             // The prepayment joins the principal part rounded to four decimals, as the year's
             // additional payment does; one that reaches the balance ends the loan with this
             // payment (the final-payment adjustment below takes off what is too much).
@@ -333,8 +353,9 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
             principalPart = (currentRegularPrincipal + prepayment).toDouble();
             currentExtra = prepayment;
         } else {
-            if ((k - 1) % prepared.perYear == 0)
-                JoinYearStartPayment(principalPart, Currency(), balance, previousPrincipal);
+            if (k == nextYearStart)
+                JoinYearStartPayment(principalPart, Currency(), balance,
+                                     last == 0 ? Currency() : Currency::fromDouble(currentDoubles.principal));
             currentExtra = Currency();
         }
 
@@ -348,18 +369,15 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
 
         cumulativeInterest += rowInterest;
         cumulativePrincipal += rowPrincipal;
-        previous = current;
-        current.interest = Currency::fromDouble(rowInterest);
-        current.principal = Currency::fromDouble(rowPrincipal);
-        current.balance = Currency::fromDouble(balance);
-        current.cumulativeInterest = Currency::fromDouble(cumulativeInterest);
-        current.cumulativePrincipal = Currency::fromDouble(cumulativePrincipal);
-        previousPrincipal = current.principal;
+        previousDoubles = currentDoubles;
+        currentDoubles = {rowInterest, rowPrincipal, balance, cumulativeInterest, cumulativePrincipal};
         last = k;
         if (rows) {
+            // Only a run that keeps its rows converts every one; the others convert the last two.
+            current = ToAmounts(currentDoubles);
             PlanRow row;
             row.number = k;
-            row.date = DateFromDayNumber(prepared.days[static_cast<std::size_t>(k - 1)]);
+            row.date = prepared.dates[static_cast<std::size_t>(k - 1)];
             row.extra = currentExtra;
             row.interest = current.interest;
             row.principal = current.principal;
@@ -388,6 +406,10 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
     if (!std::isfinite(balance))
         throw ArithmeticError("overflow");
 
+    if (last >= 1) {
+        current = ToAmounts(currentDoubles);
+        previous = last >= 2 ? ToAmounts(previousDoubles) : ScheduleRowAmounts{};
+    }
     if (balance < 2 && last >= 1) {
         const Currency balanceBefore = last == 1 ? request.principal : previous.balance;
         AdjustFinalPayment(current, balanceBefore, last == 1 ? Currency() : previous.cumulativeInterest);
@@ -420,6 +442,47 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
 
 // The payment dates of the amortization: monthly on the first payment's day, clamped to short
 // months; semi-monthly on that day and fifteen days later, both clamped; every 14 or 7 days.
+// The date `days` (at most 28) days after `date`.
+CivilDate AddFewDays(CivilDate date, int days)
+{
+    date.day += days;
+    const int length = DaysInMonth(date.year, date.month);
+    if (date.day > length) {
+        date.day -= length;
+        if (++date.month > 12) {
+            date.month = 1;
+            ++date.year;
+        }
+    }
+    return date;
+}
+
+std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
+{
+    std::vector<CivilDate> dates;
+    dates.reserve(static_cast<std::size_t>(count));
+    const CivilDate first = request.firstPayment;
+    const int step =
+        request.frequency == PlanFrequency::Biweekly || request.frequency == PlanFrequency::AcceleratedBiweekly ? 14
+                                                                                                                : 7;
+    CivilDate date = first;
+    for (int j = 0; j < count; ++j) {
+        switch (request.frequency) {
+        case PlanFrequency::Monthly:
+            dates.push_back(MonthDayClamped(first, j, first.day));
+            break;
+        case PlanFrequency::Semimonthly:
+            dates.push_back(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15));
+            break;
+        default:
+            dates.push_back(date);
+            date = AddFewDays(date, step);
+            break;
+        }
+    }
+    return dates;
+}
+
 std::vector<std::int64_t> PaymentDays(const PlanRequest& request, int count)
 {
     std::vector<std::int64_t> days;
@@ -520,6 +583,7 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
     prepared.perYear = prepared.frequency->paymentsPerYear;
     prepared.bound = ToInteger(prepared.frequency->boundPerYear * prepared.termYears);
     prepared.days = PaymentDays(request, prepared.bound);
+    prepared.dates = PaymentDates(request, prepared.bound);
     if (prepared.bound < 1)
         return Refusal{"The amortization is too short for one payment."};
     if (DateFromDayNumber(prepared.days.back()).year > 9999)
@@ -694,7 +758,11 @@ void Compute(const PlanRequest& request, PlanResult& result)
     RunOptions without;
     without.storeRows = false;
     without.prepayments = false;
-    const RunOutcome comparison = Run(request, prepared, without, nullptr);
+    const bool anyPrepayment = std::any_of(request.events.begin(), request.events.end(), [](const PlanEvent& event) {
+        return event.kind == PlanEventKind::LumpSum || event.kind == PlanEventKind::ExtraEachPayment;
+    });
+    // Without prepayments the plan is its own comparison.
+    const RunOutcome comparison = anyPrepayment ? Run(request, prepared, without, nullptr) : plan;
     if (!comparison.neverEnds) {
         result.comparisonPaidOff = comparison.paidOff;
         result.comparisonPaymentCount = comparison.last;
@@ -728,9 +796,20 @@ void Compute(const PlanRequest& request, PlanResult& result)
 PlanResult ComputePlan(const PlanRequest& request)
 {
     PlanResult result;
+    ComputePlan(request, result);
+    return result;
+}
+
+void ComputePlan(const PlanRequest& request, PlanResult& result)
+{
+    std::vector<PlanRow> rows = std::move(result.rows);
+    rows.clear();
+    result = PlanResult{};
+    result.rows = std::move(rows);
     try {
         Compute(request, result);
     } catch (const ArithmeticError&) {
+        result.rows.clear();
         result = PlanResult{};
         result.outcome = PlanOutcome::Refused;
         result.message = "Wrong entry, try again";
@@ -739,7 +818,6 @@ PlanResult ComputePlan(const PlanRequest& request)
         result.outcome = PlanOutcome::Refused;
         result.message = "Wrong entry, try again";
     }
-    return result;
 }
 
 std::vector<PlanYearRow> FoldPlanByYear(const std::vector<PlanRow>& rows)

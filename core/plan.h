@@ -208,6 +208,9 @@ struct PlanResult
 
 // Works out the plan. Never throws; refused input comes back as the outcome with its message.
 PlanResult ComputePlan(const PlanRequest& request);
+// The same into a result kept from an earlier plan: its row storage is used again, so a screen
+// that recalculates does not allocate (and fault in) a new table every time.
+void ComputePlan(const PlanRequest& request, PlanResult& result);
 
 // One row per calendar year of the payments' dates.
 std::vector<PlanYearRow> FoldPlanByYear(const std::vector<PlanRow>& rows);
