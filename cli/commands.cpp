@@ -4,6 +4,7 @@
 #include "core/csv.h"
 #include "core/format.h"
 #include "core/plain_text_report.h"
+#include "core/plan.h"
 #include "core/rates.h"
 #include "core/report_texts.h"
 #include "core/schedule.h"
@@ -305,6 +306,247 @@ CommandResult RunCompare(const std::vector<LoanOptions>& loans, const OutputOpti
         break;
     case OutputFormat::Json:
         command.output = CompareJson(loans, output, ComparisonCsvRows(cells, comparison, state.CurrencySymbol));
+        break;
+    }
+    return command;
+}
+
+namespace {
+
+// A table of texts in columns: the first left-aligned, the others right-aligned, two blanks apart.
+std::string Columns(const std::vector<std::vector<std::string>>& lines)
+{
+    std::vector<std::size_t> widths;
+    for (const auto& line : lines)
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (widths.size() <= i)
+                widths.push_back(0);
+            widths[i] = std::max(widths[i], line[i].size());
+        }
+    std::string text;
+    for (const auto& line : lines) {
+        std::string out;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (i == 0)
+                out += line[i] + std::string(widths[i] - line[i].size(), ' ');
+            else
+                out += "  " + RightAlign(line[i], static_cast<int>(widths[i]));
+        }
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        text += out + "\n";
+    }
+    return text;
+}
+
+template <std::size_t N>
+std::vector<std::string> Cells(const std::array<std::string, N>& cells)
+{
+    return {cells.begin(), cells.end()};
+}
+
+std::vector<std::vector<std::string>> PlanGridLines(const PlanResult& result, int view, std::string_view symbol)
+{
+    std::vector<std::vector<std::string>> lines;
+    if (view == 0) {
+        std::vector<std::string> heading = Cells(PlanScheduleHeadings());
+        heading.insert(heading.begin(), "No.");
+        lines.push_back(heading);
+        for (const PlanRow& row : result.rows) {
+            std::vector<std::string> cells = Cells(PlanRowCells(row, symbol));
+            cells.insert(cells.begin(), std::to_string(row.number));
+            lines.push_back(std::move(cells));
+        }
+    } else {
+        std::vector<std::string> heading = Cells(PlanYearHeadings());
+        heading.insert(heading.begin() + 1, "Payments");
+        lines.push_back(heading);
+        for (const PlanYearRow& year : FoldPlanByYear(result.rows)) {
+            std::vector<std::string> cells = Cells(PlanYearCells(year, symbol));
+            cells.insert(cells.begin() + 1, std::to_string(year.payments));
+            lines.push_back(std::move(cells));
+        }
+    }
+    return lines;
+}
+
+std::string PlanText(const PlanResult& result, int view, std::string_view symbol)
+{
+    std::vector<std::vector<std::string>> resultLines;
+    for (const PlanResultLine& line : PlanResultLines(result, symbol))
+        resultLines.push_back({line.caption + ":", line.value});
+    std::string text = Columns(resultLines);
+    for (const std::string& note : result.notes)
+        text += "Note: " + note + "\n";
+    if (!result.renewals.empty()) {
+        std::vector<std::vector<std::string>> stress{Cells(PlanStressHeadings())};
+        for (const PlanRenewal& renewal : result.renewals)
+            stress.push_back(Cells(PlanStressCells(renewal, symbol)));
+        text += "\nStress test\n" + Columns(stress);
+    }
+    text += "\n" + Columns(PlanGridLines(result, view, symbol));
+    return text;
+}
+
+std::string PlanCsv(const PlanResult& result, int view, std::string_view symbol)
+{
+    // The grid with plain amounts, then the results, the notes and the stress table.
+    CsvRows rows;
+    for (const auto& line : PlanGridLines(result, view, symbol)) {
+        CsvRow row;
+        for (const std::string& cell : line)
+            row.push_back(rows.empty() ? cell : PlainNumber(cell, symbol));
+        rows.push_back(std::move(row));
+    }
+    for (const PlanResultLine& line : PlanResultLines(result, symbol))
+        rows.push_back({line.caption, PlainNumber(line.value, symbol)});
+    for (const std::string& note : result.notes)
+        rows.push_back({"Note", note});
+    if (!result.renewals.empty()) {
+        rows.push_back(Cells(PlanStressHeadings()));
+        for (const PlanRenewal& renewal : result.renewals) {
+            CsvRow row;
+            for (const std::string& cell : PlanStressCells(renewal, symbol))
+                row.push_back(PlainNumber(cell, symbol));
+            rows.push_back(std::move(row));
+        }
+    }
+    return CsvFromRows(rows);
+}
+
+const char* const CompoundingJsonNames[] = {"monthly", "bimonthly", "quarterly", "semiannual", "annual"};
+const char* const FrequencyJsonNames[] = {"monthly", "semimonthly", "biweekly", "weekly", "biweekly-acc", "weekly-acc"};
+const char* const DaysJsonNames[] = {"365.25", "365", "364", "363", "362", "361", "360"};
+
+ordered_json EventJson(const PlanEvent& event)
+{
+    ordered_json item;
+    switch (event.kind) {
+    case PlanEventKind::LumpSum:
+        item = {{"kind", "lump"}, {"date", IsoDate(event.date)}, {"amount", ExactDecimal(event.amount)}};
+        break;
+    case PlanEventKind::ExtraEachPayment:
+        item = {{"kind", "extra-each"},
+                {"from", IsoDate(event.date)},
+                {"to", event.until ? ordered_json(IsoDate(*event.until)) : ordered_json(nullptr)},
+                {"amount", ExactDecimal(event.amount)}};
+        break;
+    case PlanEventKind::PaymentChange:
+        item = {{"kind", "payment-change"}, {"date", IsoDate(event.date)}};
+        if (event.byPercent)
+            item["risePercent"] = ExactDecimal(event.percent);
+        else
+            item["amount"] = ExactDecimal(event.amount);
+        return item;
+    case PlanEventKind::Renewal:
+        return {{"kind", "renewal"},
+                {"date", IsoDate(event.date)},
+                {"rate", ExactDecimal(event.rate)},
+                {"keepPayment", event.keepPayment}};
+    }
+    item["effect"] = event.effect == PrepaymentEffect::LowerPayment ? "lower-payment" : "shorten-term";
+    return item;
+}
+
+ordered_json OptionalDate(bool present, const CivilDate& date)
+{
+    return present ? ordered_json(IsoDate(date)) : ordered_json(nullptr);
+}
+
+std::string PlanJson(const PlanRequest& request, const PlanResult& result, int view, std::string_view symbol)
+{
+    ordered_json events = ordered_json::array();
+    for (const PlanEvent& event : request.events)
+        events.push_back(EventJson(event));
+    const ordered_json inputs = {
+        {"principal", ExactDecimal(request.principal)},
+        {"rate", ExactDecimal(request.annualRate)},
+        {"years", request.years},
+        {"months", request.months},
+        {"compounding", CompoundingJsonNames[static_cast<int>(request.compounding)]},
+        {"frequency", FrequencyJsonNames[static_cast<int>(request.frequency)]},
+        {"days", DaysJsonNames[static_cast<int>(request.rateFactor)]},
+        {"firstPayment", IsoDate(request.firstPayment)},
+        {"view", view == 0 ? "all" : "yearly"},
+        {"symbol", std::string(symbol)},
+        {"events", events},
+    };
+    ordered_json renewals = ordered_json::array();
+    for (const PlanRenewal& renewal : result.renewals) {
+        ordered_json stress = ordered_json::array();
+        for (const StressCase& c : renewal.stress)
+            stress.push_back({{"rate", ExactDecimal(c.rate)},
+                              {"payment", ExactDecimal(c.payment)},
+                              {"mortgageFree", OptionalDate(c.paidOff, c.mortgageFree)},
+                              {"neverEnds", c.neverEnds}});
+        renewals.push_back({{"date", IsoDate(renewal.date)},
+                            {"rate", ExactDecimal(renewal.rate)},
+                            {"firstPaymentAtNewRate", renewal.paymentNumber},
+                            {"payment", ExactDecimal(renewal.payment)},
+                            {"stress", stress}});
+    }
+    const ordered_json results = {
+        {"mortgageFree", OptionalDate(result.paidOff, result.mortgageFree)},
+        {"numberOfPayments", result.paymentCount},
+        {"paymentsPerYear", result.paymentsPerYear},
+        {"payment", ExactDecimal(result.payment)},
+        {"totalPaid", ExactDecimal(result.totalPaid)},
+        {"totalInterest", ExactDecimal(result.totalInterest)},
+        {"withoutPrepayments",
+         {{"mortgageFree", OptionalDate(result.comparisonPaidOff, result.comparisonMortgageFree)},
+          {"numberOfPayments", result.comparisonPaymentCount},
+          {"totalInterest", ExactDecimal(result.comparisonTotalInterest)}}},
+        {"interestSaved", ExactDecimal(result.interestSaved)},
+        {"paymentsSaved", result.paymentsSaved},
+        {"monthsSaved", result.monthsSaved},
+    };
+    ordered_json rows = ordered_json::array();
+    if (view == 0) {
+        for (const PlanRow& row : result.rows)
+            rows.push_back({{"payment", row.number},
+                            {"date", IsoDate(row.date)},
+                            {"amount", ExactDecimal(row.payment)},
+                            {"extra", ExactDecimal(row.extra)},
+                            {"interest", ExactDecimal(row.interest)},
+                            {"principal", ExactDecimal(row.principal)},
+                            {"balance", ExactDecimal(row.balance)},
+                            {"cumulativeInterest", ExactDecimal(row.cumulativeInterest)},
+                            {"cumulativePrincipal", ExactDecimal(row.cumulativePrincipal)}});
+    } else {
+        for (const PlanYearRow& year : FoldPlanByYear(result.rows))
+            rows.push_back({{"year", year.year},
+                            {"payments", year.payments},
+                            {"amount", ExactDecimal(year.payment)},
+                            {"extra", ExactDecimal(year.extra)},
+                            {"interest", ExactDecimal(year.interest)},
+                            {"principal", ExactDecimal(year.principal)},
+                            {"balance", ExactDecimal(year.balance)},
+                            {"cumulativeInterest", ExactDecimal(year.cumulativeInterest)}});
+    }
+    const ordered_json document = {
+        {"inputs", inputs}, {"results", results}, {"notes", result.notes}, {"renewals", renewals}, {"rows", rows}};
+    return document.dump(2) + "\n";
+}
+
+} // namespace
+
+CommandResult RunPlan(const PlanRequest& request, int view, const OutputOptions& output)
+{
+    PlanRequest withSymbol = request;
+    withSymbol.currencySymbol = output.symbol;
+    const PlanResult result = ComputePlan(withSymbol);
+    if (result.outcome != PlanOutcome::Completed)
+        return {ExitRefused, {}, result.message};
+    CommandResult command;
+    switch (output.format) {
+    case OutputFormat::Text:
+        command.output = PlanText(result, view, output.symbol);
+        break;
+    case OutputFormat::Csv:
+        command.output = PlanCsv(result, view, output.symbol);
+        break;
+    case OutputFormat::Json:
+        command.output = PlanJson(withSymbol, result, view, output.symbol);
         break;
     }
     return command;

@@ -3,11 +3,13 @@
 
 #include "cli/commands.h"
 #include "cli/loan_options.h"
+#include "cli/plan_options.h"
 #include "cli/solve_commands.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -53,6 +55,15 @@ int Finish(const CommandResult& result)
     if (!result.message.empty())
         std::cerr << result.message << '\n';
     return std::fflush(stdout) == 0 ? result.status : ExitRefused;
+}
+
+// Today in the local time zone, for the default first payment date.
+CivilDate Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 std::string Join(const std::vector<std::string>& names)
@@ -196,6 +207,63 @@ int main(int argc, char** argv)
     match->add_option("--first-interest", matchOptions.firstInterest, "The interest of the lender's first payment")
         ->type_name("AMOUNT");
     AddSearchOutputOptions(*match, matchCommon);
+    PlanOptions planOptions;
+    std::string planView = "all";
+    std::string planFormat = "text";
+    std::string planSymbol = "$";
+    CLI::App* plan = app.add_subcommand("plan", "A dated plan with prepayments, payment changes and renewals "
+                                                "(Mortgage Planner)");
+    LoanOptions& planLoan = planOptions.loan;
+    plan->add_option("--principal", planLoan.principal, "Principal amount of the mortgage")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    plan->add_option("--rate", planLoan.rate, "Annual interest rate in percent")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    plan->add_option("--years", planLoan.years, "Amortization period in whole years")
+        ->type_name("YEARS")
+        ->capture_default_str();
+    plan->add_option("--months", planOptions.months,
+                     "Amortization months beyond the years (0 to 11; at most 40 years in all)")
+        ->type_name("MONTHS")
+        ->capture_default_str();
+    plan->add_option("--compounding", planLoan.compounding, "Interest compounding: " + Join(CompoundingNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    plan->add_option("--frequency", planLoan.frequency, "Frequency and type of each payment: " + Join(FrequencyNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    plan->add_option("--days", planLoan.days, "Rate factor, days in a year: " + Join(DaysNames()))
+        ->type_name("DAYS")
+        ->capture_default_str();
+    plan->add_option("--first-payment", planOptions.firstPayment,
+                     "Date of the first payment (default: the first day of next month)")
+        ->type_name("YYYY-MM-DD");
+    plan->add_option("--lump", planOptions.lumps,
+                     "Lump sum paid with the first payment on or after DATE; \":lower\" lowers the payment "
+                     "instead of shortening the term; repeatable")
+        ->type_name("DATE:AMOUNT[:lower]")
+        ->allow_extra_args(false);
+    plan->add_option("--extra-each", planOptions.extras,
+                     "AMOUNT added to every payment from FROM to TO (TO empty: to the end); repeatable")
+        ->type_name("FROM:TO:AMOUNT[:lower]")
+        ->allow_extra_args(false);
+    plan->add_option("--payment-change", planOptions.paymentChanges,
+                     "From DATE the regular payment becomes AMOUNT or rises by PCT percent; repeatable")
+        ->type_name("DATE:AMOUNT|DATE:+PCT%")
+        ->allow_extra_args(false);
+    plan->add_option("--renew", planOptions.renewals,
+                     "From DATE the annual rate is RATE; the payment is re-calculated over the remaining "
+                     "amortization unless \":keep-payment\" is given; repeatable")
+        ->type_name("DATE:RATE[:keep-payment]")
+        ->allow_extra_args(false);
+    plan->add_option("--view", planView, "all (every payment) or yearly (one row per calendar year)")
+        ->type_name("VIEW")
+        ->capture_default_str();
+    plan->add_option("--symbol", planSymbol, "Currency symbol put in front of amounts")
+        ->type_name("CHAR")
+        ->capture_default_str();
+    plan->add_option("--format", planFormat, "Output: text, csv or json")->type_name("FORMAT")->capture_default_str();
 
     try {
         app.parse(argc, argv);
@@ -209,6 +277,14 @@ int main(int argc, char** argv)
     }
 
     try {
+        if (plan->parsed()) {
+            OutputOptions output;
+            output.format = FormatOf(planFormat);
+            CheckSymbol(planSymbol);
+            output.symbol = planSymbol;
+            const int view = PlanViewOf(planView);
+            return Finish(RunPlan(ReadPlanRequest(planOptions, Today()), view, output));
+        }
         if (table->parsed()) {
             const OutputOptions output = ReadOutput(tableCommon);
             for (const std::string& extra : extras)

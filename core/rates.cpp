@@ -128,13 +128,13 @@ double RoundRate(double rate)
 
 namespace {
 
-double ConversionPeriods(const SharedState& state, const PaymentFrequencyRow& row)
+double ConversionPeriods(const PaymentFrequencyRow& row, double twoWeekPeriodsPerYear, double oneWeekPeriodsPerYear)
 {
     switch (row.conversionSource) {
     case ConversionSource::TwoWeekPeriods:
-        return state.TwoWeekPeriodsPerYear;
+        return twoWeekPeriodsPerYear;
     case ConversionSource::OneWeekPeriods:
-        return state.OneWeekPeriodsPerYear;
+        return oneWeekPeriodsPerYear;
     case ConversionSource::Fixed:
         break;
     }
@@ -218,24 +218,20 @@ RateLookup LookUpRates(SharedState& state, std::string_view compoundText, std::s
     return lookup;
 }
 
-RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent, std::string_view compoundText,
-                                    std::string_view frequencyText, Currency years)
+RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeriodRow& compound,
+                                  const PaymentFrequencyRow& frequency, double twoWeekPeriodsPerYear,
+                                  double oneWeekPeriodsPerYear, double termYears)
 {
-    const RateLookup lookup = LookUpRates(state, compoundText, frequencyText);
-    if (!lookup.frequency || !lookup.compound)
-        throw ArithmeticError("division by zero");
-    const PaymentFrequencyRow& frequency = *lookup.frequency;
-
     RateConversionResult result;
     result.paymentsPerYear = frequency.paymentsPerYear;
-    result.compoundingPeriods = lookup.compound->periodsPerYear;
-    result.conversionPeriods = ConversionPeriods(state, frequency);
+    result.compoundingPeriods = compound.periodsPerYear;
+    result.conversionPeriods = ConversionPeriods(frequency, twoWeekPeriodsPerYear, oneWeekPeriodsPerYear);
     result.frequencyClass = frequency.frequencyClass;
     if (result.conversionPeriods == 0.0)
         throw ArithmeticError("division by zero");
 
     const int c = result.compoundingPeriods;
-    const double term = years.toDouble();
+    const double term = termYears;
 
     // The annual fraction and the base are single-precision values; the power is taken in
     // double precision and the monthly rate rounded back to single precision.
@@ -257,6 +253,16 @@ RateConversionResult RateConversion(SharedState& state, Currency annualRatePerce
     result.ratePerPayment =
         frequency.frequencyClass == FrequencyClass::Monthly ? result.roundedMonthlyRate : result.roundedPeriodicRate;
     return result;
+}
+
+RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent, std::string_view compoundText,
+                                    std::string_view frequencyText, Currency years)
+{
+    const RateLookup lookup = LookUpRates(state, compoundText, frequencyText);
+    if (!lookup.frequency || !lookup.compound)
+        throw ArithmeticError("division by zero");
+    return ConvertRates(annualRatePercent, *lookup.compound, *lookup.frequency, state.TwoWeekPeriodsPerYear,
+                        state.OneWeekPeriodsPerYear, years.toDouble());
 }
 
 std::string DaysText(const SharedState& state, FrequencyClass frequencyClass)

@@ -100,6 +100,13 @@ struct RateLookup
 };
 RateLookup LookUpRates(SharedState& state, std::string_view compoundText, std::string_view frequencyText);
 
+// The conversion for given rows: the two-week and one-week periods are those of the rate factor in
+// force, the term is in years and may hold a part of a year. Throws ArithmeticError where the
+// arithmetic fails (a conversion period of 0, an overflow).
+RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeriodRow& compound,
+                                  const PaymentFrequencyRow& frequency, double twoWeekPeriodsPerYear,
+                                  double oneWeekPeriodsPerYear, double termYears);
+
 // The whole conversion. Throws ArithmeticError when either list text matches no row.
 RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent, std::string_view compoundText,
                                     std::string_view frequencyText, Currency years);

@@ -33,10 +33,12 @@ void FinalPaymentAdjustment(SharedState& state, int last, double principal)
 {
     auto& table = state.ScheduleTable;
     const Currency balanceBefore = last == 1 ? ToCurrency(principal) : table(4, last - 1);
-    table(3, last) = balanceBefore;
-    table(5, last) = table(2, last) + table(5, last - 1);
-    table(6, last) = table(4, last) + table(6, last);
-    table(4, last) = balanceBefore - table(3, last);
+    ScheduleRowAmounts row{table(2, last), table(3, last), table(4, last), table(5, last), table(6, last)};
+    AdjustFinalPayment(row, balanceBefore, table(5, last - 1));
+    table(3, last) = row.principal;
+    table(4, last) = row.balance;
+    table(5, last) = row.cumulativeInterest;
+    table(6, last) = row.cumulativePrincipal;
 }
 
 // Folds payment rows 1 to `lastRow` into one row per year begun; returns the number of year
@@ -94,7 +96,7 @@ void Run(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrid
     const double v = rates.roundedDiscountFactor;
     result.baselineTotal = Finite(term.toDouble() * (Divide(principal * m, 1 - v) * 12));
     const double payment =
-        overrides && overrides->payment ? Finite(*overrides->payment) : RegularPayment(principal, rates);
+        overrides && overrides->payment ? Finite(*overrides->payment) : LevelPayment(principal, rates);
     result.payment = payment;
     result.stage = ScheduleStage::PaymentKnown;
 
@@ -120,9 +122,7 @@ void Run(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrid
             ++year;
             nextYearStart += perYear;
             const Currency extra = state.AdditionalPayments(2, year);
-            const Currency limit = ToCurrency(balance) - table(3, k - 1);
-            if (extra < limit) {
-                principalPart = (ToCurrency(principalPart) + extra).toDouble();
+            if (JoinYearStartPayment(principalPart, extra, balance, table(3, k - 1))) {
                 if (extra > Currency()) {
                     ++result.appliedAdditionalCount;
                     result.appliedYears[year] = 1;
@@ -204,9 +204,17 @@ void Run(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrid
 
 } // namespace
 
-double RegularPayment(double principal, const RateConversionResult& rates)
+double LevelPayment(double principal, const RateConversionResult& rates)
 {
     return Divide(principal * rates.paymentRate, 1 - rates.roundedDiscountFactor);
+}
+
+void AdjustFinalPayment(ScheduleRowAmounts& last, Currency balanceBefore, Currency cumulativeInterestBefore)
+{
+    last.principal = balanceBefore;
+    last.cumulativeInterest = last.interest + cumulativeInterestBefore;
+    last.cumulativePrincipal = last.balance + last.cumulativePrincipal;
+    last.balance = balanceBefore - last.principal;
 }
 
 ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs)

@@ -187,7 +187,7 @@ public:
     // The annuity payment of `principal` at the current rates. Throws ArithmeticError.
     double paymentOf(double principal, const RateConversionResult& rates) const
     {
-        return RegularPayment(principal, rates);
+        return LevelPayment(principal, rates);
     }
 
     // The loan is retired at the last row: the final payment took the balance to 0.

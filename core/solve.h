@@ -3,7 +3,7 @@
 // Working a loan backwards: the principal a budget allows, the payment or the extra with every
 // payment that ends a loan by a deadline, the rate and the amortization a payment implies, and the
 // conventions a lender's figures were made with. Every search is bounded, tries amounts by
-// calculating forward with the program's own schedule (RateConversion, RegularPayment and
+// calculating forward with the program's own schedule (RateConversion, LevelPayment and
 // ComputeSchedule), and checks its answer with one more forward calculation before returning it.
 //
 // The searches take a typed request and return a typed result that carries its texts too, so a

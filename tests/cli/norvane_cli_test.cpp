@@ -5,6 +5,7 @@
 #include "core/csv.h"
 #include "core/format.h"
 #include "core/plain_text_report.h"
+#include "core/plan.h"
 #include "core/rates.h"
 #include "core/report_texts.h"
 #include "core/schedule.h"
@@ -543,6 +544,62 @@ TEST(NorvaneCliTest, SymbolIsPassedOverInCsv)
     const CliRun dollar = RunCli({"table", "--format", "csv"});
     ASSERT_EQ(euro.status, 0) << euro.err;
     EXPECT_EQ(euro.out, dollar.out);
+}
+
+// The plan command: JSON with the engine's exact amounts and ISO dates; refusals exit 1 with the
+// engine's message, unreadable option texts exit 2.
+TEST(NorvaneCliTest, PlanJsonCarriesTheEnginesExactRowsAndRefusalsExit)
+{
+    const CliRun run = RunCli({"plan", "--first-payment", "2025-01-31", "--frequency", "biweekly", "--lump",
+                               "2026-06-01:10000", "--extra-each", "2027-01-01::50:lower", "--renew", "2030-01-01:6.5",
+                               "--payment-change", "2032-01-01:+5%", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto document = nlohmann::json::parse(run.out);
+
+    PlanRequest request;
+    request.frequency = PlanFrequency::Biweekly;
+    request.firstPayment = {2025, 1, 31};
+    PlanEvent lump;
+    lump.kind = PlanEventKind::LumpSum;
+    lump.date = {2026, 6, 1};
+    lump.amount = Currency::fromWhole(10000);
+    PlanEvent extra;
+    extra.kind = PlanEventKind::ExtraEachPayment;
+    extra.date = {2027, 1, 1};
+    extra.amount = Currency::fromWhole(50);
+    extra.effect = PrepaymentEffect::LowerPayment;
+    PlanEvent change;
+    change.kind = PlanEventKind::PaymentChange;
+    change.date = {2032, 1, 1};
+    change.byPercent = true;
+    change.percent = Currency::fromWhole(5);
+    PlanEvent renewal;
+    renewal.kind = PlanEventKind::Renewal;
+    renewal.date = {2030, 1, 1};
+    renewal.rate = Currency::fromDouble(6.5);
+    request.events = {lump, extra, change, renewal};
+    const PlanResult plan = ComputePlan(request);
+    ASSERT_EQ(plan.outcome, PlanOutcome::Completed);
+
+    const auto& rows = document["rows"];
+    ASSERT_EQ(rows.size(), plan.rows.size());
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        ASSERT_EQ(rows[i]["date"], IsoDate(plan.rows[i].date));
+        ASSERT_EQ(rows[i]["balance"], ExactDecimal(plan.rows[i].balance));
+        ASSERT_EQ(rows[i]["interest"], ExactDecimal(plan.rows[i].interest));
+        ASSERT_EQ(rows[i]["extra"], ExactDecimal(plan.rows[i].extra));
+    }
+    EXPECT_EQ(document["results"]["mortgageFree"], IsoDate(plan.mortgageFree));
+    EXPECT_EQ(document["results"]["interestSaved"], ExactDecimal(plan.interestSaved));
+    ASSERT_EQ(document["renewals"].size(), 1u);
+    EXPECT_EQ(document["renewals"][0]["stress"][2]["rate"], "9.5000");
+
+    const CliRun refused = RunCli({"plan", "--first-payment", "2025-01-01", "--lump", "2024-12-01:100"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "Event 1 (lump sum on 2024-12-01) comes before the first payment (2025-01-01).\n");
+    EXPECT_EQ(RunCli({"plan", "--first-payment", "2025-02-29"}).status, 1);
+    EXPECT_EQ(RunCli({"plan", "--lump", "June:100"}).status, 2);
+    EXPECT_EQ(RunCli({"plan", "--view", "annual"}).status, 2);
 }
 
 } // namespace

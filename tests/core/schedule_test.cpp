@@ -508,9 +508,9 @@ TEST(Schedule, OverriddenPaymentAndStopKeepTheSameRows)
             for (int col = 1; col <= 6; ++col)
                 ASSERT_EQ(state.ScheduleTable(col, k), plain.ScheduleTable(col, k)) << stop << " row " << k;
     }
-    EXPECT_DOUBLE_EQ(RegularPayment(100000, RateConversion(plain, Currency::fromWhole(10), Monthly, Monthly,
-                                                           Currency::fromWhole(25))),
-                     ComputeSchedule(plain, ScheduleInputs{Monthly, Monthly, ViewAll}).payment);
+    EXPECT_DOUBLE_EQ(
+        LevelPayment(100000, RateConversion(plain, Currency::fromWhole(10), Monthly, Monthly, Currency::fromWhole(25))),
+        ComputeSchedule(plain, ScheduleInputs{Monthly, Monthly, ViewAll}).payment);
 }
 
 } // namespace
