@@ -84,3 +84,20 @@ void RaiseLowerGridSize(ComparisonState& comparison);
 // The compounding initial of a compounding list text: its first character after the leading
 // blanks ("   Semiannual" gives "S").
 std::string CompoundInitial(std::string_view compoundText);
+
+// A row line of the comparison report, as Calculate composes it, cut where its columns are: the
+// start of fixed width (row label, term, retired year, payments a year), which no text outgrows,
+// then the four texts that can be wider than their fields: principal, rate with "%", payment and
+// total interest.
+struct ComparisonReportLine
+{
+    std::string_view start;
+    std::array<std::string_view, 4> amounts;
+};
+
+// The columns and widths of those four fields in a composed line whose texts all fit (the total
+// interest keeps a blank before it).
+inline constexpr std::array<std::array<int, 2>, 4> ComparisonAmountFields{{{33, 13}, {47, 7}, {55, 10}, {66, 12}}};
+
+// Cuts a composed row line; false when `line` is not one (the caller then prints it as it stands).
+bool SplitComparisonReportLine(std::string_view line, ComparisonReportLine& parts);
