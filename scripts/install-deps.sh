@@ -5,11 +5,13 @@ set -euo pipefail
 
 packages=(
   cmake g++ make ccache                  # build
-  qt6-base-dev qt6-qpa-plugins           # Qt Widgets and PrintSupport (qt6-base-dev brings libgl-dev for Qt6Gui)
+  qt6-base-dev                           # Qt Widgets and PrintSupport (qt6-base-dev brings libgl-dev for Qt6Gui;
+                                         # libqt6gui6 brings the xcb and offscreen display plugins)
   librsvg2-bin                           # build: rsvg-convert draws the PNG icons from the SVG
   libgtest-dev libbenchmark-dev          # tests and benchmarks
   desktop-file-utils appstream           # packaging test: desktop-file-validate, appstreamcli
   dpkg-dev file                          # cpack -G DEB: dpkg-shlibdeps, and file to find the programs
+  lintian                                # packaging test: checks the Debian package
   fonts-liberation2 fonts-dejavu-core    # the program's screen and printer faces
   poppler-utils                          # tests: pdftotext reads the printed PDFs
   libcli11-dev nlohmann-json3-dev        # norvane-cli: options and JSON
