@@ -15,7 +15,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -49,9 +50,9 @@ void ChooseRateFactor(SharedState& state, const LoanOptions& loan)
 // which the screens refuse as an unreadable entry.
 void StoreLoan(SharedState& state, const LoanOptions& loan)
 {
-    state.LoanInputs[1] = Currency::fromDouble(std::strtod(loan.principal.c_str(), nullptr));
-    state.LoanInputs[2] = Currency::fromDouble(std::strtod(loan.rate.c_str(), nullptr));
-    state.LoanInputs[3] = Currency::fromDouble(std::strtod(loan.years.c_str(), nullptr));
+    state.LoanInputs[1] = Currency::fromDouble(ReadLeadingNumber(loan.principal));
+    state.LoanInputs[2] = Currency::fromDouble(ReadLeadingNumber(loan.rate));
+    state.LoanInputs[3] = Currency::fromDouble(ReadLeadingNumber(loan.years));
 }
 
 // What OK on the Additional Payments screen leaves: every offered year numbered, the amounts,
@@ -62,11 +63,11 @@ void StoreAdditionalPayments(SharedState& state, const LoanOptions& loan)
     if (loan.extras.empty())
         return;
     // The term may be far beyond the slots (the calculation refuses it later): compare first.
-    const int offered = static_cast<int>(std::min<double>(YearRows, std::strtod(loan.years.c_str(), nullptr)));
+    const int offered = static_cast<int>(std::min<double>(YearRows, ReadLeadingNumber(loan.years)));
     for (int y = 1; y <= offered; ++y)
         state.AdditionalPayments(1, y) = Currency::fromWhole(y);
     for (const ExtraPayment& extra : loan.extras)
-        state.AdditionalPayments(2, extra.year) = Currency::fromDouble(std::strtod(extra.amount.c_str(), nullptr));
+        state.AdditionalPayments(2, extra.year) = Currency::fromDouble(ReadLeadingNumber(extra.amount));
     int count = 0;
     for (int y = 1; y <= YearRows; ++y)
         if (state.AdditionalPayments(2, y) > Currency())
@@ -74,24 +75,82 @@ void StoreAdditionalPayments(SharedState& state, const LoanOptions& loan)
     state.AdditionalPaymentCount = count;
 }
 
-double Number(const std::string& plain)
-{
-    return std::strtod(plain.c_str(), nullptr);
-}
-
+// A count as the CSV writes it: digits only.
 int Count(const std::string& plain)
 {
-    return static_cast<int>(std::strtol(plain.c_str(), nullptr, 10));
+    int count = 0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), count);
+    return count;
+}
+
+// Amounts, rates and years go into the JSON as numbers written with exactly the digits of their
+// decimal text (the CSV's), never through a double: a double holds 15 to 17 significant digits,
+// and amounts up to 922,337,203,685,477.5807 need 19. nlohmann::json writes numbers only from
+// binary values, so an amount enters the document as a string marked by a leading U+0001 (a
+// character no other string of these documents can hold: the symbol refuses control characters)
+// and Dump writes its text unquoted.
+constexpr std::string_view DecimalMark = R"(\u0001)"; // how dump() writes U+0001
+
+bool IsJsonNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    const std::size_t wholeStart = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    const std::size_t wholeDigits = i - wholeStart;
+    if (wholeDigits == 0 || (wholeDigits > 1 && text[wholeStart] == '0'))
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fractionStart = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        if (i == fractionStart)
+            return false;
+    }
+    return i == text.size();
+}
+
+// `shown` as a JSON number with its own digits: "$1,234.50" and "1234.50" give 1234.50, ".5" gives
+// 0.5, "007" gives 7.
+ordered_json Decimal(const std::string& shown)
+{
+    const std::string plain = PlainNumber(shown, "");
+    if (!IsJsonNumber(plain))
+        return plain; // not reached: the texts given are numbers; a string keeps the document valid
+    return "\x01" + plain;
+}
+
+// The document as text, two blanks an indent, with every Decimal written as a bare number.
+std::string Dump(const ordered_json& document)
+{
+    const std::string marked = document.dump(2);
+    std::string text;
+    text.reserve(marked.size());
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t mark = marked.find(std::string("\"") + std::string(DecimalMark), from);
+        if (mark == std::string::npos)
+            break;
+        const std::size_t digits = mark + 1 + DecimalMark.size();
+        const std::size_t close = marked.find('"', digits);
+        text.append(marked, from, mark - from);
+        text.append(marked, digits, close - digits);
+        from = close + 1;
+    }
+    text.append(marked, from);
+    return text + "\n";
 }
 
 ordered_json LoanJson(const LoanOptions& loan)
 {
     ordered_json extras = ordered_json::array();
     for (const ExtraPayment& extra : loan.extras)
-        extras.push_back({{"year", extra.year}, {"amount", Number(extra.amount)}});
+        extras.push_back({{"year", extra.year}, {"amount", Decimal(extra.amount)}});
     return {
-        {"principal", Number(loan.principal)},
-        {"rate", Number(loan.rate)},
+        {"principal", Decimal(loan.principal)},
+        {"rate", Decimal(loan.rate)},
         {"years", Count(loan.years)},
         {"compounding", loan.compounding},
         {"frequency", loan.frequency},
@@ -110,12 +169,12 @@ std::string TableJson(const LoanOptions& loan, int view, const OutputOptions& ou
 
     ordered_json resultJson = {
         {"daysInYear", results[0][1]},
-        {"interestRateFactor", Number(results[1][1])},
+        {"interestRateFactor", Decimal(results[1][1])},
         {"paymentsPerYear", Count(results[2][1])},
-        {"yearsToFinalPayment", Number(results[3][1])},
-        {"payment", Number(results[4][1])},
-        {"totalPaid", Number(results[5][1])},
-        {"interestSavings", Number(results[6][1])},
+        {"yearsToFinalPayment", Decimal(results[3][1])},
+        {"payment", Decimal(results[4][1])},
+        {"totalPaid", Decimal(results[5][1])},
+        {"interestSavings", Decimal(results[6][1])},
     };
 
     // The CSV rows: header, table rows, "Total:", then the listed additional payments.
@@ -126,30 +185,30 @@ std::string TableJson(const LoanOptions& loan, int view, const OutputOptions& ou
     for (std::size_t i = 1; i < table.size(); ++i) {
         const CsvRow& row = table[i];
         if (row[0] == "Additional Payment") {
-            applied.push_back({{"year", Count(row[1])}, {"amount", Number(row[2])}});
+            applied.push_back({{"year", Count(row[1])}, {"amount", Decimal(row[2])}});
             continue;
         }
         if (row[0] == "Total:") {
-            totals = {{"balance", Number(row[amountsFrom + 2])},
-                      {"cumulativeInterest", Number(row[amountsFrom + 3])},
-                      {"cumulativePrincipal", Number(row[amountsFrom + 4])}};
+            totals = {{"balance", Decimal(row[amountsFrom + 2])},
+                      {"cumulativeInterest", Decimal(row[amountsFrom + 3])},
+                      {"cumulativePrincipal", Decimal(row[amountsFrom + 4])}};
             continue;
         }
         ordered_json item;
         item[all ? "payment" : "year"] = Count(row[0]);
         if (all)
             item["year"] = Count(row[1]);
-        item["interest"] = Number(row[amountsFrom]);
-        item["principal"] = Number(row[amountsFrom + 1]);
-        item["balance"] = Number(row[amountsFrom + 2]);
-        item["cumulativeInterest"] = Number(row[amountsFrom + 3]);
-        item["cumulativePrincipal"] = Number(row[amountsFrom + 4]);
+        item["interest"] = Decimal(row[amountsFrom]);
+        item["principal"] = Decimal(row[amountsFrom + 1]);
+        item["balance"] = Decimal(row[amountsFrom + 2]);
+        item["cumulativeInterest"] = Decimal(row[amountsFrom + 3]);
+        item["cumulativePrincipal"] = Decimal(row[amountsFrom + 4]);
         rows.push_back(std::move(item));
     }
     const ordered_json document = {
         {"inputs", inputs}, {"results", resultJson}, {"rows", rows}, {"totals", totals}, {"appliedPayments", applied},
     };
-    return document.dump(2) + "\n";
+    return Dump(document);
 }
 
 std::string CompareJson(const std::vector<LoanOptions>& loans, const OutputOptions& output, const CsvRows& table)
@@ -162,7 +221,7 @@ std::string CompareJson(const std::vector<LoanOptions>& loans, const OutputOptio
         const CsvRow& row = table[i];
         if (row[0] == "Additional Payment") {
             const std::size_t index = static_cast<std::size_t>(Count(row[1])) - 1;
-            rows[index]["appliedPayments"].push_back({{"year", Count(row[2])}, {"amount", Number(row[3])}});
+            rows[index]["appliedPayments"].push_back({{"year", Count(row[2])}, {"amount", Decimal(row[3])}});
             continue;
         }
         rows.push_back({
@@ -170,18 +229,18 @@ std::string CompareJson(const std::vector<LoanOptions>& loans, const OutputOptio
             {"compounding", row[1]},
             {"frequency", row[2]},
             {"amortizationPeriod", Count(row[3])},
-            {"retiredAtEndOfYear", Number(row[4])},
+            {"retiredAtEndOfYear", Decimal(row[4])},
             {"additionalPaymentsApplied", row[5] == "1"},
             {"paymentsPerYear", Count(row[6])},
-            {"principal", Number(row[7])},
-            {"rate", Number(row[8])},
-            {"payment", Number(row[9])},
-            {"totalInterest", Number(row[10])},
+            {"principal", Decimal(row[7])},
+            {"rate", Decimal(row[8])},
+            {"payment", Decimal(row[9])},
+            {"totalInterest", Decimal(row[10])},
             {"appliedPayments", ordered_json::array()},
         });
     }
     const ordered_json document = {{"symbol", output.symbol}, {"inputs", inputs}, {"rows", rows}};
-    return document.dump(2) + "\n";
+    return Dump(document);
 }
 
 // The printed report's lines in fixed pitch, one output line a report line, a form feed on a line

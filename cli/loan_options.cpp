@@ -1,11 +1,11 @@
 #include "cli/loan_options.h"
 
+#include "core/format.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
 namespace {
@@ -102,14 +102,14 @@ double ReadAmount(const std::string& text, std::string_view option)
                                     !(whole.empty() && decimals.empty());
     if (!readable)
         Refuse(option, text, "is not a number (digits with at most one decimal point)");
-    return std::strtod(text.c_str(), nullptr);
+    return ReadLeadingNumber(text);
 }
 
 double ReadWholeNumber(const std::string& text, std::string_view option)
 {
     if (!IsDigits(text))
         Refuse(option, text, "is not a whole number");
-    return std::strtod(text.c_str(), nullptr);
+    return ReadLeadingNumber(text);
 }
 
 ExtraPayment ReadExtra(const std::string& text, std::string_view option)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -27,6 +28,23 @@ Currency ToCurrency(double value)
     return Currency::fromDouble(value);
 }
 
+// Baseline total minus total paid, rounded to the nearest ten-thousandth, or 0 when that is below
+// 10. Worked exactly: the total paid is a whole number of ten-thousandths, so rounding the baseline
+// first and taking the total away is the same rounding. A double difference would round the total
+// to a double first and come out a cent off above about 9e11.
+Currency InterestSavings(double baselineTotal, Currency totalPaid)
+{
+    // baselineTotal * Scale is exact in a long double (53 + 10 significant bits), and so is the
+    // difference of two whole numbers below 2^64 in magnitude.
+    const long double ticks = std::round(static_cast<long double>(Finite(baselineTotal)) * Currency::Scale);
+    const long double savings = ticks - static_cast<long double>(totalPaid.ticks());
+    if (savings < static_cast<long double>(10 * Currency::Scale))
+        return Currency();
+    if (!(savings < 0x1p63L))
+        throw ArithmeticError("overflow");
+    return Currency::fromTicks(static_cast<std::int64_t>(savings));
+}
+
 // The last payment retires exactly the balance that was left before it. Before payment 1 that
 // balance is the principal itself.
 void FinalPaymentAdjustment(SharedState& state, int last, double principal)
@@ -43,6 +61,9 @@ void FinalPaymentAdjustment(SharedState& state, int last, double principal)
 
 // Folds payment rows 1 to `lastRow` into one row per year begun; returns the number of year
 // rows. Rows after `lastRow` hold an older calculation's values (or zeros) and are never read.
+// Every row up to `lastRow` is folded, even after a row whose stored balance is 0: a balance
+// below half a ten-thousandth stores as 0 while the loop still makes one more payment, and the
+// year totals must hold that payment as the All view does.
 int AnnualFold(SharedState& state, int lastRow)
 {
     auto& schedule = state.ScheduleTable;
@@ -51,8 +72,7 @@ int AnnualFold(SharedState& state, int lastRow)
     const int years = ToInteger(static_cast<double>(state.YearsToFinalPayment) + 0.49);
 
     annual.clear(); // the sums start from zero even if the caller left older totals behind
-    bool paidOff = false;
-    for (int y = 1; y <= years && !paidOff; ++y) {
+    for (int y = 1; y <= years; ++y) {
         for (int j = (y - 1) * perYear + 1; j <= y * perYear && j <= lastRow; ++j) {
             annual(1, y) = Currency::fromWhole(y);
             annual(2, y) += schedule(2, j);
@@ -60,10 +80,6 @@ int AnnualFold(SharedState& state, int lastRow)
             annual(4, y) = schedule(4, j);
             annual(5, y) = schedule(5, j);
             annual(6, y) = schedule(6, j);
-            if (schedule(4, j) <= Currency()) {
-                paidOff = true;
-                break;
-            }
         }
     }
     for (int y = 1; y <= years; ++y) {
@@ -197,8 +213,7 @@ void Run(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrid
     result.lastRow = last;
 
     result.totalPaid = table(5, last) + table(6, last);
-    const double savings = result.baselineTotal - result.totalPaid.toDouble();
-    result.interestSavings = savings < 10 ? Currency() : ToCurrency(savings);
+    result.interestSavings = InterestSavings(result.baselineTotal, result.totalPaid);
     result.stage = ScheduleStage::Finished;
 }
 

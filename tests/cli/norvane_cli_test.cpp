@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -291,6 +292,136 @@ TEST(NorvaneCliTest, TableJsonHoldsTheInputsResultsRowsAndAppliedPayments)
     }
 }
 
+// The text of every number in a JSON document, by its JSON pointer ("/rows/0/interest"), as the
+// document writes it: what a reader that keeps decimal text (or a decimal type) gets.
+class JsonNumberTexts : public nlohmann::json_sax<nlohmann::json>
+{
+public:
+    std::map<std::string, std::string> texts;
+
+    bool null() override { return next(); }
+    bool boolean(bool) override { return next(); }
+    bool number_integer(number_integer_t value) override { return add(std::to_string(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return add(std::to_string(value)); }
+    bool number_float(number_float_t, const string_t& text) override { return add(text); }
+    bool string(string_t&) override { return next(); }
+    bool binary(binary_t&) override { return next(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return close(); }
+    bool key(string_t& name) override
+    {
+        m_levels.back().key = name;
+        return true;
+    }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        ADD_FAILURE() << "JSON error at " << at << ": " << e.what();
+        return false;
+    }
+
+private:
+    struct Level
+    {
+        bool array = false;
+        int index = 0;
+        std::string key;
+    };
+    std::string pointer() const
+    {
+        std::string text;
+        for (const Level& level : m_levels)
+            text += "/" + (level.array ? std::to_string(level.index) : level.key);
+        return text;
+    }
+    bool next()
+    {
+        if (!m_levels.empty() && m_levels.back().array)
+            ++m_levels.back().index;
+        return true;
+    }
+    bool add(const std::string& text)
+    {
+        texts[pointer()] = text;
+        return next();
+    }
+    bool open(bool array)
+    {
+        m_levels.push_back({array, 0, {}});
+        return true;
+    }
+    bool close()
+    {
+        m_levels.pop_back();
+        return next();
+    }
+    std::vector<Level> m_levels;
+};
+
+std::map<std::string, std::string> NumberTexts(const std::string& json)
+{
+    JsonNumberTexts reader;
+    EXPECT_TRUE(nlohmann::json::sax_parse(json, &reader));
+    return reader.texts;
+}
+
+// Every amount, rate and year figure of the JSON is a number written with exactly the digits of
+// the CSV, at every size the program takes: a double would keep 15 to 17 significant digits
+// and write 715150246173810.13 as 715150246173810.1.
+TEST(NorvaneCliTest, JsonAmountsAreTheExactDigitsOfTheCsv)
+{
+    const std::vector<TableCase> cases = {
+        {"a trillion at 99 %", 1000000000000, 99, 29, 2, 0, 0, ViewAnnualTotals, {{2, 123456789012.34}}},
+        {"864 billion savings", 864195570801.63, 60.32, 37, 0, 0, 2, ViewAll, {}},
+        {"default annual", 100000, 10, 25, 0, 0, 1, ViewAnnualTotals, {}},
+        {"a cent", 0.01, 10, 25, 0, 1, 1, ViewAll, {}},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun csv = RunCli(TableArgs(c, "csv"));
+        const CliRun json = RunCli(TableArgs(c, "json"));
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        ASSERT_EQ(json.status, 0) << json.err;
+        const auto records = ReadCsv(csv.out);
+        const auto numbers = NumberTexts(json.out);
+        const bool all = c.view == ViewAll;
+        const std::size_t amountsFrom = all ? 2 : 1;
+        const char* const names[] = {"interest", "principal", "balance", "cumulativeInterest", "cumulativePrincipal"};
+        std::size_t r = 1;
+        for (; records[r][0] != "Total:"; ++r)
+            for (std::size_t col = 0; col < 5; ++col) {
+                const std::string at = "/rows/" + std::to_string(r - 1) + "/" + names[col];
+                ASSERT_EQ(numbers.count(at), 1u) << at;
+                EXPECT_EQ(numbers.at(at), records[r][amountsFrom + col]) << at;
+            }
+        for (std::size_t col = 2; col < 5; ++col)
+            EXPECT_EQ(numbers.at(std::string("/totals/") + names[col]), records[r][amountsFrom + col]) << names[col];
+        std::size_t applied = 0;
+        for (++r; records[r][0] == "Additional Payment"; ++r, ++applied)
+            EXPECT_EQ(numbers.at("/appliedPayments/" + std::to_string(applied) + "/amount"), records[r][2]);
+        const char* const results[] = {"",        "interestRateFactor", "paymentsPerYear", "yearsToFinalPayment",
+                                       "payment", "totalPaid",          "interestSavings"};
+        for (std::size_t i = 1; i < 7; ++i)
+            EXPECT_EQ(numbers.at(std::string("/results/") + results[i]), records[r + i][1]) << results[i];
+        EXPECT_EQ(numbers.at("/inputs/principal"), PlainNumber(FormatMask(c.principal, "0.########"), ""));
+        EXPECT_EQ(numbers.at("/inputs/rate"), PlainNumber(FormatMask(c.rate, "0.########"), ""));
+    }
+    // The issue's figures, as a reader sees them.
+    const auto trillion = NumberTexts(RunCli(TableArgs(cases[0], "json")).out);
+    EXPECT_EQ(trillion.at("/inputs/extra/0/amount"), "123456789012.34");
+    const auto savings = NumberTexts(RunCli(TableArgs(cases[1], "json")).out);
+    EXPECT_EQ(savings.at("/results/interestSavings"), "4689599693447.72");
+
+    // The inputs as given, written as JSON numbers: no leading zeros, a digit before the point.
+    const CliRun given = RunCli({"compare", "--row", "principal=007.50,rate=.5,extra=1:5.", "--format", "json"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    const auto inputs = NumberTexts(given.out);
+    EXPECT_EQ(inputs.at("/inputs/0/principal"), "7.50");
+    EXPECT_EQ(inputs.at("/inputs/0/rate"), "0.5");
+    EXPECT_EQ(inputs.at("/inputs/0/extra/0/amount"), "5");
+}
+
 struct CompareRow
 {
     std::string option; // as given to --row
@@ -410,6 +541,7 @@ TEST(NorvaneCliTest, TwelveRowComparisonMatchesTheComparisonRows)
     }());
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json doc = nlohmann::json::parse(run.out);
+    const auto numbers = NumberTexts(run.out);
     ASSERT_EQ(doc.at("rows").size(), 12u);
     for (std::size_t r = 0; r < 12; ++r) {
         const auto& row = doc.at("rows")[r];
@@ -421,6 +553,13 @@ TEST(NorvaneCliTest, TwelveRowComparisonMatchesTheComparisonRows)
         EXPECT_EQ(row.at("additionalPaymentsApplied").get<bool>(), record[5] == "1");
         EXPECT_DOUBLE_EQ(row.at("payment").get<double>(), std::stod(record[9]));
         EXPECT_DOUBLE_EQ(row.at("totalInterest").get<double>(), std::stod(record[10]));
+        // The numbers' own digits are the CSV's.
+        const std::string at = "/rows/" + std::to_string(r) + "/";
+        EXPECT_EQ(numbers.at(at + "retiredAtEndOfYear"), record[4]);
+        EXPECT_EQ(numbers.at(at + "principal"), record[7]);
+        EXPECT_EQ(numbers.at(at + "rate"), record[8]);
+        EXPECT_EQ(numbers.at(at + "payment"), record[9]);
+        EXPECT_EQ(numbers.at(at + "totalInterest"), record[10]);
         std::size_t count = 0;
         for (const auto& a : applied)
             if (std::stoul(a[1]) == r + 1)

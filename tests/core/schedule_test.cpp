@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -363,6 +364,62 @@ TEST(ComputeSchedule, SavingsAgainstTwelveMonthlyPayments)
     EXPECT_EQ(FormatMask(r.baselineTotal, "###,,###.00"), FormatMask(25 * 12 * r.payment * 2, "###,,###.00"));
     EXPECT_EQ(r.interestSavings, Currency::fromDouble(r.baselineTotal - r.totalPaid.toDouble()));
     EXPECT_GT(r.interestSavings, Currency::fromWhole(10000));
+}
+
+// Baseline total minus total paid in ten-thousandths, rounded half away from zero, worked from
+// the baseline's binary value in whole numbers: the exact answer the savings must give.
+std::int64_t ExactSavingsTicks(double baselineTotal, Currency totalPaid)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(baselineTotal, &exponent);
+    const auto mantissa = static_cast<__int128>(std::ldexp(fraction, 53)); // baseline = mantissa * 2^(exponent - 53)
+    const int shift = 53 - exponent; // the baselines here are below 2^53, so shift > 0
+    const __int128 denominator = static_cast<__int128>(1) << shift;
+    const __int128 numerator = mantissa * Currency::Scale - static_cast<__int128>(totalPaid.ticks()) * denominator;
+    __int128 ticks = numerator / denominator;
+    const __int128 rest = numerator % denominator;
+    if (numerator >= 0 && 2 * rest >= denominator)
+        ++ticks;
+    if (numerator < 0 && -2 * rest >= denominator)
+        --ticks;
+    return static_cast<std::int64_t>(ticks);
+}
+
+// Found from outside: a total paid of 14.6e12 went into the difference as a double, rounded twice,
+// and the savings came out ...447.71 where the exact difference ...447.7171 shows ...447.72.
+TEST(ComputeSchedule, InterestSavingsAreExactAtEverySize)
+{
+    Loan found{.principal = 864195570801.63, .rate = 60.32, .years = 37, .extras = {}};
+    SharedState state = StateFor(found);
+    state.RateFactorIndex = 2; // 364 days
+    ApplyRateFactor(state);
+    ScheduleResult r = Compute(state, found);
+    ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
+    EXPECT_EQ(Money(r.totalPaid), "14,597,846,169,611.53");
+    EXPECT_EQ(Money(r.interestSavings), "4,689,599,693,447.72");
+    EXPECT_EQ(r.interestSavings.ticks(), ExactSavingsTicks(r.baselineTotal, r.totalPaid));
+
+    // Large loans of every frequency: the savings are the exact difference, rounded once.
+    std::mt19937_64 generator(0x5361766573ULL);
+    const char* const frequencies[] = {"      Monthly", "  Semimonthly",  "      2 Weeks",
+                                       "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
+    int checked = 0;
+    for (int i = 0; i < 600; ++i) {
+        Loan loan;
+        loan.principal = std::uniform_int_distribution<std::int64_t>(1, 3'000'000'000'000'000LL)(generator) / 100.0;
+        loan.rate = std::uniform_int_distribution<int>(100, 9000)(generator) / 100.0;
+        loan.years = std::uniform_int_distribution<int>(5, 40)(generator);
+        loan.frequency = frequencies[i % 6];
+        SharedState s = StateFor(loan);
+        r = Compute(s, loan);
+        if (r.outcome != ScheduleOutcome::Completed || r.interestSavings == Currency())
+            continue;
+        ++checked;
+        ASSERT_EQ(r.interestSavings.ticks(), ExactSavingsTicks(r.baselineTotal, r.totalPaid))
+            << FormatMask(loan.principal, "###.00") << " at " << loan.rate << " % over " << loan.years << " years, '"
+            << loan.frequency << "'";
+    }
+    EXPECT_GT(checked, 200);
 }
 
 TEST(ComputeSchedule, OlderRowsBeyondTheNewTableStay)
