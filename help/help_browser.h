@@ -2,7 +2,8 @@
 
 // The help viewer's page: a text browser that loads only the help's own files. A page may name
 // any file or device (<img src="/dev/zero">, a named pipe, a huge file); only regular files of a
-// bounded size inside the folder of the help document are read, anything else shows as missing.
+// bounded size inside the folder of the help document are read, anything else loads as empty
+// (a picture shows as missing, a page as blank).
 
 #include <QString>
 #include <QTextBrowser>

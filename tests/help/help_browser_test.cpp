@@ -45,7 +45,15 @@ TEST(HelpBrowser, LoadsOnlyBoundedRegularFilesInsideTheHelpFolder)
     browser.setSource(QUrl::fromLocalFile(help + "/norvane-help.html"));
     EXPECT_TRUE(browser.toPlainText().contains("Help"));
 
+    // Both ways in: the browser's loader, and the document's, which reads a file itself when the
+    // browser's loader gives nothing.
     const auto load = [&](const QUrl& url) { return browser.loadResource(QTextDocument::ImageResource, url); };
+    const auto refuses = [&](const QUrl& url) {
+        const QVariant loaded = browser.loadResource(QTextDocument::ImageResource, url);
+        const QVariant resource = browser.document()->resource(QTextDocument::ImageResource, url);
+        return loaded.isValid() && loaded.toByteArray().isEmpty() && resource.isValid() &&
+               resource.toByteArray().isEmpty();
+    };
     // The help's own files, by full and by relative name.
     EXPECT_EQ(load(QUrl::fromLocalFile(help + "/pictures/a.png")).toByteArray(), QByteArray("picture"));
     EXPECT_EQ(load(QUrl("pictures/a.png")).toByteArray(), QByteArray("picture"));
@@ -65,13 +73,13 @@ TEST(HelpBrowser, LoadsOnlyBoundedRegularFilesInsideTheHelpFolder)
     };
     for (const QUrl& url : refused) {
         SCOPED_TRACE(url.toString().toStdString());
-        ASSERT_FALSE(load(url).isValid());
+        ASSERT_TRUE(refuses(url));
     }
     // Nothing that never ends or waits for a writer.
     for (const QUrl& url : {QUrl::fromLocalFile("/dev/zero"), QUrl::fromLocalFile(help + "/zero.png"),
                             QUrl::fromLocalFile(help + "/pipe.png"), QUrl("zero.png")}) {
         SCOPED_TRACE(url.toString().toStdString());
-        EXPECT_FALSE(load(url).isValid());
+        EXPECT_TRUE(refuses(url));
     }
 
     // A whole page naming them shows, with the missing pictures left out.
@@ -79,6 +87,10 @@ TEST(HelpBrowser, LoadsOnlyBoundedRegularFilesInsideTheHelpFolder)
                                        "<img src=\"pipe.png\"><img src=\"../outside.html\"></body></html>");
     browser.setSource(QUrl::fromLocalFile(help + "/hostile.html"));
     EXPECT_TRUE(browser.toPlainText().contains("Still here"));
+    // Drawing the page loads its pictures.
+    browser.resize(600, 400);
+    EXPECT_FALSE(browser.grab().isNull());
+    EXPECT_TRUE(browser.document()->resource(QTextDocument::ImageResource, QUrl("zero.png")).toByteArray().isEmpty());
 }
 
 } // namespace
