@@ -132,7 +132,7 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_nameField->setAccessibleName(QStringLiteral("Type in your name"));
     m_nameField->setMaxLength(82);
-    m_nameField->setCharacterAcceptance(IsWindows1252Character);
+    m_nameField->setCharacterAcceptance(IsUserNameCharacter);
     SetBackground(m_nameField, Colours::Yellow);
     PlaceTwips(m_nameField, FrameLeft, top, FrameWidth, 300);
     m_nameLabel->setBuddy(m_nameField);

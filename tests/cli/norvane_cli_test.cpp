@@ -9,12 +9,15 @@
 #include "core/rates.h"
 #include "core/report_texts.h"
 #include "core/schedule.h"
+#include "core/settings_codec.h"
 #include "core/shared_state.h"
 #include "core/table_texts.h"
 
 #include "cli_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -739,6 +742,67 @@ TEST(NorvaneCliTest, PlanJsonCarriesTheEnginesExactRowsAndRefusalsExit)
     EXPECT_EQ(RunCli({"plan", "--first-payment", "2025-02-29"}).status, 1);
     EXPECT_EQ(RunCli({"plan", "--lump", "June:100"}).status, 2);
     EXPECT_EQ(RunCli({"plan", "--view", "annual"}).status, 2);
+}
+
+// Found from outside: bytes that are not UTF-8 ended the program with an uncaught exception
+// (status 134), and a digit or a point as the symbol changed figures ("No. of payments each year"
+// read 2 with "1"). --symbol takes what the Personalize screen's symbol box takes, or refuses
+// with status 2 and a message, writing nothing.
+TEST(NorvaneCliTest, SymbolFollowsTheSymbolBoxRule)
+{
+    const std::string refused[] = {"\xC0\xAF",
+                                   "\xED\xA0\x80",
+                                   "\xF4\x90\x80\x80",
+                                   "\xF8\x88\x80\x80",
+                                   "\xC3",
+                                   "1",
+                                   "2",
+                                   ".",
+                                   ",",
+                                   "-",
+                                   "+",
+                                   " ",
+                                   "\t",
+                                   "\x01",
+                                   "\x1B",
+                                   "\x7F",
+                                   "\xC2\xA0",
+                                   "\xE2\x82\xB9"};
+    for (const std::string& symbol : refused) {
+        SCOPED_TRACE(::testing::PrintToString(symbol));
+        for (const char* format : {"json", "text", "csv"}) {
+            SCOPED_TRACE(format);
+            const CliRun table = RunCli({"table", "--format", format, "--symbol", symbol});
+            EXPECT_EQ(table.status, 2) << table.err;
+            EXPECT_EQ(table.out, "");
+            EXPECT_EQ(table.err.rfind("norvane-cli: --symbol: ", 0), 0u) << table.err;
+        }
+        const CliRun compare = RunCli({"compare", "--row", "rate=10000", "--format", "json", "--symbol", symbol});
+        EXPECT_EQ(compare.status, 2) << compare.err;
+        EXPECT_EQ(compare.out, "");
+        // The message shows bytes that are not UTF-8 and control characters as \xNN.
+        EXPECT_TRUE(IsValidUtf8(compare.err)) << compare.err;
+        EXPECT_EQ(std::count_if(compare.err.begin(), compare.err.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  1)
+            << compare.err;
+    }
+    EXPECT_NE(RunCli({"table", "--symbol", "\x01"}).err.find("\"\\x01\""), std::string::npos);
+
+    // Every symbol the box takes gives the same figures as "$".
+    const CliRun dollar = RunCli({"table", "--format", "json"});
+    ASSERT_EQ(dollar.status, 0) << dollar.err;
+    for (const std::string symbol : {"", "\xC2\xA3", "\xE2\x82\xAC", "#"}) {
+        SCOPED_TRACE(::testing::PrintToString(symbol));
+        const CliRun run = RunCli({"table", "--format", "json", "--symbol", symbol});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto withoutSymbol = [](nlohmann::json document) {
+            document.erase("symbol");
+            document["inputs"].erase("symbol");
+            return document;
+        };
+        EXPECT_EQ(withoutSymbol(nlohmann::json::parse(run.out)), withoutSymbol(nlohmann::json::parse(dollar.out)));
+    }
 }
 
 } // namespace
