@@ -430,6 +430,37 @@ TEST_F(PersonalizeDialogTest, TheBoxesRefuseControlCharacters)
     EXPECT_EQ(ReadBytes(settingsPath), QByteArray("0,\"ZoE\",\"\xA3\",0\r\n"));
 }
 
+// Text an input method commits is typed text: the boxes leave out what they refuse, with one beep
+// per commit, and keep the rest; a refused commit leaves the selected text where it was.
+TEST_F(PersonalizeDialogTest, InputMethodTextFollowsTheBoxesRules)
+{
+    auto& s = open();
+    const auto commit = [](QWidget* box, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(box, &event);
+    };
+    QuoteFreeLineEdit* symbol = SymbolField(s);
+    QuoteFreeLineEdit* name = NameField(s);
+    symbol->setFocus(Qt::TabFocusReason);
+    symbol->selectAll();
+    commit(symbol, QStringLiteral("1"));
+    EXPECT_EQ(symbol->text(), "$");
+    EXPECT_EQ(messages.beeps, 1);
+    symbol->selectAll();
+    commit(symbol, QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(symbol->text(), QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(messages.beeps, 1);
+
+    name->setFocus(Qt::TabFocusReason);
+    commit(name, QString::fromUtf8("Zo\u00EB \"\u20B9\" Lee"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("Zo\u00EB  Lee"));
+    EXPECT_EQ(messages.beeps, 2);
+    click(ExitButton(s));
+    EXPECT_EQ(state.CurrencySymbol, "\u20AC");
+    EXPECT_EQ(state.UserName, "Zo\u00EB  Lee");
+}
+
 // Found from outside: a save that failed went unnoticed. It is told once, on leaving.
 TEST_F(PersonalizeDialogTest, AFailedSaveIsToldOnceOnLeaving)
 {

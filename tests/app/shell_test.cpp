@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/twips.h"
+#include "platform/window_rules.h"
 #include "widget_lookup.h"
 
 #include <QApplication>
@@ -250,6 +251,16 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
     EXPECT_EQ(s.backdrop().size(), menu.size());
     EXPECT_EQ(menu.palette().color(QPalette::Window), Colours::Blue);
     EXPECT_EQ(s.backdrop().palette().color(QPalette::Window), Colours::Blue);
+    // Found from outside: Metacity and Xfwm4 drew a "Norvane" title bar on the backdrop. It asks
+    // for a border only, under every window manager, and still offers no window command.
+    const Qt::WindowFlags backdrop = s.backdrop().windowFlags();
+    EXPECT_FALSE(backdrop & Qt::WindowTitleHint);
+    EXPECT_TRUE(backdrop & Qt::CustomizeWindowHint);
+    for (const TitleBar titleBar : {TitleBar::Shown, TitleBar::Hidden}) {
+        const MotifWmHints hints = WindowRuleHints(backdrop, true, titleBar);
+        EXPECT_EQ(hints.decorations, Motif::DecorationBorder);
+        EXPECT_EQ(hints.functions, Motif::FunctionMove);
+    }
 
     struct Expected
     {
