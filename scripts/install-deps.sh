@@ -19,6 +19,7 @@ packages=(
   xvfb xauth openbox metacity x11-utils xdotool  # tests: window rules under two real window managers
   libx11-dev                             # start-up benchmark: watches windows mapped on an Xvfb display
   locales                                # tests: the figures under decimal-comma locales (see below)
+  clang-format shellcheck git            # CI: the house style of the sources and scripts (scripts/check-style.sh)
 )
 
 missing=()
