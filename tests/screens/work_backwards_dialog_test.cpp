@@ -45,6 +45,7 @@ QString EnginePayment(Currency principal, int ratePercent, int years, const char
 {
     SharedState state;
     InitialiseRateFactor(state);
+    state.CurrencySymbol = "$";
     state.RateFactorIndex = rateFactorRow;
     ApplyRateFactor(state);
     OpenMortgageTables(state);
@@ -197,10 +198,12 @@ TEST_F(WorkBackwardsDialogTest, CommandSitsInItsOwnBarBelowTheUnchangedCommands)
         EXPECT_EQ(button(c.name)->geometry(), c.place) << c.name;
     }
     // No other control of the screen takes W as its access key.
-    for (const QAbstractButton* other : screen->findChildren<QAbstractButton*>())
-        if (other != command)
+    for (const QAbstractButton* other : screen->findChildren<QAbstractButton*>()) {
+        if (other != command) {
             EXPECT_FALSE(other->text().contains(QStringLiteral("&W"), Qt::CaseInsensitive))
                 << other->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(WorkBackwardsDialogTest, EveryControlHasANameAndAnAccessibleNameAndNoButtonIsDefault)
@@ -313,24 +316,28 @@ TEST_F(WorkBackwardsDialogTest, YearsAndRateAnswersCarryBack)
     EXPECT_EQ(state.LoanInputs[3], Currency::fromWhole(15));
     EXPECT_EQ(list("termList")->currentText().trimmed(), QStringLiteral("15"));
     calculate();
-    const QString fifteenYearPayment = paymentShown();
+    EXPECT_EQ(ShownAmount(paymentShown()),
+              ShownAmount(EnginePayment(Currency::fromWhole(100000), 10, 15, "      Monthly", "      Monthly")));
 
-    // Back at 25 years, the rate that makes 25 years cost that payment: Calculate shows it again
-    // at the same payment.
+    // Back at 25 years, the rate implied by the payment 12 % gives: Calculate at the rate carried
+    // back shows that payment again.
     type(list("termList"), QStringLiteral("25"));
+    const QString twelvePercentPayment =
+        EnginePayment(Currency::fromWhole(100000), 12, 25, "      Monthly", "      Monthly");
     Currency rate;
     useWorkBackwards([&](WorkBackwardsDialog& dialog) {
         Choose(dialog, "solveForRateOption");
-        Enter(dialog, "givenField", QString::number(ShownAmount(fifteenYearPayment), 'f', 2));
+        Enter(dialog, "givenField", QString::number(ShownAmount(twelvePercentPayment), 'f', 2));
         Click(dialog, "solveButton");
         ASSERT_TRUE(dialog.lastAnswer().has_value());
         rate = dialog.lastAnswer()->answer;
+        EXPECT_LE(dialog.lastAnswer()->rateLowest, Currency::fromWhole(12));
+        EXPECT_GE(dialog.lastAnswer()->rateHighest, Currency::fromWhole(12));
         Click(dialog, "useAnswerButton");
     });
     EXPECT_EQ(state.LoanInputs[2], rate);
-    EXPECT_GT(rate, Currency::fromWhole(10));
     calculate();
-    EXPECT_EQ(paymentShown(), fifteenYearPayment);
+    EXPECT_EQ(paymentShown(), twelvePercentPayment);
 
     // The extra with every payment has no entry on this screen: shown, not carried back.
     useWorkBackwards([](WorkBackwardsDialog& dialog) {
@@ -365,7 +372,7 @@ TEST_F(WorkBackwardsDialogTest, CanadianLendersPaymentIsMatchedAndItsSettingsRep
         ASSERT_GE(matches->count(), 2);
         EXPECT_EQ(matches->item(0)->text(), QStringLiteral("Exact matches:"));
         EXPECT_EQ(matches->item(1)->text(),
-                  QStringLiteral("compounded semi-annually, paid monthly: payment $") + lenderPayment);
+                  QStringLiteral("compounded semi-annually, paid monthly: payment ") + lenderPayment);
         EXPECT_EQ(matches->currentRow(), 1);
         EXPECT_TRUE(In<QLabel>(dialog, "explanationValue")
                         ->text()
@@ -445,7 +452,7 @@ TEST_F(WorkBackwardsDialogTest, BadEntriesAreAnsweredAndNothingIsLost)
             EXPECT_EQ(messages.asked[0].title, QString::fromLatin1(c.title)) << c.given;
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_EQ(In<QLineEdit>(dialog, "givenField")->text(), QString::fromLatin1(c.given));
-            EXPECT_TRUE(In<QLineEdit>(dialog, "givenField")->hasFocus());
+            EXPECT_EQ(dialog.focusWidget(), In<QLineEdit>(dialog, "givenField"));
             EXPECT_FALSE(In<QPushButton>(dialog, "useAnswerButton")->isEnabled());
         }
 
@@ -457,7 +464,7 @@ TEST_F(WorkBackwardsDialogTest, BadEntriesAreAnsweredAndNothingIsLost)
         ASSERT_EQ(messages.asked.size(), 1u);
         EXPECT_EQ(messages.asked[0].text,
                   QStringLiteral("Type both the number of payments and the balance after them, or neither."));
-        EXPECT_TRUE(In<QLineEdit>(dialog, "balanceCountField")->hasFocus());
+        EXPECT_EQ(dialog.focusWidget(), In<QLineEdit>(dialog, "balanceCountField"));
         EXPECT_EQ(In<QLineEdit>(dialog, "balanceField")->text(), QStringLiteral("95000"));
         EXPECT_FALSE(dialog.lastMatch().has_value());
 
