@@ -387,6 +387,23 @@ void EntryFields::normaliseField(Field field)
     m_state.InputChanged = 0;
 }
 
+void EntryFields::enterValue(Field field, Currency value)
+{
+    m_clearResults();
+    m_state.InputChanged = 1;
+    setFieldText(field, QString::fromStdString(FormatMask(value, "0.0000")));
+    normaliseField(field);
+}
+
+void EntryFields::chooseConventions(int compoundRow, int frequencyRow)
+{
+    if (compoundRow >= 0 && compoundRow < m_compoundingList->count())
+        m_compoundingList->setCurrentIndex(compoundRow);
+    if (frequencyRow >= 0 && frequencyRow < m_frequencyList->count())
+        m_frequencyList->setCurrentIndex(frequencyRow);
+    m_clearResults();
+}
+
 bool EntryFields::hasUnreadableEntry() const
 {
     return m_unreadable[0] || m_unreadable[1] || m_unreadable[2];

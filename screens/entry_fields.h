@@ -5,6 +5,8 @@
 // They filter keys, clear the owning screen's results on every edit, move the focus on Enter
 // and store what was typed in LoanInputs when a field is left.
 
+#include "core/currency.h"
+
 #include <QObject>
 #include <QString>
 
@@ -118,6 +120,14 @@ public:
     // Re-reads a typed field when InputChanged is set: stores the number in LoanInputs and shows
     // it again in its normalised form.
     void normaliseField(Field field);
+
+    // Puts a value into a typed field as if the user had typed it and left the field: the owning
+    // screen's results are cleared, the value is stored in LoanInputs and shown normalised.
+    void enterValue(Field field, Currency value);
+
+    // Chooses the items of the compounding and frequency lists (rows of CompoundPeriod and
+    // PaymentFrequency) as a choice from the lists does: the results are cleared.
+    void chooseConventions(int compoundRow, int frequencyRow);
 
     // True while a typed field shows a number too large to be stored; the next Calculate must
     // answer "Wrong entry, try again" instead of calculating.

@@ -24,6 +24,7 @@ class QRadioButton;
 class ValueBox;
 struct ResultBoxTexts;
 struct ScheduleResult;
+struct WorkBackwardsAnswer;
 
 // The help panel's text: 21 lines joined by CR LF.
 QString MortgageTablesHelpText();
@@ -53,6 +54,9 @@ private:
     void onExitClicked();
     void onCalculateClicked();
     void onPrintClicked();
+    // Opens the Work Backwards dialog on the current entries; what it hands back goes into them.
+    void onWorkBackwardsClicked();
+    void onWorkBackwardsAnswer(const WorkBackwardsAnswer& answer);
 
     // Empties the results: the seven value boxes, and unless the help panel is open, the grid,
     // closing the panel when its button reads "Close &Help".
@@ -103,4 +107,6 @@ private:
     QPushButton* m_chartsButton = nullptr;
     QPushButton* m_helpButton = nullptr;
     QPushButton* m_calculateButton = nullptr;
+    QLabel* m_workBackwardsBar = nullptr;
+    QPushButton* m_workBackwardsButton = nullptr;
 };
