@@ -21,7 +21,8 @@ std::vector<std::string> Cells(const std::array<std::string, N>& cells)
 
 std::string RateText(Currency rate)
 {
-    return FormatMask(rate, "###.00") + " %";
+    const std::string digits = FormatMask(rate, "###.00");
+    return (digits.rfind('.', 0) == 0 ? "0" + digits : digits) + " %";
 }
 
 std::string Trimmed(std::string_view text)

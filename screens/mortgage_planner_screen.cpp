@@ -56,12 +56,12 @@ TwipsPlace EntryControl(int row)
 
 constexpr TwipsPlace EventsCaptionPlace{1935, 0, 12450, 285};
 constexpr TwipsPlace EventsTablePlace{1935, 285, 10815, 2115};
-constexpr TwipsPlace ResultsCaptionPlace{1935, 2430, 5865, 285};
-constexpr TwipsPlace ResultsGridPlace{1935, 2715, 5865, 2415};
-constexpr TwipsPlace StressCaptionPlace{7830, 2430, 6555, 285};
-constexpr TwipsPlace StressGridPlace{7830, 2715, 6555, 2415};
-constexpr TwipsPlace NotesPlace{1935, 5160, 12450, 600};
-constexpr TwipsPlace SchedulePlace{1935, 5790, 12450, 3930};
+constexpr TwipsPlace ResultsCaptionPlace{1935, 2430, 7665, 285};
+constexpr TwipsPlace ResultsGridPlace{1935, 2715, 7665, 3015};
+constexpr TwipsPlace StressCaptionPlace{9630, 2430, 4755, 285};
+constexpr TwipsPlace StressGridPlace{9630, 2715, 4755, 3015};
+constexpr TwipsPlace NotesPlace{1935, 5760, 12450, 600};
+constexpr TwipsPlace SchedulePlace{1935, 6390, 12450, 3330};
 constexpr TwipsPlace HelpPlace{1935, 2430, 12450, 7290};
 constexpr int CommandBarTop = 9780;
 
@@ -181,7 +181,7 @@ QString MortgagePlannerHelpText()
         "",
         "Results: the mortgage-free date, the number of payments, the totals, and the interest and time saved "
         "against the same plan without lump sums and extras.",
-        "Stress test: for every renewal, the payment and the mortgage-free date were its rate 1, 2 or 3 points "
+        "Stress test: for every renewal, the payment and the mortgage-free date if its rate were 1, 2 or 3 points "
         "higher.",
         "",
         "Show the schedule for all payments or one line per calendar year. Right-click the schedule to copy it "
@@ -250,7 +250,7 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
         MakeCaptionBox(this, "showPaymentsCaption", QStringLiteral(" Show Payments."), {0, 8 * EntryHeight, 1905, 675});
     m_allPaymentsOption = MakeOption(this, "allPaymentsOption", " A&ll ", {225, 8 * EntryHeight + 240, 1590, 195});
     m_calendarYearsOption =
-        MakeOption(this, "calendarYearsOption", " Per calendar &year", {225, 8 * EntryHeight + 435, 1590, 195});
+        MakeOption(this, "calendarYearsOption", " Calendar &years", {225, 8 * EntryHeight + 435, 1620, 195});
     viewCaption->lower();
 
     // The events.
@@ -284,14 +284,14 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     m_resultsGrid = MakeGrid(this, "resultsGrid", "Results", ResultsGridPlace);
     m_resultsGrid->setCols(2);
     m_resultsGrid->setRows(1);
-    m_resultsGrid->setColumnWidthTwips(0, 3870);
-    m_resultsGrid->setColumnWidthTwips(1, 1560);
+    m_resultsGrid->setColumnWidthTwips(0, 4500);
+    m_resultsGrid->setColumnWidthTwips(1, 2700);
     m_resultsGrid->setColumnAlignment(0, Qt::AlignLeft);
     m_resultsGrid->setColumnAlignment(1, Qt::AlignRight);
     m_resultsGrid->setText(0, 0, QStringLiteral("Result"));
     m_resultsGrid->setText(0, 1, QStringLiteral("Value"));
 
-    MakeCaptionBox(this, "stressCaption", QStringLiteral(" Stress test: the renewal rate 1, 2 and 3 points higher."),
+    MakeCaptionBox(this, "stressCaption", QStringLiteral(" Stress test: renewal rate 1, 2, 3 points higher."),
                    StressCaptionPlace);
     m_stressGrid = MakeGrid(this, "stressGrid", "Stress test", StressGridPlace);
     m_stressGrid->setCols(2);
@@ -311,6 +311,7 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     PlaceControl(m_notesBox, NotesPlace);
 
     m_scheduleGrid = MakeGrid(this, "scheduleGrid", "Mortgage plan", SchedulePlace);
+    m_scheduleGrid->setHeadingRowHeightTwips(500);
     if (services.files)
         OfferSaveAsCsv(
             *m_scheduleGrid, *services.files, services.messages, QStringLiteral("Mortgage plan"),
@@ -722,14 +723,8 @@ void MortgagePlannerScreen::clearResults()
     m_stressGrid->setText(0, 1, QString());
     if (!m_notesBox->document()->isEmpty())
         m_notesBox->clear();
-    m_scheduleGrid->clearData();
-    m_scheduleGrid->setRows(1);
-    if (m_scheduleGrid->cols() == 0) {
-        const std::vector<std::vector<std::string>> heading = PlanGridLines(PlanResult{}, shownView(), "");
-        m_scheduleGrid->setCols(static_cast<int>(heading.front().size()));
-        for (int col = 0; col < m_scheduleGrid->cols(); ++col)
-            m_scheduleGrid->setText(0, col, Q(heading.front()[static_cast<std::size_t>(col)]));
-    }
+    // The schedule keeps its headings and column widths, with no rows.
+    fillSchedule();
 }
 
 void MortgagePlannerScreen::onViewChosen()
