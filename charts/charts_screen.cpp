@@ -110,6 +110,10 @@ ChartsScreen::ChartsScreen(Services& services, QWidget* caller, QWidget* parent)
     } else if (state.ChartSource == ChartSourceComparisons) {
         m_shownChart = ShownChart::Comparison2D;
         showTwoD();
+    } else if (state.ChartSource == ChartSourcePlan) {
+        // The planner's balance series is in place already.
+        m_shownChart = ShownChart::Balance2D;
+        showTwoD();
     }
 }
 

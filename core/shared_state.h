@@ -60,6 +60,8 @@ inline constexpr int ViewAll = 2;
 inline constexpr int ChartSourceNone = 0;
 inline constexpr int ChartSourceComparisons = 1;
 inline constexpr int ChartSourceTables = 4;
+// The Mortgage Planner has stored its balance series (ChartSeries, ResultCount, ChartTitle) itself.
+inline constexpr int ChartSourcePlan = 5;
 
 struct SharedState
 {

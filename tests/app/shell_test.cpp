@@ -273,6 +273,7 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
         {"comparisonsButton", "Mortgage &Comparisons", {3500, 1600, 2800, 500}},
         {"howToUseButton", "&How to Use the Program", {3500, 2400, 2800, 495}},
         {"personalizeButton", "&Personalize Settings", {3495, 3200, 2800, 510}},
+        {"plannerButton", "Mortgage P&lanner", {3500, 4000, 2800, 500}},
         {"exitButton", "E&xit Program", {3500, 4800, 2800, 500}},
     };
     for (const Expected& c : commands) {
@@ -284,7 +285,7 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
         EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(c.caption).remove('&')), button->width()) << c.name;
     }
     EXPECT_EQ(static_cast<std::size_t>(menu.findChildren<QPushButton*>().size()), std::size(commands))
-        << "five commands, no more";
+        << "six commands, no more";
 }
 
 TEST_F(ShellTest, TheCalculationScreensOpenWithTheMenuHidden)
