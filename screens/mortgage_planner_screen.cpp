@@ -546,11 +546,6 @@ bool MortgagePlannerScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Escape leaves the screen from wherever the keyboard is, as "E&xit to Menu" does.
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            onExitClicked();
-            return true;
-        }
         if (watched == m_principalField)
             return fieldKey(Field::Principal, key);
         if (watched == m_rateField)
@@ -601,9 +596,10 @@ bool MortgagePlannerScreen::eventFilter(QObject* watched, QEvent* event)
 
 void MortgagePlannerScreen::keyPressEvent(QKeyEvent* event)
 {
-    // Escape leaves the screen as "E&xit to Menu" does.
+    // Escape does not leave: as on the other calculation screens only "E&xit to Menu" and the
+    // window's close request do, so a stray key never throws away the events typed in.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        onExitClicked();
+        event->accept();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -422,7 +422,7 @@ TEST_F(MortgagePlannerScreenTest, EveryControlHasANameAndEveryCommandAnAccessKey
     EXPECT_EQ(QApplication::focusWidget(), button("calculateButton"));
 }
 
-TEST_F(MortgagePlannerScreenTest, EscapeAndACloseRequestLeaveForTheMenu)
+TEST_F(MortgagePlannerScreenTest, EscapeKeepsTheScreenAndACloseRequestLeavesForTheMenu)
 {
     int menuShown = 0;
     services.showMenu = [&] { ++menuShown; };
@@ -443,14 +443,17 @@ TEST_F(MortgagePlannerScreenTest, EscapeAndACloseRequestLeaveForTheMenu)
     EXPECT_EQ(messages.asked[1].text, " No data to Print. Calculate.");
     EXPECT_TRUE(printer.jobs().empty());
 
+    // A stray Escape keeps the screen and what was typed, as on the other calculation screens.
     QTest::keyClick(field("yearsField"), Qt::Key_Escape);
-    EXPECT_EQ(menuShown, 1);
-    QTRY_VERIFY(screen.isNull());
+    QTest::keyClick(button("calculateButton"), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(menuShown, 0);
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
 
-    // The window manager's close request is the same exit.
-    reopen();
+    // The window manager's close request is the screen's exit.
     EXPECT_TRUE(screen->close());
-    EXPECT_EQ(menuShown, 2);
+    EXPECT_EQ(menuShown, 1);
     QTRY_VERIFY(screen.isNull());
 }
 
