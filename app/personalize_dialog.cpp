@@ -10,7 +10,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,7 +141,8 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_exitButton->setObjectName(QStringLiteral("exitButton"));
     m_exitButton->setAccessibleName(QStringLiteral("Exit to Menu"));
     m_exitButton->setFont(SansFont(9.75, true));
-    // No default button: Enter in a box must not leave the screen.
+    // No default button: Enter in a box must not leave the screen. Enter on the focused button
+    // presses it through the program-wide rule (platform/enter_clicks_button.h).
     m_exitButton->setAutoDefault(false);
     m_exitButton->setDefault(false);
     PlaceTwips(m_exitButton, 780, top, 1875, 435);
@@ -167,7 +167,6 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
 
     m_symbolField->installEventFilter(this);
     m_nameField->installEventFilter(this);
-    m_exitButton->installEventFilter(this);
     for (QRadioButton* option : m_rateFactorOptions)
         option->installEventFilter(this);
 
@@ -197,13 +196,6 @@ bool PersonalizeDialog::eventFilter(QObject* watched, QEvent* event)
         else if (std::find(m_rateFactorOptions.begin(), m_rateFactorOptions.end(), watched) !=
                  m_rateFactorOptions.end())
             onRateFactorFocusLost();
-    } else if (event->type() == QEvent::KeyPress && watched == m_exitButton) {
-        // Enter on the focused command presses it, as Space does.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_exitButton->click();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -31,7 +31,7 @@ struct ComparisonState
     void reset() { *this = ComparisonState{}; }
 };
 
-// The comparison row calculation: everything of CalculateComparison that needs no window.
+// The comparison row calculation: everything of the screen's Calculate that needs no window.
 
 enum class ComparisonOutcome {
     RowAdded,
@@ -60,12 +60,12 @@ struct ComparisonRow
 
     // The rest is filled only for RowAdded.
     bool firstRow = false;            // the comparison grid was empty: the screen empties it first
-    int row = 0;                      // r, the comparison grid row written
-    std::array<std::string, 8> cells; // comparison grid row r, columns 0..7
+    int row = 0;                      // the comparison grid row this one fills
+    std::array<std::string, 8> cells; // that grid row, columns 0..7
     std::string reportLine;           // as appended to ReportText, without the line breaks
-    int appliedCount = 0;             // k, additional payments applied in this row
-    // When k > 0: the cells of this row's group in the lower grid, written after the grid has been
-    // resized to LowerGridCols x LowerGridRows (see RaiseLowerGridSize).
+    int appliedCount = 0;             // additional payments applied in this row
+    // When appliedCount > 0: the cells of this row's group in the lower grid, written after the
+    // grid has been resized to LowerGridCols x LowerGridRows (see RaiseLowerGridSize).
     std::vector<GridCellText> lowerGridCells;
 };
 

@@ -50,7 +50,7 @@ struct CompoundPeriodRow
     int index;
     std::string_view listText;
     std::string_view caption; // Personalize caption
-    int periodsPerYear;       // C
+    int periodsPerYear;       // interest is compounded this often a year
 };
 
 struct RateFactorRow
@@ -76,8 +76,8 @@ void ApplyRateFactor(SharedState& state);
 struct RateConversionResult
 {
     int paymentsPerYear = 0;
-    int compoundingPeriods = 0;     // C
-    double conversionPeriods = 0.0; // b
+    int compoundingPeriods = 0;     // compounding periods a year
+    double conversionPeriods = 0.0; // periods a year the periodic rate is worked out for
     FrequencyClass frequencyClass = FrequencyClass::Monthly;
     double monthlyRate = 0.0;
     double roundedMonthlyRate = 0.0;
@@ -91,7 +91,7 @@ struct RateConversionResult
     double ratePerPayment = 0.0;
 };
 
-// Steps 1 and 2 of the conversion: looks up both rows and stores PaymentsPerYear (unchanged
+// The first part of the conversion: looks up both rows and stores PaymentsPerYear (unchanged
 // when no frequency row matches). Never throws.
 struct RateLookup
 {

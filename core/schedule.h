@@ -43,7 +43,7 @@ struct ScheduleResult
     std::string daysText;
     double periodicRate = 0.0;
     double payment = 0.0;
-    int lastRow = 0; // L
+    int lastRow = 0; // the last payment row stored
     float yearsToFinalPayment = 0.0f;
     int appliedAdditionalCount = 0;
     int appliedYears[46] = {};  // appliedYears[y] != 0 when year y's payment was applied

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// A table with fixed inclusive bounds 0..MaxCol x 0..MaxRow, indexed (column, row) like the
-// written tables. Any index outside the bounds throws ArithmeticError.
+// A table with fixed inclusive bounds 0..MaxCol x 0..MaxRow, indexed column first: (column, row).
+// Any index outside the bounds throws ArithmeticError.
 template <typename T, int MaxCol, int MaxRow>
 class Table
 {

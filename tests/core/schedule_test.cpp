@@ -91,7 +91,7 @@ TEST(ComputeSchedule, DefaultLoan)
     EXPECT_EQ(Cell(state, 4, 1), "99,924.63");
 }
 
-TEST(ComputeSchedule, WrittenExamples)
+TEST(ComputeSchedule, KnownLoansGiveTheirRowsAndYearsToFinalPayment)
 {
     struct Case
     {
