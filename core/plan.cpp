@@ -556,21 +556,6 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
 
 // The payment dates of the amortization: monthly on the first payment's day, clamped to short
 // months; semi-monthly on that day and fifteen days later, both clamped; every 14 or 7 days.
-// The date `days` (at most 28) days after `date`.
-CivilDate AddFewDays(CivilDate date, int days)
-{
-    date.day += days;
-    const int length = DaysInMonth(date.year, date.month);
-    if (date.day > length) {
-        date.day -= length;
-        if (++date.month > 12) {
-            date.month = 1;
-            ++date.year;
-        }
-    }
-    return date;
-}
-
 std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
 {
     std::vector<CivilDate> dates;
@@ -579,20 +564,33 @@ std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
     const int step =
         request.frequency == PlanFrequency::Biweekly || request.frequency == PlanFrequency::AcceleratedBiweekly ? 14
                                                                                                                 : 7;
-    CivilDate date = first;
-    for (int j = 0; j < count; ++j) {
-        switch (request.frequency) {
-        case PlanFrequency::Monthly:
+    switch (request.frequency) {
+    case PlanFrequency::Monthly:
+        for (int j = 0; j < count; ++j)
             dates.push_back(MonthDayClamped(first, j, first.day));
-            break;
-        case PlanFrequency::Semimonthly:
+        break;
+    case PlanFrequency::Semimonthly:
+        for (int j = 0; j < count; ++j)
             dates.push_back(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15));
-            break;
-        default:
+        break;
+    default: {
+        // 7 or 14 days on; the month's length is worked out once a month.
+        CivilDate date = first;
+        int length = DaysInMonth(date.year, date.month);
+        for (int j = 0; j < count; ++j) {
             dates.push_back(date);
-            date = AddFewDays(date, step);
-            break;
+            date.day += step;
+            if (date.day > length) {
+                date.day -= length;
+                if (++date.month > 12) {
+                    date.month = 1;
+                    ++date.year;
+                }
+                length = DaysInMonth(date.year, date.month);
+            }
         }
+        break;
+    }
     }
     return dates;
 }
@@ -817,6 +815,7 @@ StressCase Stress(const PlanRequest& request, const Prepared& prepared, int rene
 void Compute(const PlanRequest& request, PlanResult& result)
 {
     if (const auto refusal = CheckRequest(request)) {
+        result.rows.clear();
         result.outcome = PlanOutcome::Refused;
         result.message = refusal->message;
         result.failedEvent = refusal->event;
@@ -824,6 +823,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
     }
     Prepared prepared;
     if (const auto refusal = Prepare(request, prepared)) {
+        result.rows.clear();
         result.outcome = PlanOutcome::Refused;
         result.message = refusal->message;
         result.failedEvent = refusal->event;
@@ -917,8 +917,9 @@ PlanResult ComputePlan(const PlanRequest& request)
 
 void ComputePlan(const PlanRequest& request, PlanResult& result)
 {
+    // The rows are kept as they are: the plan writes over them, so only rows beyond the last
+    // plan's are made new (and a refused plan clears them).
     std::vector<PlanRow> rows = std::move(result.rows);
-    rows.clear();
     result = PlanResult{};
     result.rows = std::move(rows);
     try {
