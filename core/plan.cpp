@@ -430,6 +430,9 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
             continue;
         const Currency extra = activeExtra;
         const bool withExtra = extra > Currency();
+        if (extra.ticks() >= std::int64_t(1) << 52)
+            continue; // an extra this large goes through the steps above
+        const double extraTicks = static_cast<double>(extra.ticks());
         const CivilDate* const dates = prepared.dates.data();
         PlanRow* const rowData = rows ? rows->data() : nullptr;
         // The unrounded values of the last row made here: its balance and cumulative sums are the
@@ -449,16 +452,19 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
             double joinedPrincipal = principalPart;
             Currency regularPrincipal;
             if (withExtra) {
+                // The principal part rounded to ten-thousandths as tryFromDoubleQuickly rounds it,
+                // kept as a whole-numbered double: with the extra's ticks added (both below 2^52)
+                // it is the joined amount exactly, without going through an integer and back.
+                const double regularTicks = (principalPart * Currency::Scale + 0x1.8p52) - 0x1.8p52;
                 Currency balanceNow;
                 const bool quick = Currency::tryFromDoubleQuickly(principalPart, regularPrincipal) &
                                    Currency::tryFromDoubleQuickly(balance, balanceNow);
-                std::int64_t joined = 0;
-                if (!quick || __builtin_add_overflow(regularPrincipal.ticks(), extra.ticks(), &joined)) [[unlikely]]
+                if (!quick) [[unlikely]]
                     break;
-                if (joined >= balanceNow.ticks()) [[unlikely]]
+                if (regularPrincipal.ticks() + extra.ticks() >= balanceNow.ticks()) [[unlikely]]
                     break; // the prepayment ends the loan
-                // Below the balance, so below 2^53 ten-thousandths: Currency::toDouble's quick path.
-                joinedPrincipal = static_cast<double>(joined) / Currency::Scale;
+                // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
+                joinedPrincipal = (regularTicks + extraTicks) / Currency::Scale;
             }
             const double rowInterest = interestPart;
             const double rowPrincipal = joinedPrincipal;
