@@ -71,13 +71,25 @@ CivilDate MonthDayClamped(const CivilDate& date, int months, int day)
 
 std::string IsoDate(const CivilDate& date)
 {
-    auto digits = [](int value, std::size_t width) {
+    // Written digit by digit: the event names and notes of a large plan hold many dates.
+    auto digits = [](int value, int width, char* out) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[i] = static_cast<char>('0' + value % 10);
+    };
+    if (date.year >= 0 && date.year <= 9999 && date.month >= 0 && date.month <= 99 && date.day >= 0 && date.day <= 99) {
+        std::string text(10, '-');
+        digits(date.year, 4, text.data());
+        digits(date.month, 2, text.data() + 5);
+        digits(date.day, 2, text.data() + 8);
+        return text;
+    }
+    auto padded = [](int value, std::size_t width) {
         std::string text = std::to_string(value < 0 ? 0 : value);
         if (text.size() < width)
             text.insert(0, width - text.size(), '0');
         return text;
     };
-    return digits(date.year, 4) + "-" + digits(date.month, 2) + "-" + digits(date.day, 2);
+    return padded(date.year, 4) + "-" + padded(date.month, 2) + "-" + padded(date.day, 2);
 }
 
 std::optional<CivilDate> ReadIsoDate(std::string_view text)
@@ -254,6 +266,9 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
     Currency activeExtra;
     int lowerPaymentExtras = 0; // extras in force that re-amortize after each payment
     std::vector<char> started(request.events.size(), 0);
+    // Every payment the amortization allows has its row; the rows not made are cut off below.
+    if (rows)
+        rows->resize(static_cast<std::size_t>(prepared.bound));
 
     // The unrounded values of the previous and the current row; their stored amounts.
     RowDoubles previousDoubles{};
@@ -385,7 +400,7 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
             row.cumulativeInterest = current.cumulativeInterest;
             row.cumulativePrincipal = current.cumulativePrincipal;
             row.payment = row.interest + row.principal - row.extra;
-            rows->push_back(row);
+            (*rows)[static_cast<std::size_t>(k - 1)] = row;
         }
         if (capped) {
             outcome.cappedLumpEvent = lumpEvent;
@@ -400,7 +415,112 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
                 principalPart = payment - interestPart;
             }
         }
+        if (lowerPaymentExtras > 0)
+            continue; // every payment re-amortizes: each goes through the steps above
+
+        // The payments up to the next event or the next year's start change nothing but the
+        // running values: the same steps as above, in a loop with no call in it so that the
+        // running values stay in registers. A payment that needs more (an amount that needs the
+        // exact rounding, a prepayment that reaches the balance, a balance already below zero)
+        // leaves the loop and goes through the steps above.
+        const int nextChangePayment =
+            nextChange < prepared.changes.size() ? prepared.changes[nextChange].payment : bound + 1;
+        const int stop = std::min({bound, nextChangePayment - 1, nextYearStart + prepared.perYear - 1});
+        if (stop <= k)
+            continue;
+        const Currency extra = activeExtra;
+        const bool withExtra = extra > Currency();
+        if (extra.ticks() >= std::int64_t(1) << 52)
+            continue; // an extra this large goes through the steps above
+        const double extraTicks = static_cast<double>(extra.ticks());
+        const CivilDate* const dates = prepared.dates.data();
+        PlanRow* const rowData = rows ? rows->data() : nullptr;
+        // The unrounded values of the last row made here: its balance and cumulative sums are the
+        // running values, and the row before it is the running values at the start of its payment.
+        double lastInterest = currentDoubles.interest;
+        double lastPrincipal = currentDoubles.principal;
+        double balanceBefore = balance;
+        double interestSoFarBefore = cumulativeInterest;
+        double principalSoFarBefore = cumulativePrincipal;
+        double interestBefore = previousDoubles.interest;
+        double principalBefore = previousDoubles.principal;
+        Currency lastRegularPrincipal = currentRegularPrincipal;
+        int j = k + 1;
+        for (; j <= stop; ++j) {
+            // Each payment is worked into new values first and kept only when it needs nothing
+            // more; otherwise the loop ends and the payment is worked again above, the same way.
+            double joinedPrincipal = principalPart;
+            Currency regularPrincipal;
+            if (withExtra) {
+                // The principal part rounded to ten-thousandths as tryFromDoubleQuickly rounds it,
+                // kept as a whole-numbered double: with the extra's ticks added (both below 2^52)
+                // it is the joined amount exactly, without going through an integer and back.
+                const double regularTicks = (principalPart * Currency::Scale + 0x1.8p52) - 0x1.8p52;
+                Currency balanceNow;
+                const bool quick = Currency::tryFromDoubleQuickly(principalPart, regularPrincipal) &
+                                   Currency::tryFromDoubleQuickly(balance, balanceNow);
+                if (!quick) [[unlikely]]
+                    break;
+                if (regularPrincipal.ticks() + extra.ticks() >= balanceNow.ticks()) [[unlikely]]
+                    break; // the prepayment ends the loan
+                // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
+                joinedPrincipal = (regularTicks + extraTicks) / Currency::Scale;
+            }
+            const double rowInterest = interestPart;
+            const double rowPrincipal = joinedPrincipal;
+            if (rowInterest < 0) [[unlikely]]
+                break; // the balance had already fallen below zero
+            const double newBalance = balance - joinedPrincipal;
+            const double newInterestSoFar = cumulativeInterest + rowInterest;
+            const double newPrincipalSoFar = cumulativePrincipal + rowPrincipal;
+            if (rowData) {
+                Currency interest, principalPaid, balanceLeft, interestSoFar, principalSoFar;
+                const bool quick = Currency::tryFromDoubleQuickly(rowInterest, interest) &
+                                   Currency::tryFromDoubleQuickly(rowPrincipal, principalPaid) &
+                                   Currency::tryFromDoubleQuickly(newBalance, balanceLeft) &
+                                   Currency::tryFromDoubleQuickly(newInterestSoFar, interestSoFar) &
+                                   Currency::tryFromDoubleQuickly(newPrincipalSoFar, principalSoFar);
+                if (!quick) [[unlikely]]
+                    break;
+                PlanRow& row = rowData[j - 1];
+                row.number = j;
+                row.date = dates[j - 1];
+                // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
+                row.payment = Currency::fromTicks(interest.ticks() + principalPaid.ticks() - extra.ticks());
+                row.extra = extra;
+                row.interest = interest;
+                row.principal = principalPaid;
+                row.balance = balanceLeft;
+                row.cumulativeInterest = interestSoFar;
+                row.cumulativePrincipal = principalSoFar;
+            }
+            interestBefore = lastInterest;
+            principalBefore = lastPrincipal;
+            balanceBefore = balance;
+            interestSoFarBefore = cumulativeInterest;
+            principalSoFarBefore = cumulativePrincipal;
+            balance = newBalance;
+            interestPart = rate * balance;
+            principalPart = payment - interestPart;
+            cumulativeInterest = newInterestSoFar;
+            cumulativePrincipal = newPrincipalSoFar;
+            lastInterest = rowInterest;
+            lastPrincipal = rowPrincipal;
+            if (withExtra)
+                lastRegularPrincipal = regularPrincipal;
+        }
+        if (j - 1 > k) {
+            last = j - 1;
+            currentDoubles = {lastInterest, lastPrincipal, balance, cumulativeInterest, cumulativePrincipal};
+            previousDoubles = {interestBefore, principalBefore, balanceBefore, interestSoFarBefore,
+                               principalSoFarBefore};
+            currentExtra = extra;
+            currentRegularPrincipal = lastRegularPrincipal;
+        }
+        k = j - 1; // the payment that left the loop, if any, is the next one above
     }
+    if (rows)
+        rows->resize(static_cast<std::size_t>(last));
     if (outcome.neverEnds)
         return outcome;
     if (!std::isfinite(balance))
@@ -442,21 +562,6 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
 
 // The payment dates of the amortization: monthly on the first payment's day, clamped to short
 // months; semi-monthly on that day and fifteen days later, both clamped; every 14 or 7 days.
-// The date `days` (at most 28) days after `date`.
-CivilDate AddFewDays(CivilDate date, int days)
-{
-    date.day += days;
-    const int length = DaysInMonth(date.year, date.month);
-    if (date.day > length) {
-        date.day -= length;
-        if (++date.month > 12) {
-            date.month = 1;
-            ++date.year;
-        }
-    }
-    return date;
-}
-
 std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
 {
     std::vector<CivilDate> dates;
@@ -465,20 +570,33 @@ std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
     const int step =
         request.frequency == PlanFrequency::Biweekly || request.frequency == PlanFrequency::AcceleratedBiweekly ? 14
                                                                                                                 : 7;
-    CivilDate date = first;
-    for (int j = 0; j < count; ++j) {
-        switch (request.frequency) {
-        case PlanFrequency::Monthly:
+    switch (request.frequency) {
+    case PlanFrequency::Monthly:
+        for (int j = 0; j < count; ++j)
             dates.push_back(MonthDayClamped(first, j, first.day));
-            break;
-        case PlanFrequency::Semimonthly:
+        break;
+    case PlanFrequency::Semimonthly:
+        for (int j = 0; j < count; ++j)
             dates.push_back(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15));
-            break;
-        default:
+        break;
+    default: {
+        // 7 or 14 days on; the month's length is worked out once a month.
+        CivilDate date = first;
+        int length = DaysInMonth(date.year, date.month);
+        for (int j = 0; j < count; ++j) {
             dates.push_back(date);
-            date = AddFewDays(date, step);
-            break;
+            date.day += step;
+            if (date.day > length) {
+                date.day -= length;
+                if (++date.month > 12) {
+                    date.month = 1;
+                    ++date.year;
+                }
+                length = DaysInMonth(date.year, date.month);
+            }
         }
+        break;
+    }
     }
     return dates;
 }
@@ -536,32 +654,33 @@ std::optional<Refusal> CheckRequest(const PlanRequest& request)
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
         const int index = static_cast<int>(i);
-        const std::string name = DescribePlanEvent(request, index);
+        // The name is built only for a refusal: most plans have none, and a plan may hold 1,000 events.
+        const auto name = [&] { return DescribePlanEvent(request, index); };
         if (!IsValidDate(event.date))
-            return Refusal{name + ": the date does not exist.", index};
+            return Refusal{name() + ": the date does not exist.", index};
         switch (event.kind) {
         case PlanEventKind::LumpSum:
             if (!(event.amount > Currency()))
-                return Refusal{name + ": the amount must be above 0.", index};
+                return Refusal{name() + ": the amount must be above 0.", index};
             break;
         case PlanEventKind::ExtraEachPayment:
             if (!(event.amount > Currency()))
-                return Refusal{name + ": the amount must be above 0.", index};
+                return Refusal{name() + ": the amount must be above 0.", index};
             if (event.until && !IsValidDate(*event.until))
-                return Refusal{name + ": the end date " + IsoDate(*event.until) + " does not exist.", index};
+                return Refusal{name() + ": the end date " + IsoDate(*event.until) + " does not exist.", index};
             if (event.until && *event.until < event.date)
-                return Refusal{name + ": it ends (" + IsoDate(*event.until) + ") before it starts.", index};
+                return Refusal{name() + ": it ends (" + IsoDate(*event.until) + ") before it starts.", index};
             break;
         case PlanEventKind::PaymentChange:
             if (event.byPercent ? !(event.percent > Currency()) : !(event.amount > Currency()))
                 return Refusal{
-                    name + (event.byPercent ? ": the rise must be above 0 %." : ": the payment must be above 0."),
+                    name() + (event.byPercent ? ": the rise must be above 0 %." : ": the payment must be above 0."),
                     index};
             break;
         case PlanEventKind::Renewal:
             if (!ValidRate(event.rate))
-                return Refusal{name + ": the rate must be above 0 and at most " + std::to_string(PlanRateLimit) + " %.",
-                               index};
+                return Refusal{
+                    name() + ": the rate must be above 0 and at most " + std::to_string(PlanRateLimit) + " %.", index};
             break;
         }
     }
@@ -702,6 +821,7 @@ StressCase Stress(const PlanRequest& request, const Prepared& prepared, int rene
 void Compute(const PlanRequest& request, PlanResult& result)
 {
     if (const auto refusal = CheckRequest(request)) {
+        result.rows.clear();
         result.outcome = PlanOutcome::Refused;
         result.message = refusal->message;
         result.failedEvent = refusal->event;
@@ -709,6 +829,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
     }
     Prepared prepared;
     if (const auto refusal = Prepare(request, prepared)) {
+        result.rows.clear();
         result.outcome = PlanOutcome::Refused;
         result.message = refusal->message;
         result.failedEvent = refusal->event;
@@ -802,8 +923,9 @@ PlanResult ComputePlan(const PlanRequest& request)
 
 void ComputePlan(const PlanRequest& request, PlanResult& result)
 {
+    // The rows are kept as they are: the plan writes over them, so only rows beyond the last
+    // plan's are made new (and a refused plan clears them).
     std::vector<PlanRow> rows = std::move(result.rows);
-    rows.clear();
     result = PlanResult{};
     result.rows = std::move(rows);
     try {
@@ -845,7 +967,14 @@ std::string DescribePlanEvent(const PlanRequest& request, int index)
     if (index < 0 || static_cast<std::size_t>(index) >= request.events.size())
         return "Event " + std::to_string(index + 1);
     const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
-    return "Event " + std::to_string(index + 1) + " (" + KindName(event.kind) + " on " + IsoDate(event.date) + ")";
+    std::string text = "Event ";
+    text += std::to_string(index + 1);
+    text += " (";
+    text += KindName(event.kind);
+    text += " on ";
+    text += IsoDate(event.date);
+    text += ')';
+    return text;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -391,6 +391,100 @@ TEST(PlanEvents, CappedLumpSumAndOverlappingExtrasAreTold)
     EXPECT_EQ(plan.rows[18].extra, Currency::fromWhole(50));
 }
 
+void ExpectSamePlan(const PlanResult& a, const PlanResult& b)
+{
+    ASSERT_EQ(a.outcome, b.outcome) << a.message << " / " << b.message;
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        const PlanRow& x = a.rows[i];
+        const PlanRow& y = b.rows[i];
+        ASSERT_EQ(x.number, y.number) << "row " << i + 1;
+        ASSERT_EQ(x.date, y.date) << "row " << i + 1;
+        ASSERT_EQ(x.payment, y.payment) << "row " << i + 1;
+        ASSERT_EQ(x.extra, y.extra) << "row " << i + 1;
+        ASSERT_EQ(x.interest, y.interest) << "row " << i + 1;
+        ASSERT_EQ(x.principal, y.principal) << "row " << i + 1;
+        ASSERT_EQ(x.balance, y.balance) << "row " << i + 1;
+        ASSERT_EQ(x.cumulativeInterest, y.cumulativeInterest) << "row " << i + 1;
+        ASSERT_EQ(x.cumulativePrincipal, y.cumulativePrincipal) << "row " << i + 1;
+    }
+    EXPECT_EQ(a.paidOff, b.paidOff);
+    EXPECT_EQ(a.mortgageFree, b.mortgageFree);
+    EXPECT_EQ(a.totalPaid, b.totalPaid);
+    EXPECT_EQ(a.comparisonPaymentCount, b.comparisonPaymentCount);
+    EXPECT_EQ(a.comparisonTotalInterest, b.comparisonTotalInterest);
+    EXPECT_EQ(a.interestSaved, b.interestSaved);
+    EXPECT_EQ(a.monthsSaved, b.monthsSaved);
+}
+
+// The payments between events are worked in a quicker loop than the payments that have an event
+// (a lump sum always has one): an extra with every payment must give exactly the rows of a lump
+// sum of the same amount on each of its payments, including the payment that ends the loan.
+TEST(PlanExactness, ExtraWithEveryPaymentEqualsALumpSumOnEachOfItsPayments)
+{
+    const std::tuple<PlanFrequency, int, int> cases[] = {
+        {PlanFrequency::Monthly, 7, 0},
+        {PlanFrequency::Monthly, 1500, 0},
+        {PlanFrequency::Semimonthly, 25, 0},
+        {PlanFrequency::Biweekly, 40, 1},
+        {PlanFrequency::Weekly, 3, 1},
+        {PlanFrequency::Weekly, 900, 0},
+        {PlanFrequency::AcceleratedWeekly, 11, 1},
+    };
+    for (const auto& [frequency, amount, withRenewal] : cases) {
+        SCOPED_TRACE(testing::Message() << "frequency " << static_cast<int>(frequency) << ", extra " << amount);
+        PlanRequest extras;
+        extras.years = 10;
+        extras.frequency = frequency;
+        extras.rateFactor = PlanRateFactor::Days360;
+        extras.firstPayment = {2025, 1, 6};
+        extras.stressTest = false;
+        const CivilDate from{2025, 3, 1};
+        const CivilDate until{2032, 8, 31};
+        extras.events.push_back(Extra(from, until, amount));
+        if (withRenewal)
+            extras.events.push_back(Renewal({2030, 1, 1}, Currency::fromWhole(7)));
+        const PlanResult withExtras = ComputePlan(extras);
+        ASSERT_EQ(withExtras.outcome, PlanOutcome::Completed) << withExtras.message;
+
+        PlanRequest lumps = extras;
+        lumps.events.erase(lumps.events.begin());
+        const PlanResult plain = ComputePlan(lumps);
+        ASSERT_EQ(plain.outcome, PlanOutcome::Completed);
+        for (const PlanRow& row : plain.rows)
+            if (row.date >= from && row.date <= until)
+                lumps.events.push_back(Lump(row.date, amount));
+        const PlanResult withLumps = ComputePlan(lumps);
+        ExpectSamePlan(withExtras, withLumps);
+    }
+}
+
+// A result kept between calculations keeps its row storage: a shorter plan, a refused one and
+// the first plan again give what a fresh result gives.
+TEST(PlanExactness, ResultKeptBetweenCalculationsEqualsAFreshOne)
+{
+    PlanRequest large;
+    large.years = 40;
+    large.frequency = PlanFrequency::Weekly;
+    large.events.push_back(Extra({2026, 1, 1}, CivilDate{2030, 1, 1}, 20));
+    PlanRequest small;
+    small.years = 5;
+    small.events.push_back(Lump({2026, 3, 1}, 5000));
+    PlanRequest refused = small;
+    refused.events.push_back(Lump({2019, 3, 1}, 5000));
+
+    PlanResult kept;
+    ComputePlan(large, kept);
+    ExpectSamePlan(kept, ComputePlan(large));
+    ComputePlan(small, kept);
+    ExpectSamePlan(kept, ComputePlan(small));
+    ComputePlan(refused, kept);
+    EXPECT_EQ(kept.outcome, PlanOutcome::Refused);
+    EXPECT_TRUE(kept.rows.empty());
+    ComputePlan(large, kept);
+    ExpectSamePlan(kept, ComputePlan(large));
+}
+
 // Seeded random plans: every row keeps the invariants of an amortization table.
 TEST(PlanInvariant, RandomPlansKeepEveryRowInvariant)
 {
