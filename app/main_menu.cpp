@@ -45,6 +45,10 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
     m_personalizeButton =
         MakeCommand(this, "personalizeButton", QStringLiteral("&Personalize Settings"), 3495, 3200, 2800, 510);
     m_exitButton = MakeCommand(this, "exitButton", QStringLiteral("E&xit Program"), 3500, 4800, 2800, 500);
+    m_openSavedFileButton =
+        MakeCommand(this, "openSavedFileButton", QStringLiteral("&Open Saved File..."), 3500, 4000, 2800, 500);
+    QWidget::setTabOrder(m_personalizeButton, m_openSavedFileButton);
+    QWidget::setTabOrder(m_openSavedFileButton, m_exitButton);
 
     m_userNameLabel = new QLabel(this);
     m_userNameLabel->setObjectName(QStringLiteral("userNameLabel"));
@@ -68,6 +72,7 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
     command(m_howToUseButton, &MainMenu::onHowToUseClicked);
     command(m_personalizeButton, &MainMenu::onPersonalizeClicked);
     command(m_exitButton, &MainMenu::onExitClicked);
+    command(m_openSavedFileButton, &MainMenu::onOpenSavedFileClicked);
 }
 
 void MainMenu::showUserName()
@@ -122,6 +127,14 @@ void MainMenu::onComparisonsClicked()
     hide();
     if (m_commands.openComparisons)
         m_commands.openComparisons();
+}
+
+void MainMenu::onOpenSavedFileClicked()
+{
+    m_openSavedFileButton->setFocus(Qt::ShortcutFocusReason);
+    // The menu stays when nothing was opened (cancelled, or a file that cannot be read).
+    if (m_commands.openSavedFile && m_commands.openSavedFile())
+        hide();
 }
 
 void MainMenu::onHowToUseClicked()

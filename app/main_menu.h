@@ -1,6 +1,6 @@
 #pragma once
 
-// The main menu `MainMenu`: the hub of the program with its five commands. The two calculation
+// The main menu `MainMenu`: the hub of the program with its commands. The two calculation
 // screens and the end of the program are reached through hooks, so the menu can be driven alone.
 
 #include "app/shell_config.h"
@@ -25,6 +25,8 @@ public:
         std::function<void()> openComparisons;
         // End the program at once, saving nothing.
         std::function<void()> exitProgram;
+        // Ask for a saved file and open it on its screen; true when a screen was opened.
+        std::function<bool()> openSavedFile;
     };
 
     MainMenu(Services& services, ShellConfig config, Commands commands, QWidget* parent = nullptr);
@@ -45,6 +47,7 @@ private:
     void onHowToUseClicked();
     void onPersonalizeClicked();
     void onExitClicked();
+    void onOpenSavedFileClicked();
 
     Services& m_services;
     ShellConfig m_config;
@@ -55,5 +58,6 @@ private:
     QPushButton* m_howToUseButton = nullptr;
     QPushButton* m_personalizeButton = nullptr;
     QPushButton* m_exitButton = nullptr;
+    QPushButton* m_openSavedFileButton = nullptr;
     QLabel* m_userNameLabel = nullptr;
 };
