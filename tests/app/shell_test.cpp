@@ -237,6 +237,7 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
         {"howToUseButton", "&How to Use the Program", {3500, 2400, 2800, 495}},
         {"personalizeButton", "&Personalize Settings", {3495, 3200, 2800, 510}},
         {"exitButton", "E&xit Program", {3500, 4800, 2800, 500}},
+        {"openSavedFileButton", "&Open Saved File...", {3500, 4000, 2800, 500}},
     };
     for (const Expected& c : commands) {
         QPushButton* button = Command(menu, c.name);
@@ -247,7 +248,7 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
         EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(c.caption).remove('&')), button->width()) << c.name;
     }
     EXPECT_EQ(static_cast<std::size_t>(menu.findChildren<QPushButton*>().size()), std::size(commands))
-        << "five commands, no more";
+        << "the five commands and Open Saved File, no more";
 }
 
 TEST_F(ShellTest, TheCalculationScreensOpenWithTheMenuHidden)
