@@ -477,3 +477,35 @@ TEST_F(ScenarioCommandsTest, AFailedSaveLeavesTheOldFileWholeAndSaysWhy)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary left";
     }
 }
+
+TEST_F(ScenarioCommandsTest, TheMenusOpenSavedFileLandsOnTheFilesScreenOrStays)
+{
+    auto& screen = open<MortgageTablesScreen>();
+    enter(screen, {"90000", "6", "20", 3, 2, 1, {{4, "4000"}}});
+    click(screen, "calculateButton");
+    const std::string before = figures(screen);
+    const QString path = folder.filePath(QStringLiteral("menu.norvane"));
+    save(screen, path);
+    delete &screen;
+
+    MainMenu::Commands commands;
+    SetCalculationScreens(commands, services);
+    ASSERT_TRUE(commands.openSavedFile);
+    // Cancelled, and a file that is not one: no screen, the menu stays.
+    EXPECT_FALSE(commands.openSavedFile());
+    files.answers.push_back(folder.filePath(QStringLiteral("none.norvane")));
+    EXPECT_FALSE(commands.openSavedFile());
+    EXPECT_EQ(messages.asked.back().text, "none.norvane: the file cannot be opened (No such file or directory)");
+    EXPECT_EQ(messages.asked.back().title, "Norvane");
+
+    files.answers.push_back(path);
+    ASSERT_TRUE(commands.openSavedFile());
+    MortgageTablesScreen* landed = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* tables = qobject_cast<MortgageTablesScreen*>(window); tables && tables->isVisible())
+            landed = tables;
+    ASSERT_NE(landed, nullptr);
+    screens.emplace_back(landed);
+    EXPECT_EQ(landed->windowTitle(), "menu.norvane - Mortgage Tables");
+    EXPECT_EQ(figures(*landed), before);
+}
