@@ -1,4 +1,4 @@
-// Scenario files: every choice survives a save and an open exactly, the written text is the
+// Scenario files: every choice survives a save and an open exactly, the file text is the
 // documented one, every kind of bad file is refused with a message naming the file and the fault,
 // and a failed save leaves the old file whole.
 
