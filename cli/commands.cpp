@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "core/choice_words.h"
 #include "core/comparison.h"
 #include "core/csv.h"
 #include "core/format.h"
@@ -473,10 +474,6 @@ std::string PlanCsv(const PlanResult& result, int view, std::string_view symbol)
     return CsvFromRows(rows);
 }
 
-const char* const CompoundingJsonNames[] = {"monthly", "bimonthly", "quarterly", "semiannual", "annual"};
-const char* const FrequencyJsonNames[] = {"monthly", "semimonthly", "biweekly", "weekly", "biweekly-acc", "weekly-acc"};
-const char* const DaysJsonNames[] = {"365.25", "365", "364", "363", "362", "361", "360"};
-
 ordered_json EventJson(const PlanEvent& event)
 {
     ordered_json item;
@@ -522,9 +519,9 @@ std::string PlanJson(const PlanRequest& request, const PlanResult& result, int v
         {"rate", ExactDecimal(request.annualRate)},
         {"years", request.years},
         {"months", request.months},
-        {"compounding", CompoundingJsonNames[static_cast<int>(request.compounding)]},
-        {"frequency", FrequencyJsonNames[static_cast<int>(request.frequency)]},
-        {"days", DaysJsonNames[static_cast<int>(request.rateFactor)]},
+        {"compounding", CompoundingWords[static_cast<std::size_t>(request.compounding)]},
+        {"frequency", FrequencyWords[static_cast<std::size_t>(request.frequency)]},
+        {"days", DaysWords[static_cast<std::size_t>(request.rateFactor)]},
         {"firstPayment", IsoDate(request.firstPayment)},
         {"view", view == 0 ? "all" : "yearly"},
         {"symbol", std::string(symbol)},

@@ -1,6 +1,7 @@
 #include "cli/loan_options.h"
 
 #include "core/format.h"
+#include "core/choice_words.h"
 #include "core/rates.h"
 #include "core/settings_codec.h"
 #include "core/shared_state.h"
@@ -42,22 +43,31 @@ bool IsDigits(std::string_view text)
 
 } // namespace
 
+namespace {
+
+template <std::size_t N>
+std::vector<std::string> Names(const std::array<std::string_view, N>& words)
+{
+    return {words.begin(), words.end()};
+}
+
+} // namespace
+
 const std::vector<std::string>& CompoundingNames()
 {
-    static const std::vector<std::string> names = {"monthly", "bimonthly", "quarterly", "semiannual", "annual"};
+    static const std::vector<std::string> names = Names(CompoundingWords);
     return names;
 }
 
 const std::vector<std::string>& FrequencyNames()
 {
-    static const std::vector<std::string> names = {"monthly", "semimonthly",  "biweekly",
-                                                   "weekly",  "biweekly-acc", "weekly-acc"};
+    static const std::vector<std::string> names = Names(FrequencyWords);
     return names;
 }
 
 const std::vector<std::string>& DaysNames()
 {
-    static const std::vector<std::string> names = {"365.25", "365", "364", "363", "362", "361", "360"};
+    static const std::vector<std::string> names = Names(DaysWords);
     return names;
 }
 
@@ -86,7 +96,7 @@ OutputFormat FormatOf(const std::string& name)
 
 int TableViewOf(const std::string& name)
 {
-    static const std::vector<std::string> names = {"annual", "all"};
+    static const std::vector<std::string> names = Names(ViewWords);
     return IndexIn(names, name, "--view") == 0 ? ViewAnnualTotals : ViewAll;
 }
 

@@ -33,6 +33,10 @@ public:
     // The rows compared so far and what the report and the charts take from them.
     const ComparisonState& comparisonState() const { return m_comparison; }
 
+    // Forgets every compared row and empties both grids, as when the screen opens (before the
+    // rows of a scenario file are calculated).
+    void startNewComparison();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
