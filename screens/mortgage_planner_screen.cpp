@@ -190,6 +190,10 @@ QString MortgagePlannerHelpText()
         "",
         "Show the schedule for all payments or one line per calendar year. Right-click the schedule to copy it "
         "or save it as CSV. 'Show Graph' draws the balance at the end of each year; * marks a year with an event.",
+        "",
+        "'Work Backwards...' finds the largest principal a budget allows, the rate or the years a payment implies, "
+        "or the compounding, frequency and days in year a lender's payment was made with, for the loan entries "
+        "without the events; 'Use this' and 'Use these settings' put the answer into the entries.",
     };
     QStringList text;
     for (const char* line : lines)
