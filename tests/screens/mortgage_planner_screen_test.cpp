@@ -525,9 +525,10 @@ TEST_F(MortgagePlannerScreenTest, WorkBackwardsSitsUnderShowPaymentsAndMovesNoOt
         if (other == command || other->parent() != screen.data() || !other->isVisible())
             continue;
         EXPECT_FALSE(other->geometry().intersects(command->geometry())) << other->objectName().toStdString();
-        if (auto* labelled = qobject_cast<QAbstractButton*>(other))
+        if (auto* labelled = qobject_cast<QAbstractButton*>(other)) {
             EXPECT_FALSE(labelled->text().contains(QStringLiteral("&W"), Qt::CaseInsensitive))
                 << other->objectName().toStdString();
+        }
     }
 }
 
