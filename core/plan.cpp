@@ -210,6 +210,8 @@ struct RunOutcome
     Currency cumulativeInterest;
     Currency cumulativePrincipal;
     Currency firstPayment;
+    double firstPaymentUnrounded = 0.0;
+    std::vector<double> renewalPaymentsUnrounded;
     double periodicRate = 0.0;
     double ratePerPayment = 0.0;
     std::vector<std::pair<int, Currency>> renewalPayments; // (event, payment after it)
@@ -257,6 +259,7 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
     outcome.periodicRate = rates.periodicRate;
     outcome.ratePerPayment = rate;
     outcome.firstPayment = Currency::fromDouble(payment);
+    outcome.firstPaymentUnrounded = payment;
 
     double balance = principal;
     double interestPart = rate * principal;
@@ -312,6 +315,7 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
                 interestPart = rate * balance;
                 principalPart = payment - interestPart;
                 outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(payment));
+                outcome.renewalPaymentsUnrounded.push_back(payment);
                 outcome.renewalPaymentNumbers.push_back(k);
                 if (principalPart <= 0.0 && !outcome.neverEnds) {
                     outcome.neverEnds = true;
@@ -851,6 +855,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
     result.periodicRate = plan.periodicRate;
     result.ratePerPayment = plan.ratePerPayment;
     result.payment = plan.firstPayment;
+    result.paymentUnrounded = plan.firstPaymentUnrounded;
     result.paymentCount = plan.last;
     result.paidOff = plan.paidOff;
     if (plan.paidOff)
@@ -903,6 +908,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
         renewal.date = event.date;
         renewal.rate = event.rate;
         renewal.payment = plan.renewalPayments[i].second;
+        renewal.paymentUnrounded = plan.renewalPaymentsUnrounded[i];
         renewal.paymentNumber = plan.renewalPaymentNumbers[i];
         if (request.stressTest)
             for (int points = 1; points <= 3; ++points)
@@ -988,6 +994,14 @@ std::string PlanAmountText(Currency amount, std::string_view symbol)
     return std::string(symbol) + (digits.rfind('.', 0) == 0 ? "0" + digits : digits);
 }
 
+std::string PlanAmountText(double amount, std::string_view symbol)
+{
+    const std::string digits = FormatMask(amount, "###,,###.00");
+    if (!digits.empty() && digits[0] == '-')
+        return "-" + std::string(symbol) + digits.substr(1);
+    return std::string(symbol) + (digits.rfind('.', 0) == 0 ? "0" + digits : digits);
+}
+
 std::string PlanMonthsText(int months)
 {
     if (months <= 0)
@@ -1010,7 +1024,7 @@ std::vector<PlanResultLine> PlanResultLines(const PlanResult& result, std::strin
     lines.push_back(
         {"Mortgage-free date", result.paidOff ? IsoDate(result.mortgageFree) : "not within the amortization"});
     lines.push_back({"Number of payments", std::to_string(result.paymentCount)});
-    lines.push_back({"Regular payment", PlanAmountText(result.payment, symbol)});
+    lines.push_back({"Regular payment", PlanAmountText(result.paymentUnrounded, symbol)});
     lines.push_back({"Total paid", PlanAmountText(result.totalPaid, symbol)});
     lines.push_back({"Total interest", PlanAmountText(result.totalInterest, symbol)});
     lines.push_back({"Interest saved", PlanAmountText(result.interestSaved, symbol)});
@@ -1023,7 +1037,7 @@ std::vector<PlanResultLine> PlanResultLines(const PlanResult& result, std::strin
     lines.push_back({"Time saved", timeSaved});
     for (const PlanRenewal& renewal : result.renewals)
         lines.push_back({"Payment after the renewal on " + IsoDate(renewal.date) + " at " + RateText(renewal.rate),
-                         PlanAmountText(renewal.payment, symbol)});
+                         PlanAmountText(renewal.paymentUnrounded, symbol)});
     return lines;
 }
 

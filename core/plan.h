@@ -163,6 +163,7 @@ struct PlanRenewal
     int paymentNumber = 0; // the first payment at the new rate
     Currency rate;
     Currency payment;                   // the regular payment in force after the renewal
+    double paymentUnrounded = 0.0;      // the same before rounding: shown to the cent from this
     std::array<StressCase, 3> stress{}; // +1, +2, +3 points (filled when the request asks)
 };
 
@@ -184,6 +185,9 @@ struct PlanResult
     double periodicRate = 0.0;   // the first rate's periodic rate, unrounded
     double ratePerPayment = 0.0; // the first rate charged per payment
     Currency payment;            // the first regular payment
+    // The same before rounding. It is shown to the cent from this, as Mortgage Tables shows its
+    // payment: rounding the four-decimal amount again could show a cent more (1,200.0050 -> 1,200.01).
+    double paymentUnrounded = 0.0;
     int paymentsPerYear = 0;
 
     std::vector<PlanRow> rows;
@@ -225,6 +229,8 @@ struct PlanResultLine
     std::string value;
 };
 std::string PlanAmountText(Currency amount, std::string_view symbol);
+// An unrounded amount rounded once to the cent, as the result boxes show the payment.
+std::string PlanAmountText(double amount, std::string_view symbol);
 // "1 year 3 months", "4 months", "none".
 std::string PlanMonthsText(int months);
 // The results: mortgage-free date, number of payments, total paid, total interest, interest

@@ -3,6 +3,7 @@
 #include "core/rates.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
+#include "core/solve.h"
 
 #include <gtest/gtest.h>
 
@@ -609,6 +610,36 @@ TEST(PlanTexts, ResultLinesAndCells)
     EXPECT_EQ(ExactDecimal(Currency::fromTicks(9086996)), "908.6996");
     EXPECT_EQ(PlanMonthsText(89), "7 years 5 months");
     EXPECT_EQ(PlanStressCells(plan.renewals[0], "$")[1], "7.00 %");
+}
+
+// Found from outside: the largest principal for a budget of 1,200.00 has a true payment just under
+// 1,200.005; kept to four decimals it is 1,200.0050, and showing that to the cent gave $1,200.01
+// where Mortgage Tables shows $1,200.00. The regular payment is shown from the unrounded amount.
+TEST(PlanTexts, RegularPaymentIsRoundedOnceAsMortgageTablesShowsIt)
+{
+    SolveLoan loan;
+    loan.annualRatePercent = Currency::fromWhole(5);
+    loan.years = 25;
+    loan.convention = LoanConvention{3, 0, 1}; // semi-annual, monthly, 365-day year
+    const SolveResult budget = SolvePrincipal(loan, Currency::fromWhole(1200));
+    ASSERT_EQ(budget.outcome, SolveOutcome::Solved) << budget.message;
+
+    PlanRequest request;
+    request.principal = budget.answer;
+    request.annualRate = Currency::fromWhole(5);
+    request.years = 25;
+    request.compounding = PlanCompounding::Semiannual;
+    request.frequency = PlanFrequency::Monthly;
+    request.firstPayment = {2027, 1, 1};
+    request.events.push_back(Renewal({2032, 1, 1}, Currency::fromWhole(5)));
+    const PlanResult plan = ComputePlan(request);
+    ASSERT_EQ(plan.outcome, PlanOutcome::Completed) << plan.message;
+    const auto lines = PlanResultLines(plan, "$");
+    EXPECT_EQ(lines[2].caption, "Regular payment");
+    EXPECT_EQ(lines[2].value, "$1,200.00");
+    // A renewal at the same rate keeps the same level payment, shown the same way.
+    EXPECT_EQ(lines.back().value, PlanAmountText(plan.renewals[0].paymentUnrounded, "$"));
+    EXPECT_EQ(PlanAmountText(budget.payment, "$"), "$1,200.00");
 }
 
 } // namespace
