@@ -1,7 +1,7 @@
 #include "cli/loan_options.h"
 
-#include "core/format.h"
 #include "core/choice_words.h"
+#include "core/format.h"
 #include "core/rates.h"
 #include "core/settings_codec.h"
 #include "core/shared_state.h"
