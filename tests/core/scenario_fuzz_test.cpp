@@ -1,4 +1,4 @@
-// Bounded random checks of the scenario reader with a fixed generator start: the seed files of
+// Bounded random checks of the scenario reader with a fixed generator start: the sample files of
 // fuzz/corpus/scenario_reader, cut, spliced and with bytes and JSON tokens changed, are either
 // refused with a message naming the file or read to a scenario whose text reads back the same.
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint64_t GeneratorStart = 0x4E6F7276616E65ULL;
 
-const std::vector<std::string>& Seeds()
+const std::vector<std::string>& SampleFiles()
 {
     static const std::vector<std::string> seeds = {
         R"({"format": "norvane-scenario", "version": 1, "kind": "table", "title": "Elm Street", "loan": {
@@ -86,8 +86,8 @@ TEST(ScenarioFuzz, EveryChangedFileIsRefusedByNameOrReadsBackTheSame)
     std::mt19937_64 generator(GeneratorStart);
     int read = 0;
     for (int i = 0; i < 20000; ++i) {
-        const std::string& seed = Seeds()[static_cast<std::size_t>(i) % Seeds().size()];
-        const std::string text = Mutate(seed, generator);
+        const std::string& sample = SampleFiles()[static_cast<std::size_t>(i) % SampleFiles().size()];
+        const std::string text = Mutate(sample, generator);
         try {
             const Scenario scenario = ReadScenario(text, "fuzz.norvane");
             ++read;
@@ -99,6 +99,6 @@ TEST(ScenarioFuzz, EveryChangedFileIsRefusedByNameOrReadsBackTheSame)
     }
     // Some changes leave a readable file (a title, an amount): both paths are exercised.
     EXPECT_GT(read, 100);
-    for (const std::string& seed : Seeds())
-        EXPECT_NO_THROW(ReadScenario(seed, "seed.norvane")) << seed;
+    for (const std::string& sample : SampleFiles())
+        EXPECT_NO_THROW(ReadScenario(sample, "sample.norvane")) << sample;
 }
