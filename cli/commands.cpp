@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/plain_text_report.h"
 #include "core/plan.h"
+#include "core/plan_report.h"
 #include "core/rates.h"
 #include "core/report_texts.h"
 #include "core/schedule.h"
@@ -405,29 +406,10 @@ std::vector<std::string> Cells(const std::array<std::string, N>& cells)
     return {cells.begin(), cells.end()};
 }
 
+// The schedule grid the Mortgage Planner shows: every payment (view 0) or calendar years.
 std::vector<std::vector<std::string>> PlanGridLines(const PlanResult& result, int view, std::string_view symbol)
 {
-    std::vector<std::vector<std::string>> lines;
-    if (view == 0) {
-        std::vector<std::string> heading = Cells(PlanScheduleHeadings());
-        heading.insert(heading.begin(), "No.");
-        lines.push_back(heading);
-        for (const PlanRow& row : result.rows) {
-            std::vector<std::string> cells = Cells(PlanRowCells(row, symbol));
-            cells.insert(cells.begin(), std::to_string(row.number));
-            lines.push_back(std::move(cells));
-        }
-    } else {
-        std::vector<std::string> heading = Cells(PlanYearHeadings());
-        heading.insert(heading.begin() + 1, "Payments");
-        lines.push_back(heading);
-        for (const PlanYearRow& year : FoldPlanByYear(result.rows)) {
-            std::vector<std::string> cells = Cells(PlanYearCells(year, symbol));
-            cells.insert(cells.begin() + 1, std::to_string(year.payments));
-            lines.push_back(std::move(cells));
-        }
-    }
-    return lines;
+    return PlanGridLines(result, view == 0 ? PlanView::AllPayments : PlanView::CalendarYears, symbol);
 }
 
 std::string PlanText(const PlanResult& result, int view, std::string_view symbol)
@@ -450,28 +432,9 @@ std::string PlanText(const PlanResult& result, int view, std::string_view symbol
 
 std::string PlanCsv(const PlanResult& result, int view, std::string_view symbol)
 {
-    // The grid with plain amounts, then the results, the notes and the stress table.
-    CsvRows rows;
-    for (const auto& line : PlanGridLines(result, view, symbol)) {
-        CsvRow row;
-        for (const std::string& cell : line)
-            row.push_back(rows.empty() ? cell : PlainNumber(cell, symbol));
-        rows.push_back(std::move(row));
-    }
-    for (const PlanResultLine& line : PlanResultLines(result, symbol))
-        rows.push_back({line.caption, PlainNumber(line.value, symbol)});
-    for (const std::string& note : result.notes)
-        rows.push_back({"Note", note});
-    if (!result.renewals.empty()) {
-        rows.push_back(Cells(PlanStressHeadings()));
-        for (const PlanRenewal& renewal : result.renewals) {
-            CsvRow row;
-            for (const std::string& cell : PlanStressCells(renewal, symbol))
-                row.push_back(PlainNumber(cell, symbol));
-            rows.push_back(std::move(row));
-        }
-    }
-    return CsvFromRows(rows);
+    // The rows the planner's "Save as CSV..." writes: the grid with plain amounts, then the
+    // results, the notes and the stress table.
+    return CsvFromRows(PlanCsvRows(result, view == 0 ? PlanView::AllPayments : PlanView::CalendarYears, symbol));
 }
 
 ordered_json EventJson(const PlanEvent& event)
