@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------------
@@ -247,321 +248,579 @@ double RemainingYears(const Prepared& prepared, int k)
     return prepared.termYears - static_cast<double>(k - 1) / prepared.perYear;
 }
 
-RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOptions& options,
-               std::vector<PlanRow>* rows)
+// The running values of one run through the payments between two events, kept in locals by the
+// quick loops below so that the compiler holds them in registers.
+struct Lane
 {
-    RunOutcome outcome;
-    const double principal = request.principal.toDouble();
-    RateConversionResult rates = Convert(prepared, request.annualRate, prepared.termYears);
-    double rate = rates.ratePerPayment;
-    double payment = LevelPayment(principal, rates);
-    Currency annualRate = request.annualRate;
-    outcome.periodicRate = rates.periodicRate;
-    outcome.ratePerPayment = rate;
-    outcome.firstPayment = Currency::fromDouble(payment);
-    outcome.firstPaymentUnrounded = payment;
-
-    double balance = principal;
-    double interestPart = rate * principal;
-    double principalPart = payment - interestPart;
+    double balance = 0.0;
+    double interestPart = 0.0;
+    double principalPart = 0.0;
     double cumulativeInterest = 0.0;
     double cumulativePrincipal = 0.0;
-    Currency activeExtra;
-    int lowerPaymentExtras = 0; // extras in force that re-amortize after each payment
-    std::vector<char> started(request.events.size(), 0);
-    // Every payment the amortization allows has its row; the rows not made are cut off below.
-    if (rows)
-        rows->resize(static_cast<std::size_t>(prepared.bound));
+    // The unrounded values of the last row made in the loop, and of the row before it.
+    double lastInterest = 0.0;
+    double lastPrincipal = 0.0;
+    double balanceBefore = 0.0;
+    double interestSoFarBefore = 0.0;
+    double principalSoFarBefore = 0.0;
+    double interestBefore = 0.0;
+    double principalBefore = 0.0;
+    Currency lastRegularPrincipal;
+};
 
-    // The unrounded values of the previous and the current row; their stored amounts.
-    RowDoubles previousDoubles{};
-    RowDoubles currentDoubles{};
-    ScheduleRowAmounts previous{};
-    ScheduleRowAmounts current{};
-    Currency currentExtra;
-    Currency currentRegularPrincipal;
-    bool capped = false;
+// What stays the same through those payments.
+struct LaneTerms
+{
+    double rate = 0.0;
+    double payment = 0.0;
+    Currency extra;
+    double extraTicks = 0.0;
+    PlanRow* rows = nullptr;
+    const CivilDate* dates = nullptr;
+};
 
-    const auto& events = request.events;
-    std::size_t nextChange = 0;
-    const int bound = prepared.bound;
-    int last = 0;
-    int nextYearStart = 1; // the first payment of the current or the coming year
-    for (int k = 1; k <= bound; ++k) {
-        Currency lump;
-        bool lumpLowers = false;
-        int lumpEvent = -1;
-        while (nextChange < prepared.changes.size() && prepared.changes[nextChange].payment == k) {
-            const Change& change = prepared.changes[nextChange++];
-            const PlanEvent& event = events[static_cast<std::size_t>(change.event)];
-            if (change.order == 2) { // an extra's range has ended
-                if (!options.prepayments)
-                    continue;
-                activeExtra -= event.amount;
-                if (event.effect == PrepaymentEffect::LowerPayment)
-                    --lowerPaymentExtras;
-                continue;
-            }
-            started[static_cast<std::size_t>(change.event)] = 1;
-            switch (event.kind) {
-            case PlanEventKind::Renewal: {
-                annualRate = event.rate;
-                if (change.event == options.stressedRenewal)
-                    annualRate += options.stressPoints;
-                const RateConversionResult renewed = Convert(prepared, annualRate, RemainingYears(prepared, k));
-                rate = renewed.ratePerPayment;
-                if (!event.keepPayment)
-                    payment = LevelPayment(balance, renewed);
-                interestPart = rate * balance;
-                principalPart = payment - interestPart;
-                outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(payment));
-                outcome.renewalPaymentsUnrounded.push_back(payment);
-                outcome.renewalPaymentNumbers.push_back(k);
-                if (principalPart <= 0.0 && !outcome.neverEnds) {
-                    outcome.neverEnds = true;
-                    outcome.neverEndsEvent = change.event;
-                    outcome.neverEndsPayment = Currency::fromDouble(payment);
-                    outcome.neverEndsInterest = Currency::fromDouble(interestPart);
-                }
-                break;
-            }
-            case PlanEventKind::PaymentChange: {
-                if (event.byPercent)
-                    payment = payment * (1.0 + event.percent.toDouble() / 100.0);
-                else
-                    payment = event.amount.toDouble();
-                principalPart = payment - interestPart;
-                if (principalPart <= 0.0 && !outcome.neverEnds) {
-                    outcome.neverEnds = true;
-                    outcome.neverEndsEvent = change.event;
-                    outcome.neverEndsPayment = Currency::fromDouble(payment);
-                    outcome.neverEndsInterest = Currency::fromDouble(interestPart);
-                }
-                break;
-            }
-            case PlanEventKind::LumpSum:
-                if (options.prepayments) {
-                    lump += event.amount;
-                    if (lumpEvent < 0)
-                        lumpEvent = change.event;
-                    lumpLowers = lumpLowers || event.effect == PrepaymentEffect::LowerPayment;
-                }
-                break;
-            case PlanEventKind::ExtraEachPayment:
-                if (options.prepayments) {
-                    activeExtra += event.amount;
-                    if (event.effect == PrepaymentEffect::LowerPayment)
-                        ++lowerPaymentExtras;
-                }
-                break;
-            }
-        }
-        if (outcome.neverEnds)
-            break;
-        const bool lowerAfter = lumpLowers || lowerPaymentExtras > 0;
-        if (k == nextYearStart + prepared.perYear)
-            nextYearStart = k;
+// One payment worked from a lane's values, not yet kept.
+struct LaneStep
+{
+    double rowInterest = 0.0;
+    double rowPrincipal = 0.0;
+    double newBalance = 0.0;
+    double newInterestSoFar = 0.0;
+    double newPrincipalSoFar = 0.0;
+    Currency regularPrincipal;
+};
 
-        const Currency prepayment = lump + activeExtra;
-        if (prepayment > Currency()) {
-            currentRegularPrincipal = Currency::fromDouble(principalPart);
-            // The prepayment joins the principal part rounded to four decimals, as the year's
-            // additional payment does; one that reaches the balance ends the loan with this
-            // payment (the final-payment adjustment below takes off what is too much).
-            capped = currentRegularPrincipal + prepayment >= Currency::fromDouble(balance);
-            principalPart = (currentRegularPrincipal + prepayment).toDouble();
-            currentExtra = prepayment;
-        } else {
-            if (k == nextYearStart)
-                JoinYearStartPayment(principalPart, Currency(), balance,
-                                     last == 0 ? Currency() : Currency::fromDouble(currentDoubles.principal));
-            currentExtra = Currency();
-        }
-
-        const double rowInterest = interestPart;
-        const double rowPrincipal = principalPart;
-        balance -= principalPart;
-        interestPart = rate * balance;
-        principalPart = payment - interestPart;
-        if (rowInterest < 0)
-            break; // the balance had already fallen below zero: this payment is not made
-
-        cumulativeInterest += rowInterest;
-        cumulativePrincipal += rowPrincipal;
-        previousDoubles = currentDoubles;
-        currentDoubles = {rowInterest, rowPrincipal, balance, cumulativeInterest, cumulativePrincipal};
-        last = k;
-        if (rows) {
-            // Only a run that keeps its rows converts every one; the others convert the last two.
-            current = ToAmounts(currentDoubles);
-            PlanRow row;
-            row.number = k;
-            row.date = prepared.dates[static_cast<std::size_t>(k - 1)];
-            row.extra = currentExtra;
-            row.interest = current.interest;
-            row.principal = current.principal;
-            row.balance = current.balance;
-            row.cumulativeInterest = current.cumulativeInterest;
-            row.cumulativePrincipal = current.cumulativePrincipal;
-            row.payment = row.interest + row.principal - row.extra;
-            (*rows)[static_cast<std::size_t>(k - 1)] = row;
-        }
-        if (capped) {
-            outcome.cappedLumpEvent = lumpEvent;
-            break;
-        }
-        if (lowerAfter && balance > 0.0) {
-            // Re-amortize what is left over the rest of the amortization.
-            const double remaining = RemainingYears(prepared, k + 1);
-            if (remaining > 0.0) {
-                payment = LevelPayment(balance, Convert(prepared, annualRate, remaining));
-                interestPart = rate * balance;
-                principalPart = payment - interestPart;
-            }
-        }
-        if (lowerPaymentExtras > 0)
-            continue; // every payment re-amortizes: each goes through the steps above
-
-        // The payments up to the next event or the next year's start change nothing but the
-        // running values: the same steps as above, in a loop with no call in it so that the
-        // running values stay in registers. A payment that needs more (an amount that needs the
-        // exact rounding, a prepayment that reaches the balance, a balance already below zero)
-        // leaves the loop and goes through the steps above.
-        const int nextChangePayment =
-            nextChange < prepared.changes.size() ? prepared.changes[nextChange].payment : bound + 1;
-        const int stop = std::min({bound, nextChangePayment - 1, nextYearStart + prepared.perYear - 1});
-        if (stop <= k)
-            continue;
-        const Currency extra = activeExtra;
-        const bool withExtra = extra > Currency();
-        if (extra.ticks() >= std::int64_t(1) << 52)
-            continue; // an extra this large goes through the steps above
-        const double extraTicks = static_cast<double>(extra.ticks());
-        const CivilDate* const dates = prepared.dates.data();
-        PlanRow* const rowData = rows ? rows->data() : nullptr;
-        // The unrounded values of the last row made here: its balance and cumulative sums are the
-        // running values, and the row before it is the running values at the start of its payment.
-        double lastInterest = currentDoubles.interest;
-        double lastPrincipal = currentDoubles.principal;
-        double balanceBefore = balance;
-        double interestSoFarBefore = cumulativeInterest;
-        double principalSoFarBefore = cumulativePrincipal;
-        double interestBefore = previousDoubles.interest;
-        double principalBefore = previousDoubles.principal;
-        Currency lastRegularPrincipal = currentRegularPrincipal;
-        int j = k + 1;
-        for (; j <= stop; ++j) {
-            // Each payment is worked into new values first and kept only when it needs nothing
-            // more; otherwise the loop ends and the payment is worked again above, the same way.
-            double joinedPrincipal = principalPart;
-            Currency regularPrincipal;
-            if (withExtra) {
-                // The principal part rounded to ten-thousandths as tryFromDoubleQuickly rounds it,
-                // kept as a whole-numbered double: with the extra's ticks added (both below 2^52)
-                // it is the joined amount exactly, without going through an integer and back.
-                const double regularTicks = (principalPart * Currency::Scale + 0x1.8p52) - 0x1.8p52;
-                Currency balanceNow;
-                const bool quick = Currency::tryFromDoubleQuickly(principalPart, regularPrincipal) &
-                                   Currency::tryFromDoubleQuickly(balance, balanceNow);
-                if (!quick) [[unlikely]]
-                    break;
-                if (regularPrincipal.ticks() + extra.ticks() >= balanceNow.ticks()) [[unlikely]]
-                    break; // the prepayment ends the loan
-                // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
-                joinedPrincipal = (regularTicks + extraTicks) / Currency::Scale;
-            }
-            const double rowInterest = interestPart;
-            const double rowPrincipal = joinedPrincipal;
-            if (rowInterest < 0) [[unlikely]]
-                break; // the balance had already fallen below zero
-            const double newBalance = balance - joinedPrincipal;
-            const double newInterestSoFar = cumulativeInterest + rowInterest;
-            const double newPrincipalSoFar = cumulativePrincipal + rowPrincipal;
-            if (rowData) {
-                Currency interest, principalPaid, balanceLeft, interestSoFar, principalSoFar;
-                const bool quick = Currency::tryFromDoubleQuickly(rowInterest, interest) &
-                                   Currency::tryFromDoubleQuickly(rowPrincipal, principalPaid) &
-                                   Currency::tryFromDoubleQuickly(newBalance, balanceLeft) &
-                                   Currency::tryFromDoubleQuickly(newInterestSoFar, interestSoFar) &
-                                   Currency::tryFromDoubleQuickly(newPrincipalSoFar, principalSoFar);
-                if (!quick) [[unlikely]]
-                    break;
-                PlanRow& row = rowData[j - 1];
-                row.number = j;
-                row.date = dates[j - 1];
-                // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
-                row.payment = Currency::fromTicks(interest.ticks() + principalPaid.ticks() - extra.ticks());
-                row.extra = extra;
-                row.interest = interest;
-                row.principal = principalPaid;
-                row.balance = balanceLeft;
-                row.cumulativeInterest = interestSoFar;
-                row.cumulativePrincipal = principalSoFar;
-            }
-            interestBefore = lastInterest;
-            principalBefore = lastPrincipal;
-            balanceBefore = balance;
-            interestSoFarBefore = cumulativeInterest;
-            principalSoFarBefore = cumulativePrincipal;
-            balance = newBalance;
-            interestPart = rate * balance;
-            principalPart = payment - interestPart;
-            cumulativeInterest = newInterestSoFar;
-            cumulativePrincipal = newPrincipalSoFar;
-            lastInterest = rowInterest;
-            lastPrincipal = rowPrincipal;
-            if (withExtra)
-                lastRegularPrincipal = regularPrincipal;
-        }
-        if (j - 1 > k) {
-            last = j - 1;
-            currentDoubles = {lastInterest, lastPrincipal, balance, cumulativeInterest, cumulativePrincipal};
-            previousDoubles = {interestBefore, principalBefore, balanceBefore, interestSoFarBefore,
-                               principalSoFarBefore};
-            currentExtra = extra;
-            currentRegularPrincipal = lastRegularPrincipal;
-        }
-        k = j - 1; // the payment that left the loop, if any, is the next one above
+// Works payment j from the lane into `step`; false when the payment needs more than the quick
+// steps (an amount that needs the exact rounding, a prepayment that reaches the balance, a
+// balance already below zero): it then goes through the full steps. A row written here for a
+// payment that is not kept is written again by the full steps.
+template <bool WithExtra, bool WithRows>
+[[gnu::always_inline]] inline bool TryPayment(const Lane& lane, const LaneTerms& terms, int j, LaneStep& step)
+{
+    double joinedPrincipal = lane.principalPart;
+    if constexpr (WithExtra) {
+        // The principal part rounded to ten-thousandths as tryFromDoubleQuickly rounds it, kept as
+        // a whole-numbered double: with the extra's ticks added (both below 2^52) it is the joined
+        // amount exactly, without going through an integer and back.
+        const double regularTicks = (lane.principalPart * Currency::Scale + 0x1.8p52) - 0x1.8p52;
+        Currency balanceNow;
+        const bool quick = Currency::tryFromDoubleQuickly(lane.principalPart, step.regularPrincipal) &
+                           Currency::tryFromDoubleQuickly(lane.balance, balanceNow);
+        if (!quick) [[unlikely]]
+            return false;
+        if (step.regularPrincipal.ticks() + terms.extra.ticks() >= balanceNow.ticks()) [[unlikely]]
+            return false; // the prepayment ends the loan
+        // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
+        joinedPrincipal = (regularTicks + terms.extraTicks) / Currency::Scale;
     }
-    if (rows)
-        rows->resize(static_cast<std::size_t>(last));
+    step.rowInterest = lane.interestPart;
+    step.rowPrincipal = joinedPrincipal;
+    if (step.rowInterest < 0) [[unlikely]]
+        return false; // the balance had already fallen below zero
+    step.newBalance = lane.balance - joinedPrincipal;
+    step.newInterestSoFar = lane.cumulativeInterest + step.rowInterest;
+    step.newPrincipalSoFar = lane.cumulativePrincipal + step.rowPrincipal;
+    if constexpr (WithRows) {
+        Currency interest, principalPaid, balanceLeft, interestSoFar, principalSoFar;
+        const bool quick = Currency::tryFromDoubleQuickly(step.rowInterest, interest) &
+                           Currency::tryFromDoubleQuickly(step.rowPrincipal, principalPaid) &
+                           Currency::tryFromDoubleQuickly(step.newBalance, balanceLeft) &
+                           Currency::tryFromDoubleQuickly(step.newInterestSoFar, interestSoFar) &
+                           Currency::tryFromDoubleQuickly(step.newPrincipalSoFar, principalSoFar);
+        if (!quick) [[unlikely]]
+            return false;
+        PlanRow& row = terms.rows[j - 1];
+        row.number = j;
+        row.date = terms.dates[j - 1];
+        // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
+        row.payment = Currency::fromTicks(interest.ticks() + principalPaid.ticks() - terms.extra.ticks());
+        row.extra = terms.extra;
+        row.interest = interest;
+        row.principal = principalPaid;
+        row.balance = balanceLeft;
+        row.cumulativeInterest = interestSoFar;
+        row.cumulativePrincipal = principalSoFar;
+    }
+    return true;
+}
+
+// Keeps a payment worked by TryPayment.
+template <bool WithExtra>
+[[gnu::always_inline]] inline void KeepPayment(Lane& lane, const LaneTerms& terms, const LaneStep& step)
+{
+    lane.interestBefore = lane.lastInterest;
+    lane.principalBefore = lane.lastPrincipal;
+    lane.balanceBefore = lane.balance;
+    lane.interestSoFarBefore = lane.cumulativeInterest;
+    lane.principalSoFarBefore = lane.cumulativePrincipal;
+    lane.balance = step.newBalance;
+    lane.interestPart = terms.rate * lane.balance;
+    lane.principalPart = terms.payment - lane.interestPart;
+    lane.cumulativeInterest = step.newInterestSoFar;
+    lane.cumulativePrincipal = step.newPrincipalSoFar;
+    lane.lastInterest = step.rowInterest;
+    lane.lastPrincipal = step.rowPrincipal;
+    if constexpr (WithExtra)
+        lane.lastRegularPrincipal = step.regularPrincipal;
+}
+
+// Payments k + 1 to `stop` of one lane; returns the last payment kept (k for none).
+template <bool WithExtra, bool WithRows>
+int QuickPayments(Lane& lane, const LaneTerms& terms, int k, int stop)
+{
+    int j = k + 1;
+    for (; j <= stop; ++j) {
+        LaneStep step;
+        if (!TryPayment<WithExtra, WithRows>(lane, terms, j, step))
+            break;
+        KeepPayment<WithExtra>(lane, terms, step);
+    }
+    return j - 1;
+}
+
+// The same for two lanes side by side: their chains of dependent operations (interest from the
+// balance, principal from the interest, balance from the principal) are independent, so the
+// processor works them at the same time. Both stop at the first payment either cannot make.
+template <bool ExtraA, bool RowsA, bool ExtraB>
+int QuickPaymentsSideBySide(Lane& a, const LaneTerms& termsA, Lane& b, const LaneTerms& termsB, int k, int stop)
+{
+    int j = k + 1;
+    for (; j <= stop; ++j) {
+        LaneStep stepA;
+        LaneStep stepB;
+        const bool madeA = TryPayment<ExtraA, RowsA>(a, termsA, j, stepA);
+        const bool madeB = TryPayment<ExtraB, false>(b, termsB, j, stepB);
+        if (!(madeA && madeB)) [[unlikely]]
+            break;
+        KeepPayment<ExtraA>(a, termsA, stepA);
+        KeepPayment<ExtraB>(b, termsB, stepB);
+    }
+    return j - 1;
+}
+
+// One run of the plan, payment by payment: Pay() works the events at a payment and the payment
+// itself through the full steps; the payments after it up to the next event or year start, which
+// change nothing but the running values, go through the quick loops above (alone or beside another
+// run of the same plan, see RunPlans).
+class PlanRun
+{
+public:
+    PlanRun(const PlanRequest& request, const Prepared& prepared, const RunOptions& options,
+            std::vector<PlanRow>* rows)
+        : m_request(request), m_prepared(prepared), m_options(options), m_rows(rows),
+          m_started(request.events.size(), 0)
+    {
+        const double principal = request.principal.toDouble();
+        const RateConversionResult rates = Convert(prepared, request.annualRate, prepared.termYears);
+        m_rate = rates.ratePerPayment;
+        m_payment = LevelPayment(principal, rates);
+        m_annualRate = request.annualRate;
+        m_outcome.periodicRate = rates.periodicRate;
+        m_outcome.ratePerPayment = m_rate;
+        m_outcome.firstPayment = Currency::fromDouble(m_payment);
+        m_outcome.firstPaymentUnrounded = m_payment;
+        m_balance = principal;
+        m_interestPart = m_rate * principal;
+        m_principalPart = m_payment - m_interestPart;
+        // Every payment the amortization allows has its row; the rows not made are cut off at the end.
+        if (m_rows)
+            m_rows->resize(static_cast<std::size_t>(prepared.bound));
+    }
+
+    bool done() const { return m_done; }
+    bool neverEnds() const { return m_outcome.neverEnds; }
+    std::size_t nextChange() const { return m_nextChange; }
+    int nextYearStart() const { return m_nextYearStart; }
+
+    // Payment k with the events that take effect with it. Ends the run (done()) when the loan
+    // ends with it or cannot go on.
+    void Pay(int k);
+
+    // The payments after the last one made can go through the quick loop.
+    bool Quick() const
+    {
+        // Extras that re-amortize go through the full steps with every payment; an extra this large
+        // goes through them too.
+        return m_lowerPaymentExtras == 0 && m_activeExtra.ticks() < (std::int64_t(1) << 52);
+    }
+    bool withExtra() const { return m_activeExtra > Currency(); }
+    bool withRows() const { return m_rows != nullptr; }
+
+    // The running values for the quick loop after payment k, and back from it.
+    void ToLane(Lane& lane, LaneTerms& terms) const
+    {
+        lane.balance = m_balance;
+        lane.interestPart = m_interestPart;
+        lane.principalPart = m_principalPart;
+        lane.cumulativeInterest = m_cumulativeInterest;
+        lane.cumulativePrincipal = m_cumulativePrincipal;
+        lane.lastInterest = m_currentDoubles.interest;
+        lane.lastPrincipal = m_currentDoubles.principal;
+        lane.balanceBefore = m_balance;
+        lane.interestSoFarBefore = m_cumulativeInterest;
+        lane.principalSoFarBefore = m_cumulativePrincipal;
+        lane.interestBefore = m_previousDoubles.interest;
+        lane.principalBefore = m_previousDoubles.principal;
+        lane.lastRegularPrincipal = m_currentRegularPrincipal;
+        terms.rate = m_rate;
+        terms.payment = m_payment;
+        terms.extra = m_activeExtra;
+        terms.extraTicks = static_cast<double>(m_activeExtra.ticks());
+        terms.rows = m_rows ? m_rows->data() : nullptr;
+        terms.dates = m_prepared.dates.data();
+    }
+    void FromLane(const Lane& lane, const LaneTerms& terms, int k, int reached)
+    {
+        m_balance = lane.balance;
+        m_interestPart = lane.interestPart;
+        m_principalPart = lane.principalPart;
+        m_cumulativeInterest = lane.cumulativeInterest;
+        m_cumulativePrincipal = lane.cumulativePrincipal;
+        if (reached > k) {
+            m_last = reached;
+            m_currentDoubles = {lane.lastInterest, lane.lastPrincipal, lane.balance, lane.cumulativeInterest,
+                                lane.cumulativePrincipal};
+            m_previousDoubles = {lane.interestBefore, lane.principalBefore, lane.balanceBefore,
+                                 lane.interestSoFarBefore, lane.principalSoFarBefore};
+            m_currentExtra = terms.extra;
+            m_currentRegularPrincipal = lane.lastRegularPrincipal;
+        }
+    }
+
+    // Payments k + 1 to `stop` through the quick loop, alone; returns the last one made.
+    int QuickAlone(int k, int stop)
+    {
+        Lane lane;
+        LaneTerms terms;
+        ToLane(lane, terms);
+        int reached = k;
+        if (withExtra())
+            reached = withRows() ? QuickPayments<true, true>(lane, terms, k, stop)
+                                 : QuickPayments<true, false>(lane, terms, k, stop);
+        else
+            reached = withRows() ? QuickPayments<false, true>(lane, terms, k, stop)
+                                 : QuickPayments<false, false>(lane, terms, k, stop);
+        FromLane(lane, terms, k, reached);
+        return reached;
+    }
+
+    // What the run came to, once the payments are done.
+    RunOutcome Finish();
+
+private:
+    const PlanRequest& m_request;
+    const Prepared& m_prepared;
+    RunOptions m_options;
+    std::vector<PlanRow>* m_rows;
+    RunOutcome m_outcome;
+
+    double m_rate = 0.0;
+    double m_payment = 0.0;
+    Currency m_annualRate;
+    double m_balance = 0.0;
+    double m_interestPart = 0.0;
+    double m_principalPart = 0.0;
+    double m_cumulativeInterest = 0.0;
+    double m_cumulativePrincipal = 0.0;
+    Currency m_activeExtra;
+    int m_lowerPaymentExtras = 0; // extras in force that re-amortize after each payment
+    std::vector<char> m_started;
+
+    // The unrounded values of the previous and the current row.
+    RowDoubles m_previousDoubles{};
+    RowDoubles m_currentDoubles{};
+    Currency m_currentExtra;
+    Currency m_currentRegularPrincipal;
+    bool m_capped = false;
+
+    std::size_t m_nextChange = 0;
+    int m_last = 0;
+    int m_nextYearStart = 1; // the first payment of the current or the coming year
+    bool m_done = false;
+};
+
+void PlanRun::Pay(int k)
+{
+    const auto& events = m_request.events;
+    const auto& changes = m_prepared.changes;
+    RunOutcome& outcome = m_outcome;
+    Currency lump;
+    bool lumpLowers = false;
+    int lumpEvent = -1;
+    while (m_nextChange < changes.size() && changes[m_nextChange].payment == k) {
+        const Change& change = changes[m_nextChange++];
+        const PlanEvent& event = events[static_cast<std::size_t>(change.event)];
+        if (change.order == 2) { // an extra's range has ended
+            if (!m_options.prepayments)
+                continue;
+            m_activeExtra -= event.amount;
+            if (event.effect == PrepaymentEffect::LowerPayment)
+                --m_lowerPaymentExtras;
+            continue;
+        }
+        m_started[static_cast<std::size_t>(change.event)] = 1;
+        switch (event.kind) {
+        case PlanEventKind::Renewal: {
+            m_annualRate = event.rate;
+            if (change.event == m_options.stressedRenewal)
+                m_annualRate += m_options.stressPoints;
+            const RateConversionResult renewed =
+                Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
+            m_rate = renewed.ratePerPayment;
+            if (!event.keepPayment)
+                m_payment = LevelPayment(m_balance, renewed);
+            m_interestPart = m_rate * m_balance;
+            m_principalPart = m_payment - m_interestPart;
+            outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(m_payment));
+            outcome.renewalPaymentsUnrounded.push_back(m_payment);
+            outcome.renewalPaymentNumbers.push_back(k);
+            if (m_principalPart <= 0.0 && !outcome.neverEnds) {
+                outcome.neverEnds = true;
+                outcome.neverEndsEvent = change.event;
+                outcome.neverEndsPayment = Currency::fromDouble(m_payment);
+                outcome.neverEndsInterest = Currency::fromDouble(m_interestPart);
+            }
+            break;
+        }
+        case PlanEventKind::PaymentChange: {
+            if (event.byPercent)
+                m_payment = m_payment * (1.0 + event.percent.toDouble() / 100.0);
+            else
+                m_payment = event.amount.toDouble();
+            m_principalPart = m_payment - m_interestPart;
+            if (m_principalPart <= 0.0 && !outcome.neverEnds) {
+                outcome.neverEnds = true;
+                outcome.neverEndsEvent = change.event;
+                outcome.neverEndsPayment = Currency::fromDouble(m_payment);
+                outcome.neverEndsInterest = Currency::fromDouble(m_interestPart);
+            }
+            break;
+        }
+        case PlanEventKind::LumpSum:
+            if (m_options.prepayments) {
+                lump += event.amount;
+                if (lumpEvent < 0)
+                    lumpEvent = change.event;
+                lumpLowers = lumpLowers || event.effect == PrepaymentEffect::LowerPayment;
+            }
+            break;
+        case PlanEventKind::ExtraEachPayment:
+            if (m_options.prepayments) {
+                m_activeExtra += event.amount;
+                if (event.effect == PrepaymentEffect::LowerPayment)
+                    ++m_lowerPaymentExtras;
+            }
+            break;
+        }
+    }
+    if (outcome.neverEnds) {
+        m_done = true;
+        return;
+    }
+    const bool lowerAfter = lumpLowers || m_lowerPaymentExtras > 0;
+    if (k == m_nextYearStart + m_prepared.perYear)
+        m_nextYearStart = k;
+
+    const Currency prepayment = lump + m_activeExtra;
+    if (prepayment > Currency()) {
+        m_currentRegularPrincipal = Currency::fromDouble(m_principalPart);
+        // The prepayment joins the principal part rounded to four decimals, as the year's
+        // additional payment does; one that reaches the balance ends the loan with this
+        // payment (the final-payment adjustment in Finish takes off what is too much).
+        m_capped = m_currentRegularPrincipal + prepayment >= Currency::fromDouble(m_balance);
+        m_principalPart = (m_currentRegularPrincipal + prepayment).toDouble();
+        m_currentExtra = prepayment;
+    } else {
+        if (k == m_nextYearStart)
+            JoinYearStartPayment(m_principalPart, Currency(), m_balance,
+                                 m_last == 0 ? Currency() : Currency::fromDouble(m_currentDoubles.principal));
+        m_currentExtra = Currency();
+    }
+
+    const double rowInterest = m_interestPart;
+    const double rowPrincipal = m_principalPart;
+    m_balance -= m_principalPart;
+    m_interestPart = m_rate * m_balance;
+    m_principalPart = m_payment - m_interestPart;
+    if (rowInterest < 0) {
+        m_done = true; // the balance had already fallen below zero: this payment is not made
+        return;
+    }
+
+    m_cumulativeInterest += rowInterest;
+    m_cumulativePrincipal += rowPrincipal;
+    m_previousDoubles = m_currentDoubles;
+    m_currentDoubles = {rowInterest, rowPrincipal, m_balance, m_cumulativeInterest, m_cumulativePrincipal};
+    m_last = k;
+    if (m_rows) {
+        // Only a run that keeps its rows converts every one; the others convert the last two.
+        const ScheduleRowAmounts current = ToAmounts(m_currentDoubles);
+        PlanRow row;
+        row.number = k;
+        row.date = m_prepared.dates[static_cast<std::size_t>(k - 1)];
+        row.extra = m_currentExtra;
+        row.interest = current.interest;
+        row.principal = current.principal;
+        row.balance = current.balance;
+        row.cumulativeInterest = current.cumulativeInterest;
+        row.cumulativePrincipal = current.cumulativePrincipal;
+        row.payment = row.interest + row.principal - row.extra;
+        (*m_rows)[static_cast<std::size_t>(k - 1)] = row;
+    }
+    if (m_capped) {
+        outcome.cappedLumpEvent = lumpEvent;
+        m_done = true;
+        return;
+    }
+    if (lowerAfter && m_balance > 0.0) {
+        // Re-amortize what is left over the rest of the amortization.
+        const double remaining = RemainingYears(m_prepared, k + 1);
+        if (remaining > 0.0) {
+            m_payment = LevelPayment(m_balance, Convert(m_prepared, m_annualRate, remaining));
+            m_interestPart = m_rate * m_balance;
+            m_principalPart = m_payment - m_interestPart;
+        }
+    }
+}
+
+RunOutcome PlanRun::Finish()
+{
+    RunOutcome& outcome = m_outcome;
+    const int last = m_last;
+    if (m_rows)
+        m_rows->resize(static_cast<std::size_t>(last));
     if (outcome.neverEnds)
-        return outcome;
-    if (!std::isfinite(balance))
+        return std::move(outcome);
+    if (!std::isfinite(m_balance))
         throw ArithmeticError("overflow");
 
+    ScheduleRowAmounts previous{};
+    ScheduleRowAmounts current{};
     if (last >= 1) {
-        current = ToAmounts(currentDoubles);
-        previous = last >= 2 ? ToAmounts(previousDoubles) : ScheduleRowAmounts{};
+        current = ToAmounts(m_currentDoubles);
+        previous = last >= 2 ? ToAmounts(m_previousDoubles) : ScheduleRowAmounts{};
     }
-    if (balance < 2 && last >= 1) {
-        const Currency balanceBefore = last == 1 ? request.principal : previous.balance;
+    if (m_balance < 2 && last >= 1) {
+        const Currency balanceBefore = last == 1 ? m_request.principal : previous.balance;
         AdjustFinalPayment(current, balanceBefore, last == 1 ? Currency() : previous.cumulativeInterest);
-        if (capped)
-            outcome.cappedTo = std::max(Currency(), current.principal - currentRegularPrincipal);
-        if (rows) {
-            PlanRow& row = rows->back();
+        if (m_capped)
+            outcome.cappedTo = std::max(Currency(), current.principal - m_currentRegularPrincipal);
+        if (m_rows) {
+            PlanRow& row = m_rows->back();
             row.principal = current.principal;
             row.balance = current.balance;
             row.cumulativeInterest = current.cumulativeInterest;
             row.cumulativePrincipal = current.cumulativePrincipal;
-            row.extra = std::min(row.extra, std::max(Currency(), current.principal - currentRegularPrincipal));
+            row.extra = std::min(row.extra, std::max(Currency(), current.principal - m_currentRegularPrincipal));
             row.payment = row.interest + row.principal - row.extra;
         }
     }
     outcome.last = last;
     outcome.lastBalance = current.balance;
     outcome.paidOff = last >= 1 && current.balance == Currency();
-    outcome.lastDay = last >= 1 ? prepared.days[static_cast<std::size_t>(last - 1)] : 0;
+    outcome.lastDay = last >= 1 ? m_prepared.days[static_cast<std::size_t>(last - 1)] : 0;
     outcome.cumulativeInterest = current.cumulativeInterest;
     outcome.cumulativePrincipal = current.cumulativePrincipal;
-    for (const int e : prepared.emptyRanges)
-        started[static_cast<std::size_t>(e)] = 1;
+    for (const int e : m_prepared.emptyRanges)
+        m_started[static_cast<std::size_t>(e)] = 1;
+    const auto& events = m_request.events;
     for (std::size_t e = 0; e < events.size(); ++e)
-        if (!started[e] && (options.prepayments || (events[e].kind != PlanEventKind::LumpSum &&
-                                                    events[e].kind != PlanEventKind::ExtraEachPayment)))
+        if (!m_started[e] && (m_options.prepayments || (events[e].kind != PlanEventKind::LumpSum &&
+                                                        events[e].kind != PlanEventKind::ExtraEachPayment)))
             outcome.unusedEvents.push_back(static_cast<int>(e));
-    return outcome;
+    return std::move(outcome);
+}
+
+// Works the plan's run `a` and, when given, a second run of the same plan `b` payment by payment
+// side by side: they share the payment dates and the changes, so the payments between two changes
+// go through one quick loop for both. Each run's figures are exactly what it gives alone: a
+// payment either run cannot make quickly goes through the full steps for both, which is the same
+// arithmetic. An exception from `b` is kept in `bFailure` (the caller decides whether b's outcome
+// is wanted); `b` stops when `a` is refused as never ending, since a refused plan needs no other run.
+void RunPlans(const Prepared& prepared, PlanRun& a, PlanRun* b, std::exception_ptr* bFailure)
+{
+    const int bound = prepared.bound;
+    auto payB = [&](int k) {
+        try {
+            b->Pay(k);
+        } catch (...) {
+            *bFailure = std::current_exception();
+            b = nullptr;
+        }
+    };
+    for (int k = 1; k <= bound; ++k) {
+        if (b && (b->done() || a.neverEnds()))
+            b = nullptr;
+        if (a.done() && !b)
+            break;
+        if (!a.done())
+            a.Pay(k);
+        if (b)
+            payB(k);
+        const bool aOn = !a.done();
+        const bool bOn = b && !b->done();
+        if (!aOn && !bOn)
+            continue;
+        const PlanRun& on = aOn ? a : *b;
+        const std::size_t nextChange = on.nextChange();
+        const int nextChangePayment =
+            nextChange < prepared.changes.size() ? prepared.changes[nextChange].payment : bound + 1;
+        const int stop = std::min({bound, nextChangePayment - 1, on.nextYearStart() + prepared.perYear - 1});
+        if (stop <= k)
+            continue;
+        if (aOn && bOn) {
+            if (!a.Quick() || !b->Quick())
+                continue; // both go through the full steps
+            Lane laneA, laneB;
+            LaneTerms termsA, termsB;
+            a.ToLane(laneA, termsA);
+            b->ToLane(laneB, termsB);
+            const int index = (a.withExtra() ? 4 : 0) + (a.withRows() ? 2 : 0) + (b->withExtra() ? 1 : 0);
+            int reached = k;
+            switch (index) {
+            case 0:
+                reached = QuickPaymentsSideBySide<false, false, false>(laneA, termsA, laneB, termsB, k, stop);
+                break;
+            case 1:
+                reached = QuickPaymentsSideBySide<false, false, true>(laneA, termsA, laneB, termsB, k, stop);
+                break;
+            case 2:
+                reached = QuickPaymentsSideBySide<false, true, false>(laneA, termsA, laneB, termsB, k, stop);
+                break;
+            case 3:
+                reached = QuickPaymentsSideBySide<false, true, true>(laneA, termsA, laneB, termsB, k, stop);
+                break;
+            case 4:
+                reached = QuickPaymentsSideBySide<true, false, false>(laneA, termsA, laneB, termsB, k, stop);
+                break;
+            case 5:
+                reached = QuickPaymentsSideBySide<true, false, true>(laneA, termsA, laneB, termsB, k, stop);
+                break;
+            case 6:
+                reached = QuickPaymentsSideBySide<true, true, false>(laneA, termsA, laneB, termsB, k, stop);
+                break;
+            default:
+                reached = QuickPaymentsSideBySide<true, true, true>(laneA, termsA, laneB, termsB, k, stop);
+                break;
+            }
+            a.FromLane(laneA, termsA, k, reached);
+            b->FromLane(laneB, termsB, k, reached);
+            k = reached; // the payment that left the loop, if any, is the next one above
+        } else if (aOn) {
+            if (a.Quick())
+                k = a.QuickAlone(k, stop);
+        } else if (b->Quick()) {
+            k = b->QuickAlone(k, stop);
+        }
+    }
+}
+
+RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOptions& options,
+               std::vector<PlanRow>* rows)
+{
+    PlanRun run(request, prepared, options, rows);
+    RunPlans(prepared, run, nullptr, nullptr);
+    return run.Finish();
 }
 
 // The payment dates of the amortization: monthly on the first payment's day, clamped to short
@@ -841,7 +1100,21 @@ void Compute(const PlanRequest& request, PlanResult& result)
     }
     result.paymentsPerYear = prepared.perYear;
     result.rows.reserve(static_cast<std::size_t>(prepared.bound));
-    const RunOutcome plan = Run(request, prepared, RunOptions{}, &result.rows);
+    // The plan and the same plan without lump sums and extras (the comparison) are worked side by
+    // side; without prepayments the plan is its own comparison.
+    const bool anyPrepayment = std::any_of(request.events.begin(), request.events.end(), [](const PlanEvent& event) {
+        return event.kind == PlanEventKind::LumpSum || event.kind == PlanEventKind::ExtraEachPayment;
+    });
+    RunOptions without;
+    without.storeRows = false;
+    without.prepayments = false;
+    PlanRun planRun(request, prepared, RunOptions{}, &result.rows);
+    std::optional<PlanRun> comparisonRun;
+    std::exception_ptr comparisonFailure;
+    if (anyPrepayment)
+        comparisonRun.emplace(request, prepared, without, nullptr);
+    RunPlans(prepared, planRun, comparisonRun ? &*comparisonRun : nullptr, &comparisonFailure);
+    const RunOutcome plan = planRun.Finish();
     if (plan.neverEnds) {
         result.outcome = PlanOutcome::Refused;
         result.failedEvent = plan.neverEndsEvent;
@@ -880,15 +1153,11 @@ void Compute(const PlanRequest& request, PlanResult& result)
                                PlanAmountText(plan.lastBalance, request.currencySymbol) +
                                " is left after the last payment.");
 
-    // The same plan without lump sums and extras.
-    RunOptions without;
-    without.storeRows = false;
-    without.prepayments = false;
-    const bool anyPrepayment = std::any_of(request.events.begin(), request.events.end(), [](const PlanEvent& event) {
-        return event.kind == PlanEventKind::LumpSum || event.kind == PlanEventKind::ExtraEachPayment;
-    });
-    // Without prepayments the plan is its own comparison.
-    const RunOutcome comparison = anyPrepayment ? Run(request, prepared, without, nullptr) : plan;
+    // The comparison's failure counts only for a plan that is not refused, as if it had been
+    // worked after the plan.
+    if (comparisonFailure)
+        std::rethrow_exception(comparisonFailure);
+    const RunOutcome comparison = comparisonRun ? comparisonRun->Finish() : plan;
     if (!comparison.neverEnds) {
         result.comparisonPaidOff = comparison.paidOff;
         result.comparisonPaymentCount = comparison.last;
