@@ -170,7 +170,7 @@ struct Change
 {
     int payment = 0; // the payment it takes effect with (1-based)
     int order = 0;   // 0 rate or payment changes, 1 prepayments starting, 2 extras ending
-    std::int64_t day = 0;
+    CivilDate date; // the event's
     int event = 0;
 };
 
@@ -183,10 +183,14 @@ struct Prepared
     double termYears = 0.0;
     int perYear = 0;
     int bound = 0;                  // the most payments the amortization makes
-    std::vector<std::int64_t> days; // day number of payment k at [k - 1]
-    std::vector<CivilDate> dates;   // and its date
+    std::vector<CivilDate> dates;   // the date of payment k at [k - 1]
     std::vector<Change> changes;    // by payment, then order, then date, then event
     std::vector<int> emptyRanges;   // extras whose range holds no payment
+    // The rates every run of the plan shares, worked out once: the first rate's conversion, and
+    // each renewal's (at its change in `changes`) when a run first reaches it. A stressed
+    // renewal's own rate is worked out by its run.
+    RateConversionResult firstRates;
+    mutable std::vector<std::optional<RateConversionResult>> renewalRates;
 };
 
 // Rate, payment and the running values of the loop for one run of the plan.
@@ -206,7 +210,7 @@ struct RunOutcome
     Currency neverEndsInterest;
     int last = 0;
     bool paidOff = false;
-    std::int64_t lastDay = 0;
+    CivilDate lastDate; // of the last payment made
     Currency lastBalance;
     Currency cumulativeInterest;
     Currency cumulativePrincipal;
@@ -411,7 +415,7 @@ public:
           m_started(request.events.size(), 0)
     {
         const double principal = request.principal.toDouble();
-        const RateConversionResult rates = Convert(prepared, request.annualRate, prepared.termYears);
+        const RateConversionResult& rates = prepared.firstRates;
         m_rate = rates.ratePerPayment;
         m_payment = LevelPayment(principal, rates);
         m_annualRate = request.annualRate;
@@ -564,11 +568,20 @@ void PlanRun::Pay(int k)
             m_annualRate = event.rate;
             if (change.event == m_options.stressedRenewal)
                 m_annualRate += m_options.stressPoints;
-            const RateConversionResult renewed =
-                Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
-            m_rate = renewed.ratePerPayment;
+            RateConversionResult stressed;
+            const RateConversionResult* renewed = &stressed;
+            if (change.event == m_options.stressedRenewal) {
+                stressed = Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
+            } else {
+                // The same rate and remaining years in every run that reaches this change.
+                auto& shared = m_prepared.renewalRates[m_nextChange - 1];
+                if (!shared)
+                    shared = Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
+                renewed = &*shared;
+            }
+            m_rate = renewed->ratePerPayment;
             if (!event.keepPayment)
-                m_payment = LevelPayment(m_balance, renewed);
+                m_payment = LevelPayment(m_balance, *renewed);
             m_interestPart = m_rate * m_balance;
             m_principalPart = m_payment - m_interestPart;
             outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(m_payment));
@@ -718,7 +731,7 @@ RunOutcome PlanRun::Finish()
     outcome.last = last;
     outcome.lastBalance = current.balance;
     outcome.paidOff = last >= 1 && current.balance == Currency();
-    outcome.lastDay = last >= 1 ? m_prepared.days[static_cast<std::size_t>(last - 1)] : 0;
+    outcome.lastDate = last >= 1 ? m_prepared.dates[static_cast<std::size_t>(last - 1)] : CivilDate{};
     outcome.cumulativeInterest = current.cumulativeInterest;
     outcome.cumulativePrincipal = current.cumulativePrincipal;
     for (const int e : m_prepared.emptyRanges)
@@ -864,35 +877,6 @@ std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
     return dates;
 }
 
-std::vector<std::int64_t> PaymentDays(const PlanRequest& request, int count)
-{
-    std::vector<std::int64_t> days;
-    days.reserve(static_cast<std::size_t>(count));
-    const CivilDate first = request.firstPayment;
-    const std::int64_t firstDay = DayNumber(first);
-    switch (request.frequency) {
-    case PlanFrequency::Monthly:
-        for (int j = 0; j < count; ++j)
-            days.push_back(DayNumber(MonthDayClamped(first, j, first.day)));
-        break;
-    case PlanFrequency::Semimonthly:
-        for (int j = 0; j < count; ++j)
-            days.push_back(DayNumber(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15)));
-        break;
-    case PlanFrequency::Biweekly:
-    case PlanFrequency::AcceleratedBiweekly:
-        for (int j = 0; j < count; ++j)
-            days.push_back(firstDay + 14 * static_cast<std::int64_t>(j));
-        break;
-    case PlanFrequency::Weekly:
-    case PlanFrequency::AcceleratedWeekly:
-        for (int j = 0; j < count; ++j)
-            days.push_back(firstDay + 7 * static_cast<std::int64_t>(j));
-        break;
-    }
-    return days;
-}
-
 std::optional<Refusal> CheckRequest(const PlanRequest& request)
 {
     if (request.years < 0 || request.months < 0 || request.months > 11)
@@ -964,54 +948,53 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
         request.months == 0 ? static_cast<double>(request.years) : request.years + request.months / 12.0;
     prepared.perYear = prepared.frequency->paymentsPerYear;
     prepared.bound = ToInteger(prepared.frequency->boundPerYear * prepared.termYears);
-    prepared.days = PaymentDays(request, prepared.bound);
     prepared.dates = PaymentDates(request, prepared.bound);
     if (prepared.bound < 1)
         return Refusal{"The amortization is too short for one payment."};
-    if (DateFromDayNumber(prepared.days.back()).year > 9999)
+    if (prepared.dates.back().year > 9999)
         return Refusal{"The payments would run past the year 9999."};
 
     // The amortization's last payment: its years and months of payments.
     const int amortizationPayments = std::clamp(ToInteger(prepared.termYears * prepared.perYear), 1, prepared.bound);
-    const std::int64_t firstDay = prepared.days.front();
-    const std::int64_t lastDay = prepared.days[static_cast<std::size_t>(amortizationPayments - 1)];
-    auto paymentOnOrAfter = [&](std::int64_t day) {
-        return static_cast<int>(std::lower_bound(prepared.days.begin(), prepared.days.end(), day) -
-                                prepared.days.begin()) +
+    const CivilDate firstDate = prepared.dates.front();
+    const CivilDate lastDate = prepared.dates[static_cast<std::size_t>(amortizationPayments - 1)];
+    auto paymentOnOrAfter = [&](const CivilDate& date) {
+        return static_cast<int>(std::lower_bound(prepared.dates.begin(), prepared.dates.end(), date) -
+                                prepared.dates.begin()) +
                1;
     };
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
         const int index = static_cast<int>(i);
-        const std::int64_t day = DayNumber(event.date);
-        if (day < firstDay)
+        const CivilDate& date = event.date;
+        if (date < firstDate)
             return Refusal{DescribePlanEvent(request, index) + " comes before the first payment (" +
                                IsoDate(request.firstPayment) + ").",
                            index};
-        if (day > lastDay)
+        if (date > lastDate)
             return Refusal{DescribePlanEvent(request, index) + " comes after the last payment of the amortization (" +
-                               IsoDate(DateFromDayNumber(lastDay)) + ").",
+                               IsoDate(lastDate) + ").",
                            index};
-        const int start = paymentOnOrAfter(day);
+        const int start = paymentOnOrAfter(date);
         if (event.kind == PlanEventKind::ExtraEachPayment) {
             // The first payment after the range: the extra stops there.
             if (event.until) {
-                const int end = static_cast<int>(std::upper_bound(prepared.days.begin(), prepared.days.end(),
-                                                                  DayNumber(*event.until)) -
-                                                 prepared.days.begin()) +
+                const int end = static_cast<int>(std::upper_bound(prepared.dates.begin(), prepared.dates.end(),
+                                                                  *event.until) -
+                                                 prepared.dates.begin()) +
                                 1;
                 if (end <= start) {
                     prepared.emptyRanges.push_back(index); // no payment falls in the range
                     continue;
                 }
-                prepared.changes.push_back({start, 1, day, index});
+                prepared.changes.push_back({start, 1, date, index});
                 if (end <= prepared.bound)
-                    prepared.changes.push_back({end, 2, day, index});
+                    prepared.changes.push_back({end, 2, date, index});
                 continue;
             }
         }
         const int order = event.kind == PlanEventKind::Renewal || event.kind == PlanEventKind::PaymentChange ? 0 : 1;
-        prepared.changes.push_back({start, order, day, index});
+        prepared.changes.push_back({start, order, date, index});
     }
     // Extras end before anything starts at a payment, so a range that ends where another begins
     // never counts twice; rate and payment changes come before the prepayments of the payment.
@@ -1022,10 +1005,12 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
             return a.payment < b.payment;
         if (orderA != orderB)
             return orderA < orderB;
-        if (a.day != b.day)
-            return a.day < b.day;
+        if (a.date != b.date)
+            return a.date < b.date;
         return a.event < b.event;
     });
+    prepared.renewalRates.assign(prepared.changes.size(), std::nullopt);
+    prepared.firstRates = Convert(prepared, request.annualRate, prepared.termYears);
     return std::nullopt;
 }
 
@@ -1077,7 +1062,7 @@ StressCase Stress(const PlanRequest& request, const Prepared& prepared, int rene
     stress.neverEnds = outcome.neverEnds;
     stress.paidOff = !outcome.neverEnds && outcome.paidOff;
     if (stress.paidOff)
-        stress.mortgageFree = DateFromDayNumber(outcome.lastDay);
+        stress.mortgageFree = outcome.lastDate;
     return stress;
 }
 
@@ -1132,7 +1117,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
     result.paymentCount = plan.last;
     result.paidOff = plan.paidOff;
     if (plan.paidOff)
-        result.mortgageFree = DateFromDayNumber(plan.lastDay);
+        result.mortgageFree = plan.lastDate;
     result.totalInterest = plan.cumulativeInterest;
     result.totalPaid = plan.cumulativeInterest + plan.cumulativePrincipal;
 
@@ -1163,7 +1148,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
         result.comparisonPaymentCount = comparison.last;
         result.comparisonTotalInterest = comparison.cumulativeInterest;
         if (comparison.paidOff)
-            result.comparisonMortgageFree = DateFromDayNumber(comparison.lastDay);
+            result.comparisonMortgageFree = comparison.lastDate;
         result.interestSaved = comparison.cumulativeInterest - plan.cumulativeInterest;
         result.paymentsSaved = comparison.last - plan.last;
         if (comparison.paidOff && plan.paidOff)
