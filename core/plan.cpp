@@ -154,6 +154,39 @@ const char* KindName(PlanEventKind kind)
     return "event";
 }
 
+// DescribePlanEvent's text appended to `text` (the index in range): written in place, since a
+// plan's notes may name many events.
+void AppendEventName(std::string& text, const PlanRequest& request, int index)
+{
+    const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
+    char number[8];
+    int length = 0;
+    for (int value = index + 1; value > 0 && length < 8; value /= 10)
+        number[length++] = static_cast<char>('0' + value % 10);
+    text += "Event ";
+    while (length > 0)
+        text += number[--length];
+    text += " (";
+    text += KindName(event.kind);
+    text += " on ";
+    const CivilDate& date = event.date;
+    if (IsValidDate(date)) {
+        char iso[10];
+        int value = date.year;
+        for (int i = 3; i >= 0; --i, value /= 10)
+            iso[i] = static_cast<char>('0' + value % 10);
+        iso[4] = iso[7] = '-';
+        iso[5] = static_cast<char>('0' + date.month / 10);
+        iso[6] = static_cast<char>('0' + date.month % 10);
+        iso[8] = static_cast<char>('0' + date.day / 10);
+        iso[9] = static_cast<char>('0' + date.day % 10);
+        text.append(iso, 10);
+    } else {
+        text += IsoDate(date);
+    }
+    text += ')';
+}
+
 std::string RateText(Currency rate)
 {
     return FormatMask(rate, "###.00") + " %";
@@ -172,6 +205,8 @@ struct Change
     int order = 0;   // 0 rate or payment changes, 1 prepayments starting, 2 extras ending
     CivilDate date; // the event's
     int event = 0;
+    std::uint64_t sortKey = 0; // payment, order (extras ending first), date, event
+    static_assert(PlanEventLimit < (1 << 15), "the sort key keeps the event in 15 bits");
 };
 
 struct Prepared
@@ -856,19 +891,19 @@ std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
             dates.push_back(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15));
         break;
     default: {
-        // 7 or 14 days on; the month's length is worked out once a month.
+        // 7 or 14 days on, a month at a time: the month's length is worked out once a month.
+        dates.resize(static_cast<std::size_t>(count));
+        CivilDate* const out = dates.data();
         CivilDate date = first;
-        int length = DaysInMonth(date.year, date.month);
-        for (int j = 0; j < count; ++j) {
-            dates.push_back(date);
-            date.day += step;
-            if (date.day > length) {
-                date.day -= length;
-                if (++date.month > 12) {
-                    date.month = 1;
-                    ++date.year;
-                }
-                length = DaysInMonth(date.year, date.month);
+        int j = 0;
+        while (j < count) {
+            const int length = DaysInMonth(date.year, date.month);
+            for (; date.day <= length && j < count; date.day += step)
+                out[j++] = date;
+            date.day -= length;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
             }
         }
         break;
@@ -963,6 +998,7 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
                                 prepared.dates.begin()) +
                1;
     };
+    prepared.changes.reserve(2 * request.events.size());
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
         const int index = static_cast<int>(i);
@@ -998,17 +1034,18 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
     }
     // Extras end before anything starts at a payment, so a range that ends where another begins
     // never counts twice; rate and payment changes come before the prepayments of the payment.
-    std::sort(prepared.changes.begin(), prepared.changes.end(), [](const Change& a, const Change& b) {
-        const int orderA = a.order == 2 ? -1 : a.order;
-        const int orderB = b.order == 2 ? -1 : b.order;
-        if (a.payment != b.payment)
-            return a.payment < b.payment;
-        if (orderA != orderB)
-            return orderA < orderB;
-        if (a.date != b.date)
-            return a.date < b.date;
-        return a.event < b.event;
-    });
+    // The four keys packed into one number, most significant first (payment below 2^20, the order
+    // in 2 bits, the year below 2^14, month, day, the event below 2^10).
+    auto sortKey = [](const Change& change) {
+        const std::uint64_t order = change.order == 2 ? 0 : static_cast<std::uint64_t>(change.order) + 1;
+        return static_cast<std::uint64_t>(change.payment) << 40 | order << 38 |
+               static_cast<std::uint64_t>(change.date.year) << 24 | static_cast<std::uint64_t>(change.date.month) << 20 |
+               static_cast<std::uint64_t>(change.date.day) << 15 | static_cast<std::uint64_t>(change.event);
+    };
+    for (Change& change : prepared.changes)
+        change.sortKey = sortKey(change);
+    std::sort(prepared.changes.begin(), prepared.changes.end(),
+              [](const Change& a, const Change& b) { return a.sortKey < b.sortKey; });
     prepared.renewalRates.assign(prepared.changes.size(), std::nullopt);
     prepared.firstRates = Convert(prepared, request.annualRate, prepared.termYears);
     return std::nullopt;
@@ -1038,8 +1075,15 @@ void NoteOverlappingExtras(const PlanRequest& request, std::vector<std::string>&
         if (furthest >= 0) {
             const PlanEvent& before = request.events[static_cast<std::size_t>(furthest)];
             if (!before.until || *before.until >= event.date)
-                notes.push_back(DescribePlanEvent(request, furthest) + " and " + DescribePlanEvent(request, e) +
-                                " overlap: on the payments they share, both amounts are paid.");
+            {
+                std::string note;
+                note.reserve(160);
+                AppendEventName(note, request, furthest);
+                note += " and ";
+                AppendEventName(note, request, e);
+                note += " overlap: on the payments they share, both amounts are paid.";
+                notes.push_back(std::move(note));
+            }
         }
         const PlanEvent* reach = furthest >= 0 ? &request.events[static_cast<std::size_t>(furthest)] : nullptr;
         if (!reach || (reach->until && (!event.until || *event.until > *reach->until)))
@@ -1226,14 +1270,8 @@ std::string DescribePlanEvent(const PlanRequest& request, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= request.events.size())
         return "Event " + std::to_string(index + 1);
-    const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
-    std::string text = "Event ";
-    text += std::to_string(index + 1);
-    text += " (";
-    text += KindName(event.kind);
-    text += " on ";
-    text += IsoDate(event.date);
-    text += ')';
+    std::string text;
+    AppendEventName(text, request, index);
     return text;
 }
 
