@@ -203,7 +203,7 @@ struct Change
 {
     int payment = 0; // the payment it takes effect with (1-based)
     int order = 0;   // 0 rate or payment changes, 1 prepayments starting, 2 extras ending
-    CivilDate date; // the event's
+    CivilDate date;  // the event's
     int event = 0;
     std::uint64_t sortKey = 0; // payment, order (extras ending first), date, event
     static_assert(PlanEventLimit < (1 << 15), "the sort key keeps the event in 15 bits");
@@ -217,10 +217,10 @@ struct Prepared
     double oneWeek = 0.0;
     double termYears = 0.0;
     int perYear = 0;
-    int bound = 0;                  // the most payments the amortization makes
-    std::vector<CivilDate> dates;   // the date of payment k at [k - 1]
-    std::vector<Change> changes;    // by payment, then order, then date, then event
-    std::vector<int> emptyRanges;   // extras whose range holds no payment
+    int bound = 0;                // the most payments the amortization makes
+    std::vector<CivilDate> dates; // the date of payment k at [k - 1]
+    std::vector<Change> changes;  // by payment, then order, then date, then event
+    std::vector<int> emptyRanges; // extras whose range holds no payment
     // The rates every run of the plan shares, worked out once: the first rate's conversion, and
     // each renewal's (at its change in `changes`) when a run first reaches it. A stressed
     // renewal's own rate is worked out by its run.
@@ -296,14 +296,12 @@ struct Lane
     double principalPart = 0.0;
     double cumulativeInterest = 0.0;
     double cumulativePrincipal = 0.0;
-    // The unrounded values of the last row made in the loop, and of the row before it.
+    // The unrounded interest and principal of the last row made in the loop; the balance and the
+    // cumulative interest before it (the final-payment adjustment needs them).
     double lastInterest = 0.0;
     double lastPrincipal = 0.0;
     double balanceBefore = 0.0;
     double interestSoFarBefore = 0.0;
-    double principalSoFarBefore = 0.0;
-    double interestBefore = 0.0;
-    double principalBefore = 0.0;
     Currency lastRegularPrincipal;
 };
 
@@ -330,11 +328,13 @@ struct LaneStep
 };
 
 // Works payment j from the lane into `step`; false when the payment needs more than the quick
-// steps (an amount that needs the exact rounding, a prepayment that reaches the balance, a
+// steps (an amount that needs the exact rounding, a prepayment that may reach the balance, a
 // balance already below zero): it then goes through the full steps. A row written here for a
-// payment that is not kept is written again by the full steps.
+// payment that is not kept is written again by the full steps. `yearStart`: j is the first
+// payment of a year of the amortization.
 template <bool WithExtra, bool WithRows>
-[[gnu::always_inline]] inline bool TryPayment(const Lane& lane, const LaneTerms& terms, int j, LaneStep& step)
+[[gnu::always_inline]] inline bool TryPayment(const Lane& lane, const LaneTerms& terms, int j, bool yearStart,
+                                              LaneStep& step)
 {
     double joinedPrincipal = lane.principalPart;
     if constexpr (WithExtra) {
@@ -342,15 +342,31 @@ template <bool WithExtra, bool WithRows>
         // a whole-numbered double: with the extra's ticks added (both below 2^52) it is the joined
         // amount exactly, without going through an integer and back.
         const double regularTicks = (lane.principalPart * Currency::Scale + 0x1.8p52) - 0x1.8p52;
-        Currency balanceNow;
-        const bool quick = Currency::tryFromDoubleQuickly(lane.principalPart, step.regularPrincipal) &
-                           Currency::tryFromDoubleQuickly(lane.balance, balanceNow);
-        if (!quick) [[unlikely]]
+        if (!Currency::tryFromDoubleQuickly(lane.principalPart, step.regularPrincipal)) [[unlikely]]
             return false;
-        if (step.regularPrincipal.ticks() + terms.extra.ticks() >= balanceNow.ticks()) [[unlikely]]
-            return false; // the prepayment ends the loan
+        const double joinedTicks = regularTicks + terms.extraTicks;
+        // The full steps end the loan when the joined amount reaches the balance rounded to
+        // ten-thousandths; that rounding is within half a ten-thousandth (and a rounding error far
+        // below it) of the balance's scaled value, so a joined amount a whole ten-thousandth below
+        // that value is below the rounded balance. Closer than that, the full steps decide.
+        if (!(joinedTicks + 1.0 < lane.balance * Currency::Scale)) [[unlikely]]
+            return false;
         // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
-        joinedPrincipal = (regularTicks + terms.extraTicks) / Currency::Scale;
+        joinedPrincipal = joinedTicks / Currency::Scale;
+    } else {
+        if (yearStart) {
+            // The year's first payment joins the year's additional payment (none in a plan) to the
+            // principal part rounded to four decimals when the balance exceeds the previous
+            // principal: JoinYearStartPayment with the quick rounding.
+            Currency balanceNow, previousPrincipal, regular;
+            const bool quick = Currency::tryFromDoubleQuickly(lane.balance, balanceNow) &
+                               Currency::tryFromDoubleQuickly(lane.lastPrincipal, previousPrincipal) &
+                               Currency::tryFromDoubleQuickly(lane.principalPart, regular);
+            if (!quick) [[unlikely]]
+                return false;
+            if (balanceNow.ticks() - previousPrincipal.ticks() > 0)
+                joinedPrincipal = static_cast<double>(regular.ticks()) / Currency::Scale;
+        }
     }
     step.rowInterest = lane.interestPart;
     step.rowPrincipal = joinedPrincipal;
@@ -387,11 +403,8 @@ template <bool WithExtra, bool WithRows>
 template <bool WithExtra>
 [[gnu::always_inline]] inline void KeepPayment(Lane& lane, const LaneTerms& terms, const LaneStep& step)
 {
-    lane.interestBefore = lane.lastInterest;
-    lane.principalBefore = lane.lastPrincipal;
     lane.balanceBefore = lane.balance;
     lane.interestSoFarBefore = lane.cumulativeInterest;
-    lane.principalSoFarBefore = lane.cumulativePrincipal;
     lane.balance = step.newBalance;
     lane.interestPart = terms.rate * lane.balance;
     lane.principalPart = terms.payment - lane.interestPart;
@@ -403,14 +416,18 @@ template <bool WithExtra>
         lane.lastRegularPrincipal = step.regularPrincipal;
 }
 
-// Payments k + 1 to `stop` of one lane; returns the last payment kept (k for none).
+// Payments k + 1 to `stop` of one lane; returns the last payment kept (k for none). A year of
+// the amortization starts with payment `yearStart` and every `perYear` payments after it.
 template <bool WithExtra, bool WithRows>
-int QuickPayments(Lane& lane, const LaneTerms& terms, int k, int stop)
+int QuickPayments(Lane& lane, const LaneTerms& terms, int k, int stop, int yearStart, int perYear)
 {
     int j = k + 1;
     for (; j <= stop; ++j) {
+        const bool startsYear = j == yearStart;
+        if (startsYear)
+            yearStart += perYear;
         LaneStep step;
-        if (!TryPayment<WithExtra, WithRows>(lane, terms, j, step))
+        if (!TryPayment<WithExtra, WithRows>(lane, terms, j, startsYear, step))
             break;
         KeepPayment<WithExtra>(lane, terms, step);
     }
@@ -421,14 +438,18 @@ int QuickPayments(Lane& lane, const LaneTerms& terms, int k, int stop)
 // balance, principal from the interest, balance from the principal) are independent, so the
 // processor works them at the same time. Both stop at the first payment either cannot make.
 template <bool ExtraA, bool RowsA, bool ExtraB>
-int QuickPaymentsSideBySide(Lane& a, const LaneTerms& termsA, Lane& b, const LaneTerms& termsB, int k, int stop)
+int QuickPaymentsSideBySide(Lane& a, const LaneTerms& termsA, Lane& b, const LaneTerms& termsB, int k, int stop,
+                            int yearStart, int perYear)
 {
     int j = k + 1;
     for (; j <= stop; ++j) {
+        const bool startsYear = j == yearStart;
+        if (startsYear)
+            yearStart += perYear;
         LaneStep stepA;
         LaneStep stepB;
-        const bool madeA = TryPayment<ExtraA, RowsA>(a, termsA, j, stepA);
-        const bool madeB = TryPayment<ExtraB, false>(b, termsB, j, stepB);
+        const bool madeA = TryPayment<ExtraA, RowsA>(a, termsA, j, startsYear, stepA);
+        const bool madeB = TryPayment<ExtraB, false>(b, termsB, j, startsYear, stepB);
         if (!(madeA && madeB)) [[unlikely]]
             break;
         KeepPayment<ExtraA>(a, termsA, stepA);
@@ -444,9 +465,11 @@ int QuickPaymentsSideBySide(Lane& a, const LaneTerms& termsA, Lane& b, const Lan
 class PlanRun
 {
 public:
-    PlanRun(const PlanRequest& request, const Prepared& prepared, const RunOptions& options,
-            std::vector<PlanRow>* rows)
-        : m_request(request), m_prepared(prepared), m_options(options), m_rows(rows),
+    PlanRun(const PlanRequest& request, const Prepared& prepared, const RunOptions& options, std::vector<PlanRow>* rows)
+        : m_request(request),
+          m_prepared(prepared),
+          m_options(options),
+          m_rows(rows),
           m_started(request.events.size(), 0)
     {
         const double principal = request.principal.toDouble();
@@ -497,9 +520,6 @@ public:
         lane.lastPrincipal = m_currentDoubles.principal;
         lane.balanceBefore = m_balance;
         lane.interestSoFarBefore = m_cumulativeInterest;
-        lane.principalSoFarBefore = m_cumulativePrincipal;
-        lane.interestBefore = m_previousDoubles.interest;
-        lane.principalBefore = m_previousDoubles.principal;
         lane.lastRegularPrincipal = m_currentRegularPrincipal;
         terms.rate = m_rate;
         terms.payment = m_payment;
@@ -519,8 +539,8 @@ public:
             m_last = reached;
             m_currentDoubles = {lane.lastInterest, lane.lastPrincipal, lane.balance, lane.cumulativeInterest,
                                 lane.cumulativePrincipal};
-            m_previousDoubles = {lane.interestBefore, lane.principalBefore, lane.balanceBefore,
-                                 lane.interestSoFarBefore, lane.principalSoFarBefore};
+            m_previousBalance = lane.balanceBefore;
+            m_previousCumulativeInterest = lane.interestSoFarBefore;
             m_currentExtra = terms.extra;
             m_currentRegularPrincipal = lane.lastRegularPrincipal;
         }
@@ -529,16 +549,18 @@ public:
     // Payments k + 1 to `stop` through the quick loop, alone; returns the last one made.
     int QuickAlone(int k, int stop)
     {
+        const int perYear = m_prepared.perYear;
+        const int yearStart = m_nextYearStart + perYear;
         Lane lane;
         LaneTerms terms;
         ToLane(lane, terms);
         int reached = k;
         if (withExtra())
-            reached = withRows() ? QuickPayments<true, true>(lane, terms, k, stop)
-                                 : QuickPayments<true, false>(lane, terms, k, stop);
+            reached = withRows() ? QuickPayments<true, true>(lane, terms, k, stop, yearStart, perYear)
+                                 : QuickPayments<true, false>(lane, terms, k, stop, yearStart, perYear);
         else
-            reached = withRows() ? QuickPayments<false, true>(lane, terms, k, stop)
-                                 : QuickPayments<false, false>(lane, terms, k, stop);
+            reached = withRows() ? QuickPayments<false, true>(lane, terms, k, stop, yearStart, perYear)
+                                 : QuickPayments<false, false>(lane, terms, k, stop, yearStart, perYear);
         FromLane(lane, terms, k, reached);
         return reached;
     }
@@ -565,9 +587,11 @@ private:
     int m_lowerPaymentExtras = 0; // extras in force that re-amortize after each payment
     std::vector<char> m_started;
 
-    // The unrounded values of the previous and the current row.
-    RowDoubles m_previousDoubles{};
+    // The unrounded values of the current row; the balance and cumulative interest of the one
+    // before it.
     RowDoubles m_currentDoubles{};
+    double m_previousBalance = 0.0;
+    double m_previousCumulativeInterest = 0.0;
     Currency m_currentExtra;
     Currency m_currentRegularPrincipal;
     bool m_capped = false;
@@ -666,8 +690,7 @@ void PlanRun::Pay(int k)
         return;
     }
     const bool lowerAfter = lumpLowers || m_lowerPaymentExtras > 0;
-    if (k == m_nextYearStart + m_prepared.perYear)
-        m_nextYearStart = k;
+    m_nextYearStart = k - (k - 1) % m_prepared.perYear;
 
     const Currency prepayment = lump + m_activeExtra;
     if (prepayment > Currency()) {
@@ -697,7 +720,8 @@ void PlanRun::Pay(int k)
 
     m_cumulativeInterest += rowInterest;
     m_cumulativePrincipal += rowPrincipal;
-    m_previousDoubles = m_currentDoubles;
+    m_previousBalance = m_currentDoubles.balance;
+    m_previousCumulativeInterest = m_currentDoubles.cumulativeInterest;
     m_currentDoubles = {rowInterest, rowPrincipal, m_balance, m_cumulativeInterest, m_cumulativePrincipal};
     m_last = k;
     if (m_rows) {
@@ -742,15 +766,19 @@ RunOutcome PlanRun::Finish()
     if (!std::isfinite(m_balance))
         throw ArithmeticError("overflow");
 
-    ScheduleRowAmounts previous{};
     ScheduleRowAmounts current{};
+    Currency previousBalance;
+    Currency previousCumulativeInterest;
     if (last >= 1) {
         current = ToAmounts(m_currentDoubles);
-        previous = last >= 2 ? ToAmounts(m_previousDoubles) : ScheduleRowAmounts{};
+        if (last >= 2) {
+            previousBalance = Currency::fromDouble(m_previousBalance);
+            previousCumulativeInterest = Currency::fromDouble(m_previousCumulativeInterest);
+        }
     }
     if (m_balance < 2 && last >= 1) {
-        const Currency balanceBefore = last == 1 ? m_request.principal : previous.balance;
-        AdjustFinalPayment(current, balanceBefore, last == 1 ? Currency() : previous.cumulativeInterest);
+        const Currency balanceBefore = last == 1 ? m_request.principal : previousBalance;
+        AdjustFinalPayment(current, balanceBefore, last == 1 ? Currency() : previousCumulativeInterest);
         if (m_capped)
             outcome.cappedTo = std::max(Currency(), current.principal - m_currentRegularPrincipal);
         if (m_rows) {
@@ -813,7 +841,9 @@ void RunPlans(const Prepared& prepared, PlanRun& a, PlanRun* b, std::exception_p
         const std::size_t nextChange = on.nextChange();
         const int nextChangePayment =
             nextChange < prepared.changes.size() ? prepared.changes[nextChange].payment : bound + 1;
-        const int stop = std::min({bound, nextChangePayment - 1, on.nextYearStart() + prepared.perYear - 1});
+        const int stop = std::min(bound, nextChangePayment - 1);
+        const int perYear = prepared.perYear;
+        const int yearStart = on.nextYearStart() + perYear; // the next year's first payment
         if (stop <= k)
             continue;
         if (aOn && bOn) {
@@ -827,28 +857,36 @@ void RunPlans(const Prepared& prepared, PlanRun& a, PlanRun* b, std::exception_p
             int reached = k;
             switch (index) {
             case 0:
-                reached = QuickPaymentsSideBySide<false, false, false>(laneA, termsA, laneB, termsB, k, stop);
+                reached = QuickPaymentsSideBySide<false, false, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                       perYear);
                 break;
             case 1:
-                reached = QuickPaymentsSideBySide<false, false, true>(laneA, termsA, laneB, termsB, k, stop);
+                reached = QuickPaymentsSideBySide<false, false, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                      perYear);
                 break;
             case 2:
-                reached = QuickPaymentsSideBySide<false, true, false>(laneA, termsA, laneB, termsB, k, stop);
+                reached = QuickPaymentsSideBySide<false, true, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                      perYear);
                 break;
             case 3:
-                reached = QuickPaymentsSideBySide<false, true, true>(laneA, termsA, laneB, termsB, k, stop);
+                reached = QuickPaymentsSideBySide<false, true, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                     perYear);
                 break;
             case 4:
-                reached = QuickPaymentsSideBySide<true, false, false>(laneA, termsA, laneB, termsB, k, stop);
+                reached = QuickPaymentsSideBySide<true, false, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                      perYear);
                 break;
             case 5:
-                reached = QuickPaymentsSideBySide<true, false, true>(laneA, termsA, laneB, termsB, k, stop);
+                reached = QuickPaymentsSideBySide<true, false, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                     perYear);
                 break;
             case 6:
-                reached = QuickPaymentsSideBySide<true, true, false>(laneA, termsA, laneB, termsB, k, stop);
+                reached = QuickPaymentsSideBySide<true, true, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                     perYear);
                 break;
             default:
-                reached = QuickPaymentsSideBySide<true, true, true>(laneA, termsA, laneB, termsB, k, stop);
+                reached = QuickPaymentsSideBySide<true, true, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                    perYear);
                 break;
             }
             a.FromLane(laneA, termsA, k, reached);
@@ -1015,10 +1053,10 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
         if (event.kind == PlanEventKind::ExtraEachPayment) {
             // The first payment after the range: the extra stops there.
             if (event.until) {
-                const int end = static_cast<int>(std::upper_bound(prepared.dates.begin(), prepared.dates.end(),
-                                                                  *event.until) -
-                                                 prepared.dates.begin()) +
-                                1;
+                const int end =
+                    static_cast<int>(std::upper_bound(prepared.dates.begin(), prepared.dates.end(), *event.until) -
+                                     prepared.dates.begin()) +
+                    1;
                 if (end <= start) {
                     prepared.emptyRanges.push_back(index); // no payment falls in the range
                     continue;
@@ -1039,8 +1077,9 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
     auto sortKey = [](const Change& change) {
         const std::uint64_t order = change.order == 2 ? 0 : static_cast<std::uint64_t>(change.order) + 1;
         return static_cast<std::uint64_t>(change.payment) << 40 | order << 38 |
-               static_cast<std::uint64_t>(change.date.year) << 24 | static_cast<std::uint64_t>(change.date.month) << 20 |
-               static_cast<std::uint64_t>(change.date.day) << 15 | static_cast<std::uint64_t>(change.event);
+               static_cast<std::uint64_t>(change.date.year) << 24 |
+               static_cast<std::uint64_t>(change.date.month) << 20 | static_cast<std::uint64_t>(change.date.day) << 15 |
+               static_cast<std::uint64_t>(change.event);
     };
     for (Change& change : prepared.changes)
         change.sortKey = sortKey(change);
@@ -1074,8 +1113,7 @@ void NoteOverlappingExtras(const PlanRequest& request, std::vector<std::string>&
         const PlanEvent& event = request.events[static_cast<std::size_t>(e)];
         if (furthest >= 0) {
             const PlanEvent& before = request.events[static_cast<std::size_t>(furthest)];
-            if (!before.until || *before.until >= event.date)
-            {
+            if (!before.until || *before.until >= event.date) {
                 std::string note;
                 note.reserve(160);
                 AppendEventName(note, request, furthest);
