@@ -159,32 +159,39 @@ const char* KindName(PlanEventKind kind)
 void AppendEventName(std::string& text, const PlanRequest& request, int index)
 {
     const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
-    char number[8];
-    int length = 0;
-    for (int value = index + 1; value > 0 && length < 8; value /= 10)
-        number[length++] = static_cast<char>('0' + value % 10);
-    text += "Event ";
-    while (length > 0)
-        text += number[--length];
-    text += " (";
-    text += KindName(event.kind);
-    text += " on ";
     const CivilDate& date = event.date;
-    if (IsValidDate(date)) {
-        char iso[10];
-        int value = date.year;
-        for (int i = 3; i >= 0; --i, value /= 10)
-            iso[i] = static_cast<char>('0' + value % 10);
-        iso[4] = iso[7] = '-';
-        iso[5] = static_cast<char>('0' + date.month / 10);
-        iso[6] = static_cast<char>('0' + date.month % 10);
-        iso[8] = static_cast<char>('0' + date.day / 10);
-        iso[9] = static_cast<char>('0' + date.day % 10);
-        text.append(iso, 10);
-    } else {
-        text += IsoDate(date);
+    if (!IsValidDate(date)) {
+        text += "Event " + std::to_string(index + 1) + " (" + KindName(event.kind) + " on " + IsoDate(date) + ")";
+        return;
     }
-    text += ')';
+    // "Event ", at most 10 digits, " (", the longest kind (24), " on ", the date (10) and ")".
+    char buffer[64];
+    char* out = buffer;
+    auto put = [&](std::string_view part) {
+        for (const char c : part)
+            *out++ = c;
+    };
+    put("Event ");
+    char digits[10];
+    int length = 0;
+    for (unsigned value = static_cast<unsigned>(index) + 1; value > 0; value /= 10)
+        digits[length++] = static_cast<char>('0' + value % 10);
+    while (length > 0)
+        *out++ = digits[--length];
+    put(" (");
+    put(KindName(event.kind));
+    put(" on ");
+    int year = date.year;
+    for (int i = 3; i >= 0; --i, year /= 10)
+        out[i] = static_cast<char>('0' + year % 10);
+    out[4] = out[7] = '-';
+    out[5] = static_cast<char>('0' + date.month / 10);
+    out[6] = static_cast<char>('0' + date.month % 10);
+    out[8] = static_cast<char>('0' + date.day / 10);
+    out[9] = static_cast<char>('0' + date.day % 10);
+    out += 10;
+    *out++ = ')';
+    text.append(buffer, static_cast<std::size_t>(out - buffer));
 }
 
 std::string RateText(Currency rate)
