@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -668,6 +669,64 @@ TEST(PlanExactness, ComparisonWorkedBesideThePlanEqualsThePlanWithoutPrepayments
     }
     EXPECT_GT(compared, 150);
     EXPECT_GT(comparedWithRenewals, 50);
+}
+
+// The stress runs share the plan's rate conversions: each stress case must equal the plan with
+// that renewal's rate raised, worked as a plan of its own.
+TEST(PlanExactness, StressCaseEqualsThePlanWithTheRenewalsRateRaised)
+{
+    std::mt19937_64 generator(0x5374726573ULL);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator); };
+    int compared = 0;
+    for (int i = 0; i < 60; ++i) {
+        PlanRequest request;
+        request.principal = Currency::fromWhole(pick(10'000, 900'000));
+        request.annualRate = Currency::fromTicks(pick(100, 1500) * 100);
+        request.years = pick(5, 40);
+        request.compounding = static_cast<PlanCompounding>(pick(0, 4));
+        request.frequency = static_cast<PlanFrequency>(pick(0, 5));
+        request.rateFactor = static_cast<PlanRateFactor>(pick(0, 6));
+        request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
+        const int span = request.years * 12 * 28;
+        const std::int64_t first = DayNumber(request.firstPayment);
+        for (int n = pick(1, 4); n > 0; --n)
+            request.events.push_back(Renewal(DateFromDayNumber(first + pick(0, span)),
+                                             Currency::fromTicks(pick(100, 1500) * 100), pick(0, 2) == 0));
+        if (pick(0, 1) == 1)
+            request.events.push_back(Extra(DateFromDayNumber(first + pick(0, span)), std::nullopt, pick(1, 300)));
+        const PlanResult plan = ComputePlan(request);
+        if (plan.outcome != PlanOutcome::Completed)
+            continue;
+        SCOPED_TRACE("plan " + std::to_string(i));
+        for (const PlanRenewal& renewal : plan.renewals) {
+            for (int points = 1; points <= 3; ++points) {
+                const StressCase& stress = renewal.stress[static_cast<std::size_t>(points - 1)];
+                PlanRequest raised = request;
+                raised.stressTest = false;
+                raised.events[static_cast<std::size_t>(renewal.eventIndex)].rate += Currency::fromWhole(points);
+                const PlanResult alone = ComputePlan(raised);
+                ASSERT_EQ(stress.rate, raised.events[static_cast<std::size_t>(renewal.eventIndex)].rate);
+                if (stress.neverEnds) {
+                    EXPECT_EQ(alone.outcome, PlanOutcome::Refused);
+                    continue;
+                }
+                ASSERT_EQ(alone.outcome, PlanOutcome::Completed) << alone.message;
+                ++compared;
+                const auto found =
+                    std::find_if(alone.renewals.begin(), alone.renewals.end(),
+                                 [&](const PlanRenewal& r) { return r.eventIndex == renewal.eventIndex; });
+                ASSERT_NE(found, alone.renewals.end());
+                EXPECT_EQ(stress.payment, found->payment);
+                EXPECT_EQ(stress.paidOff, alone.paidOff);
+                if (alone.paidOff) {
+                    EXPECT_EQ(stress.mortgageFree, alone.mortgageFree);
+                }
+            }
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(compared, 100);
 }
 
 TEST(PlanTexts, ResultLinesAndCells)
