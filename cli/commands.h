@@ -30,6 +30,6 @@ struct CommandResult
     std::string message; // for standard error, one line without its line end
 };
 
-// `loan` and `view` must have passed CheckLoan / TableViewOf.
-CommandResult RunTable(const LoanOptions& loan, int view, const OutputOptions& output);
+// `loan` must have passed CheckLoan.
+CommandResult RunTable(const LoanOptions& loan, TableView view, const OutputOptions& output);
 CommandResult RunCompare(const std::vector<LoanOptions>& rows, const OutputOptions& output);

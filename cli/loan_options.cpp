@@ -1,9 +1,9 @@
 #include "cli/loan_options.h"
 
-#include "core/rates.h"
 #include "core/shared_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -41,40 +41,57 @@ bool IsDigits(std::string_view text)
 
 } // namespace
 
-const std::vector<std::string>& CompoundingNames()
+namespace {
+
+template <typename Value, std::size_t N>
+std::vector<std::string> WordsOf(const std::array<Value, N>& values)
 {
-    static const std::vector<std::string> names = {"monthly", "bimonthly", "quarterly", "semiannual", "annual"};
-    return names;
+    std::vector<std::string> words;
+    for (const Value value : values)
+        words.emplace_back(Word(value));
+    return words;
 }
 
-const std::vector<std::string>& FrequencyNames()
+// The value of `name`, or OptionError listing the words there are.
+template <typename Value, std::size_t N>
+Value ChoiceOf(const std::array<Value, N>& values, const std::string& name, std::string_view option)
 {
-    static const std::vector<std::string> names = {"monthly", "semimonthly",  "biweekly",
-                                                   "weekly",  "biweekly-acc", "weekly-acc"};
-    return names;
+    for (const Value value : values)
+        if (Word(value) == name)
+            return value;
+    Refuse(option, name, "is not one of " + Choices(WordsOf(values)));
 }
 
-const std::vector<std::string>& DaysNames()
+} // namespace
+
+std::vector<std::string> CompoundingNames()
 {
-    static const std::vector<std::string> names = {"365.25", "365", "364", "363", "362", "361", "360"};
-    return names;
+    return WordsOf(AllCompoundings());
 }
 
-std::string CompoundListText(const std::string& name, std::string_view option)
+std::vector<std::string> FrequencyNames()
 {
-    const int index = IndexIn(CompoundingNames(), name, option);
-    return std::string(CompoundPeriod()[static_cast<std::size_t>(index)].listText);
+    return WordsOf(AllPaymentFrequencies());
 }
 
-std::string FrequencyListText(const std::string& name, std::string_view option)
+std::vector<std::string> DaysNames()
 {
-    const int index = IndexIn(FrequencyNames(), name, option);
-    return std::string(PaymentFrequency()[static_cast<std::size_t>(index)].listText);
+    return WordsOf(AllRateFactors());
 }
 
-int RateFactorIndexOf(const std::string& days, std::string_view option)
+Compounding CompoundingOf(const std::string& name, std::string_view option)
 {
-    return IndexIn(DaysNames(), days, option);
+    return ChoiceOf(AllCompoundings(), name, option);
+}
+
+PaymentFrequency FrequencyOf(const std::string& name, std::string_view option)
+{
+    return ChoiceOf(AllPaymentFrequencies(), name, option);
+}
+
+RateFactor RateFactorOf(const std::string& days, std::string_view option)
+{
+    return ChoiceOf(AllRateFactors(), days, option);
 }
 
 OutputFormat FormatOf(const std::string& name)
@@ -83,10 +100,9 @@ OutputFormat FormatOf(const std::string& name)
     return static_cast<OutputFormat>(IndexIn(names, name, "--format"));
 }
 
-int TableViewOf(const std::string& name)
+TableView TableViewOf(const std::string& name)
 {
-    static const std::vector<std::string> names = {"annual", "all"};
-    return IndexIn(names, name, "--view") == 0 ? ViewAnnualTotals : ViewAll;
+    return ChoiceOf(AllTableViews(), name, "--view");
 }
 
 double ReadAmount(const std::string& text, std::string_view option)
@@ -181,9 +197,9 @@ void CheckLoan(const LoanOptions& loan, std::string_view where)
     ReadAmount(loan.principal, prefix + "principal");
     ReadAmount(loan.rate, prefix + "rate");
     const double years = ReadWholeNumber(loan.years, prefix + "years");
-    CompoundListText(loan.compounding, prefix + "compounding");
-    FrequencyListText(loan.frequency, prefix + "frequency");
-    RateFactorIndexOf(loan.days, prefix + "days");
+    CompoundingOf(loan.compounding, prefix + "compounding");
+    FrequencyOf(loan.frequency, prefix + "frequency");
+    RateFactorOf(loan.days, prefix + "days");
     // The years offered for additional payments are those of the term.
     const double offered = std::min<double>(years, AdditionalPaymentSlots);
     for (const ExtraPayment& extra : loan.extras)

@@ -2,9 +2,9 @@
 
 #include "core/comparison.h"
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/plain_text_report.h"
 #include "core/report_writer.h"
-#include "core/shared_state.h"
 
 #include <algorithm>
 #include <array>
@@ -49,46 +49,48 @@ constexpr const char* TableHeading2Annual =
 constexpr int FirstPageCounter = 26;
 constexpr int LaterPageCounter = 7;
 
-void WriteTableHeading(ReportWriter& out, int tableView)
+void WriteTableHeading(ReportWriter& out, TableView view)
 {
     WriteHeadingLine(out, 2, TableHeading1);
-    WriteHeadingLine(out, 2, tableView == ViewAll ? TableHeading2All : TableHeading2Annual);
+    WriteHeadingLine(out, 2, view == TableView::All ? TableHeading2All : TableHeading2Annual);
     WriteRule(out, RuleLength);
     out.endLine();
 }
 
 // The table heading again at the top of a new page.
-void RepeatTableHeading(ReportWriter& out, int tableView)
+void RepeatTableHeading(ReportWriter& out, TableView view)
 {
     out.endLine();
-    WriteTableHeading(out, tableView);
+    WriteTableHeading(out, view);
 }
 
-void WriteLoanLine(ReportWriter& out, const SharedState& state, const TableReportFields& fields)
+void WriteLoanLine(ReportWriter& out, const TableCalculation& calculation)
 {
-    const std::string& symbol = state.CurrencySymbol;
-    out.printField(2, symbol + FormatMask(state.LoanInputs[1], "###,,###.00"), 11);
-    out.printField(14, FormatMask(state.LoanInputs[2], "###.00"), 8);
+    const TableRequest& request = calculation.request;
+    const std::string& symbol = calculation.currencySymbol;
+    out.printField(2, symbol + FormatMask(request.principal, "###,,###.00"), 11);
+    out.printField(14, FormatMask(request.annualRate, "###.00"), 8);
     out.printText("%");
     WriteFields(out, {
-                         {29, FormatMask(state.LoanInputs[3], "###"), 4},
-                         {40, fields.compoundText, 16},
-                         {61, fields.frequencyText, 16},
+                         {29, FormatMask(request.years, "###"), 4},
+                         {40, std::string(ShownText(request.compounding)), 16},
+                         {61, std::string(ShownText(request.frequency)), 16},
                      });
 }
 
-void WriteResultsLine(ReportWriter& out, const SharedState& state, const TableReportFields& fields)
+void WriteResultsLine(ReportWriter& out, const TableCalculation& calculation)
 {
-    const std::string& symbol = state.CurrencySymbol;
+    const ScheduleResult& result = calculation.result;
+    const std::string& symbol = calculation.currencySymbol;
     out.printAtColumn(2);
-    out.printText(fields.daysText);
+    out.printText(result.daysText);
     WriteFields(out, {
-                         {9, FormatMask(fields.periodicRate, "0.########"), 10},
-                         {19, FormatMask(state.PaymentsPerYear, "###.00"), 7},
-                         {31, FormatMask(state.YearsToFinalPayment, "###.00"), 6},
-                         {40, symbol + FormatMask(fields.payment, "##,,###.00"), 10},
-                         {53, symbol + FormatMask(fields.totalPaid, "###,,###.00"), 12},
-                         {65, symbol + FormatMask(fields.interestSavings, "####,,###.00"), 12},
+                         {9, FormatMask(result.periodicRate, "0.########"), 10},
+                         {19, FormatMask(result.paymentsPerYear, "###.00"), 7},
+                         {31, FormatMask(result.yearsToFinalPayment, "###.00"), 6},
+                         {40, symbol + FormatMask(result.payment, "##,,###.00"), 10},
+                         {53, symbol + FormatMask(result.totalPaid, "###,,###.00"), 12},
+                         {65, symbol + FormatMask(result.interestSavings, "####,,###.00"), 12},
                      });
 }
 
@@ -97,13 +99,14 @@ std::string Amount(Currency value)
     return FormatMask(value, "####,,###.00");
 }
 
-void WriteTableLine(ReportWriter& out, const SharedState& state, int row)
+void WriteTableLine(ReportWriter& out, const TableCalculation& calculation, int row)
 {
-    const auto& table = state.ScheduleTable;
-    if (state.TableView == ViewAll) {
-        // The payment number and the year it falls in (1 for the first PaymentsPerYear
+    const auto& table = calculation.schedule;
+    if (calculation.request.view == TableView::All) {
+        // The payment number and the year it falls in (1 for the first payments-per-year
         // payments, and so on), two blanks apart; a four-digit payment number pushes the year on.
-        const int year = state.PaymentsPerYear > 0 ? (row - 1) / state.PaymentsPerYear + 1 : 0;
+        const int perYear = calculation.result.paymentsPerYear;
+        const int year = perYear > 0 ? (row - 1) / perYear + 1 : 0;
         WriteFixedPitchRuns(out, 2,
                             RightAlignWhole(FormatMask(table(1, row), "###"), 3) + "  " +
                                 RightAlignWhole(FormatMask(year, "###"), 3));
@@ -119,10 +122,10 @@ void WriteTableLine(ReportWriter& out, const SharedState& state, int row)
                      });
 }
 
-void WriteTotalsLine(ReportWriter& out, const SharedState& state, int row)
+void WriteTotalsLine(ReportWriter& out, const TableCalculation& calculation, int row)
 {
-    const auto& table = state.ScheduleTable;
-    const std::string& symbol = state.CurrencySymbol;
+    const auto& table = calculation.schedule;
+    const std::string& symbol = calculation.currencySymbol;
     out.printAtColumn(2);
     out.printText("Total:");
     WriteFields(out, {
@@ -228,9 +231,9 @@ void WriteFixedPitchRuns(ReportWriter& out, int column, std::string_view text)
     ForEachWord(column, text, [&out](int at, std::string_view run) { out.printField(at, run, TextColumns(run)); });
 }
 
-void WriteMortgageTableReport(const SharedState& state, const TableReportFields& fields, int linesPerPage,
-                              ReportWriter& out)
+void WriteMortgageTableReport(const TableCalculation& calculation, int linesPerPage, ReportWriter& out)
 {
+    const TableView view = calculation.request.view;
     using namespace table;
     linesPerPage = std::max(linesPerPage, 1);
     int counter = FirstPageCounter;
@@ -243,40 +246,40 @@ void WriteMortgageTableReport(const SharedState& state, const TableReportFields&
     WriteHeadingLine(out, 2, LoanHeading2);
     WriteHeadingLine(out, 2, LoanHeading3);
     out.endLine();
-    WriteLoanLine(out, state, fields);
+    WriteLoanLine(out, calculation);
     WriteRule(out, RuleLength);
     out.endLine();
     WriteHeadingLine(out, 2, ResultHeading1);
     WriteHeadingLine(out, 2, ResultHeading2);
     WriteHeadingLine(out, 2, ResultHeading3);
     out.endLine();
-    WriteResultsLine(out, state, fields);
+    WriteResultsLine(out, calculation);
     WriteRule(out, RuleLength);
     out.endLine();
     out.endLine();
-    WriteTableHeading(out, state.TableView);
+    WriteTableHeading(out, view);
 
-    const int rows = std::clamp(state.TableRowCount, 0, ScheduleRows);
+    const int rows = std::clamp(calculation.result.lastRow, 0, ScheduleRows);
     for (int row = 1; row <= rows; ++row) {
-        WriteTableLine(out, state, row);
+        WriteTableLine(out, calculation, row);
         ++counter;
         if (counter % linesPerPage == 0) {
             WritePageFooter(out);
-            RepeatTableHeading(out, state.TableView);
+            RepeatTableHeading(out, view);
             counter = LaterPageCounter;
         }
     }
 
     WriteRule(out, RuleLength);
     out.endLine();
-    WriteTotalsLine(out, state, rows);
+    WriteTotalsLine(out, calculation, rows);
 
     // The additional-payments list moves to a new page only when it would not fit on this one.
-    const std::string& list = state.ReportText[1];
+    const std::string& list = calculation.table.reportListing;
     if (!list.empty()) {
-        if (counter + state.ListedAdditionalCount + 4 > linesPerPage - 2) {
+        if (counter + calculation.table.listedAdditionalCount + 4 > linesPerPage - 2) {
             WritePageFooter(out);
-            RepeatTableHeading(out, state.TableView);
+            RepeatTableHeading(out, view);
         }
         out.endLine();
         out.printAtColumn(2);
@@ -284,8 +287,7 @@ void WriteMortgageTableReport(const SharedState& state, const TableReportFields&
     }
 }
 
-void WriteComparisonReport(const SharedState& state, const ComparisonState& comparison, int linesPerPage,
-                           ReportWriter& out)
+void WriteComparisonReport(const ComparisonState& comparison, int linesPerPage, ReportWriter& out)
 {
     using namespace comparison;
     linesPerPage = std::max(linesPerPage, 1);
@@ -302,7 +304,7 @@ void WriteComparisonReport(const SharedState& state, const ComparisonState& comp
 
     // The rows as Calculate composed them, each line followed by an empty one. Each amount is
     // placed where it stands in the composed line, so the columns hold in any face.
-    ForEachTextSegment(state.ReportText[1], [&out](std::string_view line, bool lineBreak) {
+    ForEachTextSegment(ComparisonReportText(comparison), [&out](std::string_view line, bool lineBreak) {
         WriteFixedPitchRuns(out, 1, line);
         if (lineBreak)
             out.endLine();

@@ -88,7 +88,7 @@ TEST(PrintedAlignment, AmountsEndAtTheirColumnInBothFonts)
         QtPrinter printer;
         printer.setPdfFolder(dir.path());
         ScriptedMessageBoxes messages;
-        PrintMortgageTable(loan.state, messages, printer, loan.fields);
+        PrintMortgageTable(loan.state, messages, printer, &loan.calculation);
         const QString pdf = QString::fromStdString(printer.outputLocation());
         ASSERT_FALSE(pdf.isEmpty()) << c.name << ": " << printer.errorText();
 
