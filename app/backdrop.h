@@ -1,7 +1,8 @@
 #pragma once
 
-// The backdrop: a plain blue window behind the menu and the full-size screens, shown once
-// at start-up and kept until the program ends. It holds no controls and is not in the task bar.
+// The backdrop: a plain blue window without a title bar behind the menu and the full-size screens,
+// shown once at start-up and kept until the program ends. It holds no controls and is not in the
+// task bar.
 
 #include <QWidget>
 

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     SetCalculationScreens(commands, services);
     commands.exitProgram = EndProgram;
 
-    Shell shell(services, config, commands, MakeProgramDirectoryCurrent);
+    Shell shell(services, config, commands);
     services.showMenu = [&shell] { shell.menu().showMenu(); };
     services.openCharts = ChartsOpener(services);
 

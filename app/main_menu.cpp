@@ -44,6 +44,8 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
         MakeCommand(this, "howToUseButton", QStringLiteral("&How to Use the Program"), 3500, 2400, 2800, 495);
     m_personalizeButton =
         MakeCommand(this, "personalizeButton", QStringLiteral("&Personalize Settings"), 3495, 3200, 2800, 510);
+    // The planner takes the free place between Personalize and Exit.
+    m_plannerButton = MakeCommand(this, "plannerButton", QStringLiteral("Mortgage P&lanner"), 3500, 4000, 2800, 500);
     m_exitButton = MakeCommand(this, "exitButton", QStringLiteral("E&xit Program"), 3500, 4800, 2800, 500);
 
     m_userNameLabel = new QLabel(this);
@@ -65,6 +67,7 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
     };
     command(m_tablesButton, &MainMenu::onTablesClicked);
     command(m_comparisonsButton, &MainMenu::onComparisonsClicked);
+    command(m_plannerButton, &MainMenu::onPlannerClicked);
     command(m_howToUseButton, &MainMenu::onHowToUseClicked);
     command(m_personalizeButton, &MainMenu::onPersonalizeClicked);
     command(m_exitButton, &MainMenu::onExitClicked);
@@ -122,6 +125,14 @@ void MainMenu::onComparisonsClicked()
     hide();
     if (m_commands.openComparisons)
         m_commands.openComparisons();
+}
+
+void MainMenu::onPlannerClicked()
+{
+    m_plannerButton->setFocus(Qt::ShortcutFocusReason);
+    hide();
+    if (m_commands.openPlanner)
+        m_commands.openPlanner();
 }
 
 void MainMenu::onHowToUseClicked()

@@ -1,6 +1,6 @@
 #pragma once
 
-// The main menu `MainMenu`: the hub of the program with its five commands. The two calculation
+// The main menu `MainMenu`: the hub of the program with its commands. The two calculation
 // screens and the end of the program are reached through hooks, so the menu can be driven alone.
 
 #include "app/shell_config.h"
@@ -23,6 +23,8 @@ public:
         // Show the Mortgage Tables / Mortgage Comparisons screen; the menu has already hidden itself.
         std::function<void()> openTables;
         std::function<void()> openComparisons;
+        // Show the Mortgage Planner screen; the menu has already hidden itself.
+        std::function<void()> openPlanner;
         // End the program at once, saving nothing.
         std::function<void()> exitProgram;
     };
@@ -42,6 +44,7 @@ protected:
 private:
     void onTablesClicked();
     void onComparisonsClicked();
+    void onPlannerClicked();
     void onHowToUseClicked();
     void onPersonalizeClicked();
     void onExitClicked();
@@ -52,6 +55,7 @@ private:
 
     QPushButton* m_tablesButton = nullptr;
     QPushButton* m_comparisonsButton = nullptr;
+    QPushButton* m_plannerButton = nullptr;
     QPushButton* m_howToUseButton = nullptr;
     QPushButton* m_personalizeButton = nullptr;
     QPushButton* m_exitButton = nullptr;

@@ -3,6 +3,7 @@
 #include "charts/charts_screen.h"
 #include "platform/services.h"
 #include "screens/comparisons_screen.h"
+#include "screens/mortgage_planner_screen.h"
 #include "screens/mortgage_tables_screen.h"
 
 void SetCalculationScreens(MainMenu::Commands& commands, Services& services)
@@ -15,6 +16,11 @@ void SetCalculationScreens(MainMenu::Commands& commands, Services& services)
     };
     commands.openComparisons = [&services] {
         auto* screen = new ComparisonsScreen(services);
+        screen->show();
+        screen->activateWindow();
+    };
+    commands.openPlanner = [&services] {
+        auto* screen = new MortgagePlannerScreen(services);
         screen->show();
         screen->activateWindow();
     };

@@ -11,7 +11,7 @@
 
 struct Services;
 
-// The menu's "Mortgage &Tables" and "Mortgage &Comparisons": each opens its screen afresh,
+// The menu's "Mortgage &Tables", "Mortgage &Comparisons" and "Mortgage P&lanner": each opens its screen afresh,
 // modeless; the screen shows the menu again when it is left (Services::showMenu).
 void SetCalculationScreens(MainMenu::Commands& commands, Services& services);
 

@@ -10,7 +10,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -151,7 +150,7 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_nameField->setAccessibleName(QStringLiteral("Type in your name"));
     m_nameField->setMaxLength(82);
-    m_nameField->setCharacterAcceptance(IsWindows1252Character);
+    m_nameField->setCharacterAcceptance(IsUserNameCharacter);
     SetBackground(m_nameField, Colours::Yellow);
     PlaceTwips(m_nameField, FrameLeft, top, FrameWidth, 300);
     m_nameLabel->setBuddy(m_nameField);
@@ -161,7 +160,8 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_exitButton->setObjectName(QStringLiteral("exitButton"));
     m_exitButton->setAccessibleName(QStringLiteral("Exit to Menu"));
     m_exitButton->setFont(SansFont(9.75, true));
-    // No default button: Enter in a box must not leave the screen.
+    // No default button: Enter in a box must not leave the screen. Enter on the focused button
+    // presses it through the program-wide rule (platform/enter_clicks_button.h).
     m_exitButton->setAutoDefault(false);
     m_exitButton->setDefault(false);
     PlaceTwips(m_exitButton, 780, top, 1875, 435);
@@ -186,7 +186,6 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
 
     m_symbolField->installEventFilter(this);
     m_nameField->installEventFilter(this);
-    m_exitButton->installEventFilter(this);
     for (QRadioButton* option : m_rateFactorOptions)
         option->installEventFilter(this);
 
@@ -216,13 +215,6 @@ bool PersonalizeDialog::eventFilter(QObject* watched, QEvent* event)
         else if (std::find(m_rateFactorOptions.begin(), m_rateFactorOptions.end(), watched) !=
                  m_rateFactorOptions.end())
             onRateFactorFocusLost();
-    } else if (event->type() == QEvent::KeyPress && watched == m_exitButton) {
-        // Enter on the focused command presses it, as Space does.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_exitButton->click();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

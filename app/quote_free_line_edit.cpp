@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -96,6 +97,21 @@ void QuoteFreeLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void QuoteFreeLineEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Committed input-method text is typed text: refused characters are left out with one beep.
+    // The preedit text, still being composed, is not the box's text yet.
+    const QString committed = event->commitString();
+    if (!isReadOnly() && !committed.isEmpty()) {
+        const QString kept = acceptablePart(committed);
+        if (kept.size() != committed.size()) {
+            m_messages.beep();
+            event->setCommitString(kept, event->replacementStart(), event->replacementLength());
+        }
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void QuoteFreeLineEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -2,9 +2,10 @@
 
 // A one-line text box that never holds a double quote: the settings file keeps its texts inside
 // double quotes and has no way to write one within them. A typed double quote is refused with a
-// beep; pasted or dropped text has its double quotes removed. The owner can narrow the characters
-// further (setCharacterAcceptance): a refused typed character beeps the same way, and refused
-// characters are left out of pasted or dropped text.
+// beep; pasted, dropped or input-method text has its double quotes removed. The owner can narrow
+// the characters further (setCharacterAcceptance): a refused typed character beeps the same way,
+// and refused characters are left out of pasted or dropped text, and out of the text an input
+// method commits, with a beep.
 
 #include <QLineEdit>
 
@@ -31,6 +32,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

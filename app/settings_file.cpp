@@ -2,43 +2,24 @@
 
 #include "core/shared_state.h"
 #include "help/help_document.h"
+#include "platform/csv_file.h"
+#include "platform/regular_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
 
-#include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace {
 
 // More than any line this program writes (its texts are at most a name box and one character);
-// a larger file is damaged and only its start matters.
+// a larger file is damaged and only its start matters. Only a regular file is read: a named pipe
+// or a device under the file's name reads as a damaged file, with nothing in it.
 constexpr qint64 MaxBytesRead = 64 * 1024;
-
-// Removes what a killed save of `path` left: QSaveFile writes to an unnamed file where the file
-// system has them, else to "<name>.XXXXXX" beside the file (six letters or digits), and names or
-// renames it over the file only when it is complete.
-void RemoveLeftTemporaryFiles(const QString& path)
-{
-    const QFileInfo target(path);
-    QDir directory = target.absoluteDir();
-    const QString prefix = target.fileName() + QLatin1Char('.');
-    const QStringList left =
-        directory.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : left) {
-        const QStringView suffix = QStringView(name).mid(prefix.size());
-        const bool temporaryName = std::all_of(suffix.begin(), suffix.end(),
-                                               [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
-        // A leftover holds at most one line; anything larger is not one.
-        if (temporaryName && QFileInfo(directory.filePath(name)).size() <= 4096)
-            directory.remove(name);
-    }
-}
 
 SettingsSaveResult NotSaved(const QString& reason)
 {
@@ -73,11 +54,10 @@ QString PersonalSettingsPath()
 
 SettingsField ReadPersonalSettingsFile(const QString& path, SharedState& state)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = ReadRegularFileStart(path, MaxBytesRead);
+    if (!read)
         return SettingsField::None;
-    const QByteArray bytes = file.read(MaxBytesRead);
-    file.close();
+    const QByteArray& bytes = *read;
 
     PersonalSettings settings = PersonalSettingsOf(state);
     const SettingsField last = DecodePersonalSettingsFileBytes(
@@ -91,21 +71,14 @@ SettingsSaveResult WritePersonalSettingsFile(const QString& path, const SharedSt
     const QString directory = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(directory))
         return NotSaved(QStringLiteral("the folder %1 could not be created").arg(QDir::toNativeSeparators(directory)));
-    QSaveFile file(path);
-    // Unbuffered: a full disk fails the write itself, not a flush inside commit() that would still
-    // put the short file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return NotSaved(file.errorString());
     const std::string bytes = PersonalSettingsFileBytes(PersonalSettingsOf(state));
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return NotSaved(reason);
-    }
-    if (!file.commit())
-        return NotSaved(file.errorString());
-    RemoveLeftTemporaryFiles(path);
+    // Written whole or not at all. A temporary file a killed save left beside the settings stays:
+    // its name cannot be told from a user's own file, and another instance saving at this moment
+    // may be about to rename it into place.
+    const FileWriteResult written =
+        WriteWholeFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!written.written)
+        return NotSaved(written.reason);
     return {true, {}};
 }
 

@@ -32,7 +32,8 @@ QString PersonalSettingsPath();
 
 // Reads the file into the personal settings of `state`, field by field in file order; stops at
 // the first field that is missing or damaged. Returns the last field read (None when the file
-// cannot be opened). Never reports anything.
+// cannot be opened or is not a regular file: a named pipe or a device is never waited on or read
+// without end). Never reports anything.
 SettingsField ReadPersonalSettingsFile(const QString& path, SharedState& state);
 
 // What became of a save: saved, or the reason it was not, in the system's words
@@ -47,8 +48,7 @@ struct SettingsSaveResult
 
 // Replaces the file with the one line of `state`'s personal settings. The line goes to a temporary
 // file beside it, unbuffered, so every failed write is seen; only a temporary file that holds every
-// byte replaces the old one, which otherwise stays whole. A successful save also removes temporary
-// files left beside it by a save that was killed.
+// byte replaces the old one, which otherwise stays whole. No other file beside it is touched.
 SettingsSaveResult WritePersonalSettingsFile(const QString& path, const SharedState& state);
 
 // The message that tells the user the settings could not be saved, titled "Personalize".

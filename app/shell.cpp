@@ -5,15 +5,9 @@
 #include "platform/services.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace {
 constexpr int LinesPerPageWithoutPrinter = 59;
-}
-
-bool MakeProgramDirectoryCurrent()
-{
-    return QDir::setCurrent(QCoreApplication::applicationDirPath());
 }
 
 void EndProgram()
@@ -22,19 +16,14 @@ void EndProgram()
     QCoreApplication::exit(0);
 }
 
-Shell::Shell(Services& services, ShellConfig config, MainMenu::Commands commands,
-             std::function<bool()> makeOwnDirectoryCurrent)
-    : m_services(services),
-      m_config(config),
-      m_makeOwnDirectoryCurrent(std::move(makeOwnDirectoryCurrent)),
-      m_menu(services, std::move(config), std::move(commands))
+Shell::Shell(Services& services, ShellConfig config, MainMenu::Commands commands)
+    : m_services(services), m_config(config), m_menu(services, std::move(config), std::move(commands))
 {}
 
 void Shell::start()
 {
     SharedState& state = m_services.state;
-    const bool directoryCurrent = !m_makeOwnDirectoryCurrent || m_makeOwnDirectoryCurrent();
-    const bool measured = directoryCurrent && m_config.measureLinesPerPage && m_config.measureLinesPerPage();
+    const bool measured = m_config.measureLinesPerPage && m_config.measureLinesPerPage();
     if (!measured)
         state.LinesPerPage = LinesPerPageWithoutPrinter;
 

@@ -7,20 +7,18 @@
 #include "app/main_menu.h"
 #include "app/shell_config.h"
 
-#include <functional>
-
 struct Services;
 
 class Shell
 {
 public:
-    // `makeOwnDirectoryCurrent` makes the program's directory current; false when it cannot.
-    Shell(Services& services, ShellConfig config, MainMenu::Commands commands,
-          std::function<bool()> makeOwnDirectoryCurrent);
+    Shell(Services& services, ShellConfig config, MainMenu::Commands commands);
 
     // The start-up sequence, ending with the menu shown above the backdrop:
-    // own directory current and LinesPerPage measured (59 when either fails), the 365-day rate
-    // factor, the backdrop, LoadPersonalSettings with the name label, the menu.
+    // LinesPerPage measured (59 when that fails), the 365-day rate factor, the backdrop,
+    // LoadPersonalSettings with the name label, the menu. The working directory stays the one the
+    // user started the program in, so a relative file name means a file there; everything of the
+    // program's own is found through full paths (ShellConfig).
     void start();
 
     MainMenu& menu() { return m_menu; }
@@ -29,13 +27,9 @@ public:
 private:
     Services& m_services;
     ShellConfig m_config;
-    std::function<bool()> m_makeOwnDirectoryCurrent;
     Backdrop m_backdrop;
     MainMenu m_menu;
 };
-
-// Makes the directory of the running program current.
-bool MakeProgramDirectoryCurrent();
 
 // "E&xit Program": ends the running program at once. Nothing is asked and nothing is saved, and no
 // window can hold it back (the backdrop refuses every close request).

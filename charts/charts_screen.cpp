@@ -111,6 +111,10 @@ ChartsScreen::ChartsScreen(Services& services, QWidget* caller, QWidget* parent)
     } else if (state.chartSource == ChartSource::MortgageComparisons) {
         m_shownChart = ShownChart::Comparison2D;
         showTwoD();
+    } else if (state.chartSource == ChartSource::MortgagePlanner) {
+        // The planner's balance series is in place already.
+        m_shownChart = ShownChart::Balance2D;
+        showTwoD();
     }
 }
 

@@ -30,6 +30,11 @@ struct CommandResult
     std::string message; // for standard error, one line without its line end
 };
 
+struct PlanRequest;
+
+// `view`: 0 every payment, 1 one row per calendar year.
+CommandResult RunPlan(const PlanRequest& request, int view, const OutputOptions& output);
+
 // `loan` must have passed CheckLoan.
 CommandResult RunTable(const LoanOptions& loan, TableView view, const OutputOptions& output);
 CommandResult RunCompare(const std::vector<LoanOptions>& rows, const OutputOptions& output);

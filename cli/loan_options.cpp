@@ -1,11 +1,12 @@
 #include "cli/loan_options.h"
 
+#include "core/format.h"
+#include "core/settings_codec.h"
 #include "core/shared_state.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
 namespace {
@@ -118,14 +119,14 @@ double ReadAmount(const std::string& text, std::string_view option)
                                     !(whole.empty() && decimals.empty());
     if (!readable)
         Refuse(option, text, "is not a number (digits with at most one decimal point)");
-    return std::strtod(text.c_str(), nullptr);
+    return ReadLeadingNumber(text);
 }
 
 double ReadWholeNumber(const std::string& text, std::string_view option)
 {
     if (!IsDigits(text))
         Refuse(option, text, "is not a whole number");
-    return std::strtod(text.c_str(), nullptr);
+    return ReadLeadingNumber(text);
 }
 
 ExtraPayment ReadExtra(const std::string& text, std::string_view option)
@@ -210,13 +211,24 @@ void CheckLoan(const LoanOptions& loan, std::string_view where)
 
 void CheckSymbol(const std::string& symbol)
 {
-    if (symbol.empty())
+    if (IsCurrencySymbolText(symbol))
         return;
-    const auto lead = static_cast<unsigned char>(symbol[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    bool valid = length == symbol.size() && !(lead < 0x20 || lead == 0x7F);
-    for (std::size_t i = 1; valid && i < symbol.size(); ++i)
-        valid = (static_cast<unsigned char>(symbol[i]) & 0xC0) == 0x80;
-    if (!valid)
-        Refuse("--symbol", symbol, "is not one character");
+    // The refused text is shown with its control characters, and all bytes of text that is not
+    // UTF-8, as \xNN, so the message itself stays readable.
+    const bool utf8 = IsValidUtf8(symbol);
+    std::string shown;
+    for (const char c : symbol) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || (!utf8 && byte >= 0x80)) {
+            constexpr char Hex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += Hex[byte >> 4];
+            shown += Hex[byte & 0x0F];
+        } else {
+            shown += c;
+        }
+    }
+    Refuse("--symbol", shown,
+           "is not a currency symbol: one Windows-1252 character other than a digit, \".\", \",\", \"-\", \"+\", "
+           "a blank or a control character");
 }

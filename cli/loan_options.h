@@ -70,5 +70,6 @@ LoanOptions ReadRow(const std::string& text, std::string_view where);
 // Checks every text of the loan (numbers, names, additional-payment years within the term).
 void CheckLoan(const LoanOptions& loan, std::string_view where);
 
-// The currency symbol: empty or one character (one UTF-8 sequence), no control characters.
+// The currency symbol: empty or one character of the symbol box of the Personalize screen
+// (IsCurrencySymbolText).
 void CheckSymbol(const std::string& symbol);

@@ -1,11 +1,15 @@
-// norvane-cli: the mortgage table and the comparison of the Norvane screens, on the command line.
+// norvane-cli: the mortgage table and the comparison of the Norvane screens, and the searches that
+// work a loan backwards, on the command line.
 
 #include "cli/commands.h"
 #include "cli/loan_options.h"
+#include "cli/plan_options.h"
+#include "cli/solve_commands.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -53,6 +57,15 @@ int Finish(const CommandResult& result)
     return std::fflush(stdout) == 0 ? result.status : ExitRefused;
 }
 
+// Today in the local time zone, for the default first payment date.
+CivilDate Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 std::string Join(const std::vector<std::string>& names)
 {
     std::string list;
@@ -61,12 +74,56 @@ std::string Join(const std::vector<std::string>& names)
     return list;
 }
 
+// The loan's entries, as the table command and every solve command take them.
+void AddLoanOptions(CLI::App& command, LoanOptions& loan)
+{
+    command.add_option("--principal", loan.principal, "Principal amount of the mortgage")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    command.add_option("--rate", loan.rate, "Annual interest rate in percent")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    command.add_option("--years", loan.years, "Amortization period in whole years (at most 40)")
+        ->type_name("YEARS")
+        ->capture_default_str();
+    command.add_option("--compounding", loan.compounding, "Interest compounding: " + Join(CompoundingNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    command.add_option("--frequency", loan.frequency, "Frequency and type of each payment: " + Join(FrequencyNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    command.add_option("--days", loan.days, "Rate factor, days in a year: " + Join(DaysNames()))
+        ->type_name("DAYS")
+        ->capture_default_str();
+}
+
+void AddExtraOption(CLI::App& command, std::vector<std::string>& extras)
+{
+    command
+        .add_option("--extra", extras,
+                    "Additional payment YEAR:AMOUNT, added at the start of that year; "
+                    "repeatable")
+        ->type_name("YEAR:AMOUNT")
+        ->allow_extra_args(false);
+}
+
+// The output options of the searches: the format and the currency symbol of the text.
+void AddSearchOutputOptions(CLI::App& command, CommonOptions& common)
+{
+    command.add_option("--symbol", common.symbol, "Currency symbol put in front of amounts in text")
+        ->type_name("CHAR")
+        ->capture_default_str();
+    command.add_option("--format", common.format, "Output: text, csv or json")
+        ->type_name("FORMAT")
+        ->capture_default_str();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     CLI::App app{"Norvane mortgage calculator: the amortization table and the comparison of loans, "
-                 "with the same results as the Norvane screens."};
+                 "with the same results as the Norvane screens, and the loan worked backwards."};
     app.name("norvane-cli");
     app.set_version_flag("--version", std::string("norvane-cli ") + NORVANE_VERSION);
     app.require_subcommand(1);
@@ -76,33 +133,11 @@ int main(int argc, char** argv)
     std::string view = "annual";
     CommonOptions tableCommon;
     CLI::App* table = app.add_subcommand("table", "Amortization table of one loan (Mortgage Tables)");
-    table->add_option("--principal", loan.principal, "Principal amount of the mortgage")
-        ->type_name("NUMBER")
-        ->capture_default_str();
-    table->add_option("--rate", loan.rate, "Annual interest rate in percent")
-        ->type_name("NUMBER")
-        ->capture_default_str();
-    table->add_option("--years", loan.years, "Amortization period in whole years (at most 40)")
-        ->type_name("YEARS")
-        ->capture_default_str();
-    table->add_option("--compounding", loan.compounding, "Interest compounding: " + Join(CompoundingNames()))
-        ->type_name("NAME")
-        ->capture_default_str();
-    table->add_option("--frequency", loan.frequency, "Frequency and type of each payment: " + Join(FrequencyNames()))
-        ->type_name("NAME")
-        ->capture_default_str();
-    table->add_option("--days", loan.days, "Rate factor, days in a year: " + Join(DaysNames()))
-        ->type_name("DAYS")
-        ->capture_default_str();
+    AddLoanOptions(*table, loan);
     table->add_option("--view", view, "annual (one row per year) or all (every payment)")
         ->type_name("VIEW")
         ->capture_default_str();
-    table
-        ->add_option("--extra", extras,
-                     "Additional payment YEAR:AMOUNT, added at the start of that year; "
-                     "repeatable")
-        ->type_name("YEAR:AMOUNT")
-        ->allow_extra_args(false);
+    AddExtraOption(*table, extras);
     AddCommonOptions(*table, tableCommon);
 
     std::vector<std::string> rowTexts;
@@ -117,6 +152,119 @@ int main(int argc, char** argv)
         ->required();
     AddCommonOptions(*compare, compareCommon);
 
+    // solve: one unknown of the loan, the other entries as for the table.
+    struct SolveCommand
+    {
+        SolveFor unknown;
+        const char* name;
+        const char* description;
+        const char* option;
+        const char* optionHelp;
+        const char* typeName;
+        CLI::App* command = nullptr;
+    };
+    std::vector<SolveCommand> solves = {
+        {SolveFor::Principal, "principal", "The largest principal whose payment fits a budget", "--budget",
+         "The most each regular payment may be", "AMOUNT"},
+        {SolveFor::Payment, "payment", "The smallest payment that ends the loan within a number of years", "--by-years",
+         "Years within which the loan must end", "YEARS"},
+        {SolveFor::ExtraWithEveryPayment, "extra",
+         "The smallest extra with every regular payment that ends the loan within a number of years", "--by-years",
+         "Years within which the loan must end", "YEARS"},
+        {SolveFor::Rate, "rate", "The annual rate, to 4 decimals, whose payment rounds to a given payment", "--payment",
+         "The regular payment", "AMOUNT"},
+        {SolveFor::Years, "years", "The payments and years a given payment takes to retire the loan", "--payment",
+         "The regular payment", "AMOUNT"},
+    };
+    std::string solveGiven;
+    CommonOptions solveCommon;
+    CLI::App* solve = app.add_subcommand("solve", "Work a loan backwards: solve for one unknown");
+    solve->require_subcommand(1);
+    for (SolveCommand& each : solves) {
+        each.command = solve->add_subcommand(each.name, each.description);
+        each.command->add_option(each.option, solveGiven, each.optionHelp)->type_name(each.typeName)->required();
+        AddLoanOptions(*each.command, loan);
+        AddExtraOption(*each.command, extras);
+        AddSearchOutputOptions(*each.command, solveCommon);
+    }
+
+    MatchOptions matchOptions;
+    CommonOptions matchCommon;
+    CLI::App* match = app.add_subcommand(
+        "match", "Find the compounding, frequency, days in a year and rounding of a lender's payment");
+    match->add_option("--principal", matchOptions.principal, "Principal amount of the mortgage")
+        ->type_name("NUMBER")
+        ->required();
+    match->add_option("--rate", matchOptions.rate, "Annual interest rate in percent")->type_name("NUMBER")->required();
+    match->add_option("--years", matchOptions.years, "Amortization period in whole years (at most 40)")
+        ->type_name("YEARS")
+        ->required();
+    match->add_option("--payment", matchOptions.payment, "The lender's regular payment")
+        ->type_name("AMOUNT")
+        ->required();
+    match->add_option("--balance-after", matchOptions.balanceAfter, "The lender's balance after N payments")
+        ->type_name("N:AMOUNT");
+    match->add_option("--first-interest", matchOptions.firstInterest, "The interest of the lender's first payment")
+        ->type_name("AMOUNT");
+    AddSearchOutputOptions(*match, matchCommon);
+    PlanOptions planOptions;
+    std::string planView = "all";
+    std::string planFormat = "text";
+    std::string planSymbol = "$";
+    CLI::App* plan = app.add_subcommand("plan", "A dated plan with prepayments, payment changes and renewals "
+                                                "(Mortgage Planner)");
+    LoanOptions& planLoan = planOptions.loan;
+    plan->add_option("--principal", planLoan.principal, "Principal amount of the mortgage")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    plan->add_option("--rate", planLoan.rate, "Annual interest rate in percent")
+        ->type_name("NUMBER")
+        ->capture_default_str();
+    plan->add_option("--years", planLoan.years, "Amortization period in whole years")
+        ->type_name("YEARS")
+        ->capture_default_str();
+    plan->add_option("--months", planOptions.months,
+                     "Amortization months beyond the years (0 to 11; at most 40 years in all)")
+        ->type_name("MONTHS")
+        ->capture_default_str();
+    plan->add_option("--compounding", planLoan.compounding, "Interest compounding: " + Join(CompoundingNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    plan->add_option("--frequency", planLoan.frequency, "Frequency and type of each payment: " + Join(FrequencyNames()))
+        ->type_name("NAME")
+        ->capture_default_str();
+    plan->add_option("--days", planLoan.days, "Rate factor, days in a year: " + Join(DaysNames()))
+        ->type_name("DAYS")
+        ->capture_default_str();
+    plan->add_option("--first-payment", planOptions.firstPayment,
+                     "Date of the first payment (default: the first day of next month)")
+        ->type_name("YYYY-MM-DD");
+    plan->add_option("--lump", planOptions.lumps,
+                     "Lump sum paid with the first payment on or after DATE; \":lower\" lowers the payment "
+                     "instead of shortening the term; repeatable")
+        ->type_name("DATE:AMOUNT[:lower]")
+        ->allow_extra_args(false);
+    plan->add_option("--extra-each", planOptions.extras,
+                     "AMOUNT added to every payment from FROM to TO (TO empty: to the end); repeatable")
+        ->type_name("FROM:TO:AMOUNT[:lower]")
+        ->allow_extra_args(false);
+    plan->add_option("--payment-change", planOptions.paymentChanges,
+                     "From DATE the regular payment becomes AMOUNT or rises by PCT percent; repeatable")
+        ->type_name("DATE:AMOUNT|DATE:+PCT%")
+        ->allow_extra_args(false);
+    plan->add_option("--renew", planOptions.renewals,
+                     "From DATE the annual rate is RATE; the payment is re-calculated over the remaining "
+                     "amortization unless \":keep-payment\" is given; repeatable")
+        ->type_name("DATE:RATE[:keep-payment]")
+        ->allow_extra_args(false);
+    plan->add_option("--view", planView, "all (every payment) or yearly (one row per calendar year)")
+        ->type_name("VIEW")
+        ->capture_default_str();
+    plan->add_option("--symbol", planSymbol, "Currency symbol put in front of amounts")
+        ->type_name("CHAR")
+        ->capture_default_str();
+    plan->add_option("--format", planFormat, "Output: text, csv or json")->type_name("FORMAT")->capture_default_str();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -129,6 +277,14 @@ int main(int argc, char** argv)
     }
 
     try {
+        if (plan->parsed()) {
+            OutputOptions output;
+            output.format = FormatOf(planFormat);
+            CheckSymbol(planSymbol);
+            output.symbol = planSymbol;
+            const int view = PlanViewOf(planView);
+            return Finish(RunPlan(ReadPlanRequest(planOptions, Today()), view, output));
+        }
         if (table->parsed()) {
             const OutputOptions output = ReadOutput(tableCommon);
             for (const std::string& extra : extras)
@@ -136,6 +292,17 @@ int main(int argc, char** argv)
             CheckLoan(loan, "");
             return Finish(RunTable(loan, TableViewOf(view), output));
         }
+        for (const SolveCommand& each : solves) {
+            if (!each.command->parsed())
+                continue;
+            const OutputOptions output = ReadOutput(solveCommon);
+            for (const std::string& extra : extras)
+                loan.extras.push_back(ReadExtra(extra, "--extra"));
+            CheckLoan(loan, "");
+            return Finish(RunSolve(each.unknown, loan, solveGiven, output));
+        }
+        if (match->parsed())
+            return Finish(RunMatch(matchOptions, ReadOutput(matchCommon)));
         const OutputOptions output = ReadOutput(compareCommon);
         std::vector<LoanOptions> loans;
         for (std::size_t i = 0; i < rowTexts.size(); ++i) {

@@ -13,7 +13,8 @@ constexpr std::array<RateFactor, 7> RateFactors{RateFactor::Days365_25, RateFact
                                                 RateFactor::Days363,    RateFactor::Days362, RateFactor::Days361,
                                                 RateFactor::Days360};
 constexpr std::array<TableView, 2> TableViews{TableView::AnnualTotals, TableView::All};
-constexpr std::array<ChartSource, 2> ChartSources{ChartSource::MortgageTables, ChartSource::MortgageComparisons};
+constexpr std::array<ChartSource, 3> ChartSources{ChartSource::MortgageTables, ChartSource::MortgageComparisons,
+                                                  ChartSource::MortgagePlanner};
 
 // The two small tables of their own: shown text and word by position.
 struct ChoiceTexts
@@ -22,8 +23,8 @@ struct ChoiceTexts
     std::string_view word;
 };
 constexpr std::array<ChoiceTexts, 2> TableViewTexts{{{" Annual Totals", "annual"}, {" All ", "all"}}};
-constexpr std::array<ChoiceTexts, 2> ChartSourceTexts{
-    {{"Mortgage Tables", "tables"}, {"Mortgage Comparisons", "comparisons"}}};
+constexpr std::array<ChoiceTexts, 3> ChartSourceTexts{
+    {{"Mortgage Tables", "tables"}, {"Mortgage Comparisons", "comparisons"}, {"Mortgage Planner", "planner"}}};
 
 template <typename Value, std::size_t N>
 std::optional<Value> At(const std::array<Value, N>& values, int position)
@@ -74,7 +75,7 @@ const std::array<TableView, 2>& AllTableViews()
     return TableViews;
 }
 
-const std::array<ChartSource, 2>& AllChartSources()
+const std::array<ChartSource, 3>& AllChartSources()
 {
     return ChartSources;
 }

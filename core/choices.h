@@ -49,7 +49,8 @@ enum class TableView {
 // Which calculation screen a chart shows the results of.
 enum class ChartSource {
     MortgageTables = 0,
-    MortgageComparisons = 1
+    MortgageComparisons = 1,
+    MortgagePlanner = 2 // the planner stores its balance series (ChartSeries, ResultCount, ChartTitle) itself
 };
 
 // All values in list order.
@@ -57,7 +58,7 @@ const std::array<Compounding, 5>& AllCompoundings();
 const std::array<PaymentFrequency, 6>& AllPaymentFrequencies();
 const std::array<RateFactor, 7>& AllRateFactors();
 const std::array<TableView, 2>& AllTableViews();
-const std::array<ChartSource, 2>& AllChartSources();
+const std::array<ChartSource, 3>& AllChartSources();
 
 // The shown text: the list text of the calculation screens ("      Monthly", " Biweekly(Acc)"),
 // the rate factor's option caption ("365.25"), the view option's caption (" Annual Totals",
@@ -70,7 +71,7 @@ std::string_view ShownText(ChartSource value);
 
 // The stable word: "monthly", "bimonthly", "quarterly", "semiannual", "annual"; "monthly",
 // "semimonthly", "biweekly", "weekly", "biweekly-acc", "weekly-acc"; "365.25", "365" ... "360";
-// "annual", "all"; "tables", "comparisons".
+// "annual", "all"; "tables", "comparisons", "planner".
 std::string_view Word(Compounding value);
 std::string_view Word(PaymentFrequency value);
 std::string_view Word(RateFactor value);

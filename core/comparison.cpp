@@ -6,6 +6,7 @@
 #include "core/schedule.h"
 #include "core/shared_state.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -123,6 +124,25 @@ std::vector<GridCellText> RecordAppliedGroup(ComparisonState& comparison, int ro
 }
 
 } // namespace
+
+bool SplitComparisonReportLine(std::string_view line, ComparisonReportLine& parts)
+{
+    // " " + row label (9) + term (5) + "   *" or "    " + retired (5) + " " + payments a year (4) + "   ".
+    constexpr std::size_t StartColumns = 32;
+    if (line.size() <= StartColumns || line[StartColumns - 1] != ' ')
+        return false;
+    parts.start = line.substr(0, StartColumns);
+    std::size_t at = StartColumns;
+    for (std::string_view& amount : parts.amounts) {
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string_view::npos)
+            return false;
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        amount = line.substr(at, end - at);
+        at = end;
+    }
+    return line.find_first_not_of(' ', at) == std::string_view::npos;
+}
 
 std::string CompoundInitial(Compounding compounding)
 {

@@ -24,7 +24,7 @@ struct ComparisonRequest
     AdditionalPayments additionalPayments;
 };
 
-// The comparison row calculation: everything of CalculateComparison that needs no window.
+// The comparison row calculation: everything of the screen's Calculate that needs no window.
 
 enum class ComparisonOutcome {
     RowAdded,
@@ -53,12 +53,12 @@ struct ComparisonRow
 
     // The rest is filled only for RowAdded.
     bool firstRow = false;            // the comparison grid was empty: the screen empties it first
-    int row = 0;                      // r, the comparison grid row written
-    std::array<std::string, 8> cells; // comparison grid row r, columns 0..7
+    int row = 0;                      // the comparison grid row this one fills
+    std::array<std::string, 8> cells; // that grid row, columns 0..7
     std::string reportLine;           // the row's line of the printed comparison, without line breaks
-    int appliedCount = 0;             // k, additional payments applied in this row
-    // When k > 0: the cells of this row's group in the lower grid, written after the grid has been
-    // resized to LowerGridCols x LowerGridRows (see RaiseLowerGridSize).
+    int appliedCount = 0;             // additional payments applied in this row
+    // When appliedCount > 0: the cells of this row's group in the lower grid, written after the
+    // grid has been resized to LowerGridCols x LowerGridRows (see RaiseLowerGridSize).
     std::vector<GridCellText> lowerGridCells;
     // The interest of the stored payments summed unrounded: the row's chart point.
     double interestTotal = 0.0;
@@ -109,3 +109,20 @@ void RaiseLowerGridSize(ComparisonState& comparison);
 // The compounding initial: the first character of the shown text after its leading blanks
 // ("   Semiannual" gives "S").
 std::string CompoundInitial(Compounding compounding);
+
+// A row line of the comparison report, as Calculate composes it, cut where its columns are: the
+// start of fixed width (row label, term, retired year, payments a year), which no text outgrows,
+// then the four texts that can be wider than their fields: principal, rate with "%", payment and
+// total interest.
+struct ComparisonReportLine
+{
+    std::string_view start;
+    std::array<std::string_view, 4> amounts;
+};
+
+// The columns and widths of those four fields in a composed line whose texts all fit (the total
+// interest keeps a blank before it).
+inline constexpr std::array<std::array<int, 2>, 4> ComparisonAmountFields{{{33, 13}, {47, 7}, {55, 10}, {66, 12}}};
+
+// Cuts a composed row line; false when `line` is not one (the caller then prints it as it stands).
+bool SplitComparisonReportLine(std::string_view line, ComparisonReportLine& parts);

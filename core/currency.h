@@ -65,7 +65,14 @@ public:
     }
 
     constexpr std::int64_t ticks() const { return m_ticks; }
-    double toDouble() const { return static_cast<double>(m_ticks) / Scale; }
+    // The double nearest to the exact amount. Below 2^53 ten-thousandths the count converts
+    // exactly and one division rounds once; beyond, converting the count first would round twice.
+    double toDouble() const
+    {
+        if (m_ticks > -ExactTicks && m_ticks < ExactTicks) [[likely]]
+            return static_cast<double>(m_ticks) / Scale;
+        return toDoubleExactly();
+    }
 
     // Exact; throws ArithmeticError on overflow.
     Currency operator+(Currency other) const
@@ -93,6 +100,10 @@ private:
     [[noreturn]] static void throwOverflow();
     // fromDouble from the exact product of `value` and Scale.
     static Currency fromDoubleExactly(double value);
+    // toDouble beyond 2^53 ten-thousandths, read from the amount's decimal text.
+    double toDoubleExactly() const;
+
+    static constexpr std::int64_t ExactTicks = std::int64_t(1) << 53;
 
     std::int64_t m_ticks = 0;
 };

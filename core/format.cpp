@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -59,9 +57,12 @@ Decimal FromFloating(double value, int significant)
 {
     if (!std::isfinite(value))
         throw ArithmeticError("value is not a number");
+    // std::to_chars writes the digits printf's "%.*e" writes in the "C" locale, whatever locale
+    // the process runs under: a desktop with a decimal comma must not change a single figure.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, value);
-    const std::string_view text(buffer);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significant - 1);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
 
     Decimal d;
     std::string digits;
@@ -73,7 +74,9 @@ Decimal FromFloating(double value, int significant)
     for (; i < text.size() && text[i] != 'e'; ++i)
         if (text[i] != '.')
             digits += text[i];
-    const int exponent = std::atoi(buffer + i + 1);
+    int exponent = 0;
+    const std::size_t exponentStart = i + 1 < text.size() && text[i + 1] == '+' ? i + 2 : i + 1;
+    std::from_chars(text.data() + exponentStart, text.data() + text.size(), exponent);
 
     const int pointAfter = exponent + 1; // digits before the decimal point
     if (pointAfter <= 0) {
@@ -380,9 +383,11 @@ std::string NumberToText(double value)
 {
     if (!std::isfinite(value))
         throw ArithmeticError("value is not a number");
+    // printf's "%.15g" in the "C" locale, whatever locale the process runs under.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", std::fabs(value));
-    return (value < 0 ? "-" : " ") + std::string(buffer);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::general, 15);
+    return (value < 0 ? "-" : " ") + std::string(buffer, written.ptr);
 }
 
 int ToInteger(double value)

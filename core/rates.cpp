@@ -146,13 +146,13 @@ double RoundRate(double rate)
 
 namespace {
 
-double ConversionPeriods(const RateFactorRow& days, const PaymentFrequencyRow& row)
+double ConversionPeriods(const PaymentFrequencyRow& row, double twoWeekPeriodsPerYear, double oneWeekPeriodsPerYear)
 {
     switch (row.conversionSource) {
     case ConversionSource::TwoWeekPeriods:
-        return days.twoWeekPeriodsPerYear;
+        return twoWeekPeriodsPerYear;
     case ConversionSource::OneWeekPeriods:
-        return days.oneWeekPeriodsPerYear;
+        return oneWeekPeriodsPerYear;
     case ConversionSource::Fixed:
         break;
     }
@@ -239,19 +239,25 @@ void ApplyRateFactor(SharedState& state)
 RateConversionResult RateConversion(Currency annualRatePercent, Compounding compounding,
                                     PaymentFrequency frequencyChoice, RateFactor rateFactor, Currency years)
 {
-    const PaymentFrequencyRow& frequency = RowOf(frequencyChoice);
-    const CompoundPeriodRow& compound = RowOf(compounding);
+    const RateFactorRow& days = RowOf(rateFactor);
+    return ConvertRates(annualRatePercent, RowOf(compounding), RowOf(frequencyChoice), days.twoWeekPeriodsPerYear,
+                        days.oneWeekPeriodsPerYear, years.toDouble());
+}
 
+RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeriodRow& compound,
+                                  const PaymentFrequencyRow& frequency, double twoWeekPeriodsPerYear,
+                                  double oneWeekPeriodsPerYear, double termYears)
+{
     RateConversionResult result;
     result.paymentsPerYear = frequency.paymentsPerYear;
     result.compoundingPeriods = compound.periodsPerYear;
-    result.conversionPeriods = ConversionPeriods(RowOf(rateFactor), frequency);
+    result.conversionPeriods = ConversionPeriods(frequency, twoWeekPeriodsPerYear, oneWeekPeriodsPerYear);
     result.frequencyClass = frequency.frequencyClass;
     if (result.conversionPeriods == 0.0)
         throw ArithmeticError("division by zero");
 
     const int c = result.compoundingPeriods;
-    const double term = years.toDouble();
+    const double term = termYears;
 
     // The annual fraction and the base are single-precision values; the power is taken in
     // double precision and the monthly rate rounded back to single precision.

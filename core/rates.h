@@ -54,7 +54,7 @@ struct CompoundPeriodRow
     std::string_view listText;
     std::string_view word;
     std::string_view caption; // Personalize caption
-    int periodsPerYear;       // C
+    int periodsPerYear;       // interest is compounded this often a year
 };
 
 struct RateFactorRow
@@ -83,8 +83,8 @@ void ApplyRateFactor(SharedState& state);
 struct RateConversionResult
 {
     int paymentsPerYear = 0;
-    int compoundingPeriods = 0;     // C
-    double conversionPeriods = 0.0; // b
+    int compoundingPeriods = 0;     // compounding periods a year
+    double conversionPeriods = 0.0; // periods a year the periodic rate is worked out for
     FrequencyClass frequencyClass = FrequencyClass::Monthly;
     double monthlyRate = 0.0;
     double roundedMonthlyRate = 0.0;
@@ -97,6 +97,13 @@ struct RateConversionResult
     // periodic rate.
     double ratePerPayment = 0.0;
 };
+
+// The conversion for given rows: the two-week and one-week periods are those of the rate factor in
+// force, the term is in years and may hold a part of a year. Throws ArithmeticError where the
+// arithmetic fails (a conversion period of 0, an overflow).
+RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeriodRow& compound,
+                                  const PaymentFrequencyRow& frequency, double twoWeekPeriodsPerYear,
+                                  double oneWeekPeriodsPerYear, double termYears);
 
 // The whole conversion for an annual rate in percent and a term in years. Throws ArithmeticError
 // where the arithmetic fails (an overflow).

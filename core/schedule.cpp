@@ -2,7 +2,9 @@
 
 #include "core/format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -25,26 +27,47 @@ Currency ToCurrency(double value)
     return Currency::fromDouble(value);
 }
 
+// Baseline total minus total paid, rounded to the nearest ten-thousandth, or 0 when that is below
+// 10. Worked exactly: the total paid is a whole number of ten-thousandths, so rounding the baseline
+// first and taking the total away is the same rounding. A double difference would round the total
+// to a double first and come out a cent off above about 9e11.
+Currency InterestSavings(double baselineTotal, Currency totalPaid)
+{
+    // baselineTotal * Scale is exact in a long double (53 + 10 significant bits), and so is the
+    // difference of two whole numbers below 2^64 in magnitude.
+    const long double ticks = std::round(static_cast<long double>(Finite(baselineTotal)) * Currency::Scale);
+    const long double savings = ticks - static_cast<long double>(totalPaid.ticks());
+    if (savings < static_cast<long double>(10 * Currency::Scale))
+        return Currency();
+    if (!(savings < 0x1p63L))
+        throw ArithmeticError("overflow");
+    return Currency::fromTicks(static_cast<std::int64_t>(savings));
+}
+
 // The last payment retires exactly the balance that was left before it. Before payment 1 that
 // balance is the principal itself.
 void FinalPaymentAdjustment(ScheduleTable& table, int last, double principal)
 {
     const Currency balanceBefore = last == 1 ? ToCurrency(principal) : table(4, last - 1);
-    table(3, last) = balanceBefore;
-    table(5, last) = table(2, last) + table(5, last - 1);
-    table(6, last) = table(4, last) + table(6, last);
-    table(4, last) = balanceBefore - table(3, last);
+    ScheduleRowAmounts row{table(2, last), table(3, last), table(4, last), table(5, last), table(6, last)};
+    AdjustFinalPayment(row, balanceBefore, table(5, last - 1));
+    table(3, last) = row.principal;
+    table(4, last) = row.balance;
+    table(5, last) = row.cumulativeInterest;
+    table(6, last) = row.cumulativePrincipal;
 }
 
 // Folds payment rows 1 to `lastRow` into one row per year begun; returns the number of year
 // rows. Rows after `lastRow` hold an older calculation's values (or zeros) and are never read.
+// Every row up to `lastRow` is folded, even after a row whose stored balance is 0: a balance
+// below half a ten-thousandth stores as 0 while the loop still makes one more payment, and the
+// year totals must hold that payment as the All view does.
 int AnnualFold(ScheduleTable& schedule, int lastRow, int perYear, float yearsToFinalPayment)
 {
     Table<Currency, 6, YearRows> annual; // the sums start from zero
     const int years = ToInteger(static_cast<double>(yearsToFinalPayment) + 0.49);
 
-    bool paidOff = false;
-    for (int y = 1; y <= years && !paidOff; ++y) {
+    for (int y = 1; y <= years; ++y) {
         for (int j = (y - 1) * perYear + 1; j <= y * perYear && j <= lastRow; ++j) {
             annual(1, y) = Currency::fromWhole(y);
             annual(2, y) += schedule(2, j);
@@ -52,10 +75,6 @@ int AnnualFold(ScheduleTable& schedule, int lastRow, int perYear, float yearsToF
             annual(4, y) = schedule(4, j);
             annual(5, y) = schedule(5, j);
             annual(6, y) = schedule(6, j);
-            if (schedule(4, j) <= Currency()) {
-                paidOff = true;
-                break;
-            }
         }
     }
     for (int y = 1; y <= years; ++y) {
@@ -66,7 +85,7 @@ int AnnualFold(ScheduleTable& schedule, int lastRow, int perYear, float yearsToF
     return years;
 }
 
-void Run(const TableRequest& request, ScheduleTable& table, ScheduleResult& result)
+void Run(const TableRequest& request, const ScheduleOverrides* overrides, ScheduleTable& table, ScheduleResult& result)
 {
     result.paymentsPerYear = RowOf(request.frequency).paymentsPerYear;
     const Currency term = request.years;
@@ -86,12 +105,14 @@ void Run(const TableRequest& request, ScheduleTable& table, ScheduleResult& resu
     const double m = rates.monthlyRate;
     const double v = rates.roundedDiscountFactor;
     result.baselineTotal = Finite(term.toDouble() * (Divide(principal * m, 1 - v) * 12));
-    const double payment = Divide(principal * rates.paymentRate, 1 - v);
+    const double payment =
+        overrides && overrides->payment ? Finite(*overrides->payment) : LevelPayment(principal, rates);
     result.payment = payment;
     result.stage = ScheduleStage::PaymentKnown;
 
     const double rate = rates.ratePerPayment;
-    const int bound = rates.scheduleBound;
+    const int bound = overrides && overrides->stopAfter > 0 ? std::min(overrides->stopAfter, rates.scheduleBound)
+                                                            : rates.scheduleBound;
     const int perYear = result.paymentsPerYear;
     const auto& additional = request.additionalPayments;
 
@@ -111,9 +132,7 @@ void Run(const TableRequest& request, ScheduleTable& table, ScheduleResult& resu
             ++year;
             nextYearStart += perYear;
             const Currency extra = additional.amount(year);
-            const Currency limit = ToCurrency(balance) - table(3, k - 1);
-            if (extra < limit) {
-                principalPart = (ToCurrency(principalPart) + extra).toDouble();
+            if (JoinYearStartPayment(principalPart, extra, balance, table(3, k - 1))) {
                 if (extra > Currency()) {
                     ++result.appliedAdditionalCount;
                     result.appliedYears[year] = 1;
@@ -186,18 +205,41 @@ void Run(const TableRequest& request, ScheduleTable& table, ScheduleResult& resu
     result.lastRow = last;
 
     result.totalPaid = table(5, last) + table(6, last);
-    const double savings = result.baselineTotal - result.totalPaid.toDouble();
-    result.interestSavings = savings < 10 ? Currency() : ToCurrency(savings);
+    result.interestSavings = InterestSavings(result.baselineTotal, result.totalPaid);
     result.stage = ScheduleStage::Finished;
 }
 
 } // namespace
 
+double LevelPayment(double principal, const RateConversionResult& rates)
+{
+    return Divide(principal * rates.paymentRate, 1 - rates.roundedDiscountFactor);
+}
+
+void AdjustFinalPayment(ScheduleRowAmounts& last, Currency balanceBefore, Currency cumulativeInterestBefore)
+{
+    last.principal = balanceBefore;
+    last.cumulativeInterest = last.interest + cumulativeInterestBefore;
+    last.cumulativePrincipal = last.balance + last.cumulativePrincipal;
+    last.balance = balanceBefore - last.principal;
+}
+
 ScheduleResult ComputeSchedule(const TableRequest& request, ScheduleTable& table)
 {
     ScheduleResult result;
     try {
-        Run(request, table, result);
+        Run(request, nullptr, table, result);
+    } catch (const ArithmeticError&) {
+        result.outcome = ScheduleOutcome::ArithmeticFailure;
+    }
+    return result;
+}
+
+ScheduleResult ComputeSchedule(const TableRequest& request, ScheduleTable& table, const ScheduleOverrides& overrides)
+{
+    ScheduleResult result;
+    try {
+        Run(request, &overrides, table, result);
     } catch (const ArithmeticError&) {
         result.outcome = ScheduleOutcome::ArithmeticFailure;
     }

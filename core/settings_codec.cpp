@@ -87,6 +87,13 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos)
     return c;
 }
 
+// The C0 control characters and DEL: a NUL, a line end or an escape has no place in a name or a
+// symbol, and would cut or break the line wherever the text is shown or written.
+bool IsControlCharacter(char32_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
 void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -106,7 +113,7 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-// The storable name: no double quotes, only Windows-1252 characters, at most the box's length.
+// The storable name: no double quotes, only characters a name may hold, at most the box's length.
 std::string StorableName(std::string_view text)
 {
     std::string out;
@@ -114,7 +121,7 @@ std::string StorableName(std::string_view text)
     for (std::size_t pos = 0; pos < text.size() && characters < UserNameMaxCharacters;) {
         const std::size_t start = pos;
         const char32_t c = NextCodePoint(text, pos);
-        if (c == '"' || !IsWindows1252Character(c))
+        if (c == '"' || !IsUserNameCharacter(c))
             continue;
         out.append(text.substr(start, pos - start));
         ++characters;
@@ -266,7 +273,21 @@ bool IsCurrencySymbolCharacter(char32_t c)
 {
     const bool partOfAnAmount =
         (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == ' ' || c == '\t' || c == 0xA0;
-    return !partOfAnAmount && IsWindows1252Character(c);
+    return !partOfAnAmount && !IsControlCharacter(c) && IsWindows1252Character(c);
+}
+
+bool IsCurrencySymbolText(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    std::size_t pos = 0;
+    const char32_t c = NextCodePoint(text, pos);
+    return pos == text.size() && c != NotACharacter && IsCurrencySymbolCharacter(c);
+}
+
+bool IsUserNameCharacter(char32_t c)
+{
+    return !IsControlCharacter(c) && IsWindows1252Character(c);
 }
 
 PersonalSettings StorablePersonalSettings(const PersonalSettings& settings)

@@ -28,11 +28,16 @@ inline constexpr std::size_t UserNameMaxCharacters = 82;
 // True for the 251 characters Windows-1252 can hold (code points of a UTF-8 text).
 bool IsWindows1252Character(char32_t c);
 // A character the currency symbol may be: one Windows-1252 can hold that is not a digit, ".", ",",
-// "-", "+" or a blank, all of which would read back as part of an amount.
+// "-", "+" or a blank, all of which would read back as part of an amount, nor a control character.
 bool IsCurrencySymbolCharacter(char32_t c);
+// True for a whole currency symbol text: empty, or one UTF-8 character IsCurrencySymbolCharacter
+// takes. The Personalize screen's symbol box and norvane-cli's --symbol both follow it.
+bool IsCurrencySymbolText(std::string_view text);
+// A character the user's name may hold: one Windows-1252 can hold that is not a control character.
+bool IsUserNameCharacter(char32_t c);
 
 // The texts as the file can hold them, as the boxes would have taken them: the name without
-// double quotes and characters Windows-1252 cannot hold, cut to UserNameMaxCharacters; the symbol
+// double quotes and characters IsUserNameCharacter refuses, cut to UserNameMaxCharacters; the symbol
 // without double quotes, cut to its first character, and "$" when that character is refused.
 // The numbers as 16-bit integers. Reading and writing both apply it, so what is written reads
 // back the same.

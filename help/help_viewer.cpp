@@ -4,6 +4,7 @@
 //        norvane-help --print-document-path: writes the path of the document it would open and
 // exits, without a window (0 when that file can be read, 1 when not).
 
+#include "help/help_browser.h"
 #include "help/help_document.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QShortcut>
-#include <QTextBrowser>
 #include <QUrl>
 
 #include <cstdio>
@@ -41,7 +41,9 @@ int main(int argc, char** argv)
     const QString document =
         arguments.size() > 1 ? arguments.at(1) : FindHelpDocument(QApplication::applicationDirPath());
 
-    QTextBrowser browser;
+    // Only files in the document's own folder are shown: the page it loads, and its pictures.
+    const QString canonicalDocument = QFileInfo(document).canonicalFilePath();
+    HelpBrowser browser(QFileInfo(canonicalDocument.isEmpty() ? document : canonicalDocument).absolutePath());
     browser.setObjectName(QStringLiteral("HelpText"));
     browser.setWindowTitle(QStringLiteral("Norvane Help"));
     browser.setAccessibleName(QStringLiteral("Norvane Help"));

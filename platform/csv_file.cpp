@@ -27,8 +27,17 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes)
     // put the short file in place of the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return NotWritten(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
+    // A write the disk cuts short returns the bytes that fit and sets no error; writing on from
+    // there fails with the system's reason ("No space left on device"), which is what is told.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString();
         file.cancelWriting();
         return NotWritten(reason);
     }

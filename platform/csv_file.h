@@ -22,7 +22,8 @@ struct FileWriteResult
 };
 
 // Writes `bytes` as the whole file at `path`. The file is written beside its place and put there
-// only once complete, so a failed or cut-off write leaves an existing file as it was.
+// only once complete, so a failed or cut-off write leaves an existing file as it was; the reason
+// of a failure is the system's ("No space left on device").
 FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 // "Mortgage table 2026-03-01.csv" for the base name "Mortgage table".

@@ -322,11 +322,6 @@ void Grid::setHeadingRowHeightTwips(int twips)
     horizontalHeader()->setFixedHeight(TwipsToPixels(twips));
 }
 
-void Grid::setColumnExtraWidthTwips(int col, int extraTwips)
-{
-    setColumnWidthTwips(col, DefaultColumnWidthTwips + extraTwips);
-}
-
 void Grid::setColumnWidthTwips(int col, int twips)
 {
     if (col < 0 || col >= m_model->gridCols())

@@ -78,8 +78,6 @@ public:
     int cols() const { return m_model->gridCols(); }
 
     void setHeadingRowHeightTwips(int twips);
-    // Column width = the grid's default width plus `extraTwips`.
-    void setColumnExtraWidthTwips(int col, int extraTwips);
     // Column width given outright.
     void setColumnWidthTwips(int col, int twips);
     // The width a column was given, in pixels, before any widening to its texts.
@@ -111,9 +109,7 @@ public:
 
     // Sizes the grid to `rows` and replaces every cell, the heading row included, with `cells`
     // (UTF-8, row by row, rows x cols() texts): the whole table in one step, for a screen that
-    // makes all its texts at once.
-    void setAllTexts(int rows, std::vector<std::string> cells) { swapAllTexts(rows, cells); }
-    // The same, handing the replaced texts back in `cells` for the next fill to reuse.
+    // makes all its texts at once. The replaced texts come back in `cells` for the next fill to reuse.
     void swapAllTexts(int rows, std::vector<std::string>& cells);
     // Writes one text into every cell of the block rows firstRow..lastRow, columns firstCol..lastCol.
     void fillBlock(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text);
@@ -121,8 +117,6 @@ public:
     void clearData();
     // Collapses the selection to the single cell (row, col) and makes it current.
     void collapseSelection(int row = 1, int col = 0);
-
-    GridModel* gridModel() const { return m_model; }
 
     // The selected cells as tab-separated text: cells of a row apart by tabs, rows by line ends,
     // every text as shown. Empty when nothing is selected.

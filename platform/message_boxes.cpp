@@ -1,6 +1,7 @@
 #include "platform/message_boxes.h"
 
 #include "platform/modal_guard.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,8 @@ MessageAnswer QtMessageBoxes::show(const QString& text, const QString& title, Me
     const QPointer<QWidget> owner = QApplication::activeWindow();
     QMessageBox box(owner);
     box.setWindowTitle(title);
+    // Named by its title, as every window is named by its caption.
+    box.setAccessibleName(title);
     box.setText(text);
     box.setIcon(buttons == MessageButtons::YesNo ? QMessageBox::Question : QMessageBox::NoIcon);
     if (buttons == MessageButtons::YesNo) {
@@ -19,6 +22,9 @@ MessageAnswer QtMessageBoxes::show(const QString& text, const QString& title, Me
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    // The same window rules as every other window: no window menu, no minimize, maximize or close
+    // button, and brought back with the others should a window manager minimize it anyway.
+    ApplyWindowRules(&box);
     int answer = 0;
     {
         const RunningModalScope running(owner);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextLine>
 #include <QTextOption>
 #include <QWidget>
@@ -44,6 +46,43 @@ QString SafeFileStem(const QString& name)
     return stem.isEmpty() ? QStringLiteral("Norvane") : stem;
 }
 
+// A PDF file is whole when it ends with its trailer: "startxref", the offset of its cross-reference
+// table, and "%%EOF", with that table where the offset says. A file the disk or a size limit cut
+// short lacks its end.
+bool IsWholePdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    constexpr qint64 TailBytes = 64;
+    if (size <= 0 || !file.seek(std::max<qint64>(0, size - TailBytes)))
+        return false;
+    const QByteArray tail = file.read(TailBytes).trimmed();
+    if (!tail.endsWith("%%EOF"))
+        return false;
+    const qsizetype start = tail.lastIndexOf("startxref");
+    if (start < 0)
+        return false;
+    bool number = false;
+    const qint64 xref = tail.mid(start + 9, tail.size() - 5 - start - 9).trimmed().toLongLong(&number);
+    if (!number || xref <= 0 || xref >= size || !file.seek(xref))
+        return false;
+    return file.read(4) == "xref";
+}
+
+// A name for the file a PDF is written to until it is known to be whole: hidden, in the same
+// folder (so that it becomes the final file by a rename), and free. Empty when none can be made.
+QString PartFileFor(const QString& finalPath)
+{
+    const QFileInfo target(finalPath);
+    QTemporaryFile part(target.dir().filePath(u'.' + target.fileName() + QStringLiteral(".XXXXXX")));
+    part.setAutoRemove(false);
+    if (!part.open())
+        return {};
+    return part.fileName();
+}
+
 } // namespace
 
 QtPrinter::QtPrinter() : m_font(standardFont())
@@ -58,9 +97,11 @@ QtPrinter::QtPrinter() : m_font(standardFont())
 
 QtPrinter::~QtPrinter()
 {
-    // A job left open is finished so the painter never outlives its device.
+    // A job left open is finished so the painter never outlives its device; its unfinished file goes.
     if (m_painter && m_painter->isActive())
         m_painter->end();
+    if (!m_pdfPartPath.isEmpty())
+        QFile::remove(m_pdfPartPath);
 }
 
 QFont QtPrinter::resolveFont(const QString& family, double pointSize, bool bold)
@@ -174,16 +215,23 @@ bool QtPrinter::beginJob()
     printer->setCreator(QStringLiteral("Norvane"));
     const bool toPdf = printer->outputFormat() == QPrinter::PdfFormat;
     m_pdfPath.clear();
+    m_pdfPartPath.clear();
     if (toPdf) {
+        // The job is written to a file of its own and takes the PDF's name only once it is whole,
+        // so a job cut short leaves nothing under that name.
         m_pdfPath = pdfPath();
-        printer->setOutputFileName(m_pdfPath);
+        m_pdfPartPath = PartFileFor(m_pdfPath);
+        printer->setOutputFileName(m_pdfPartPath.isEmpty() ? m_pdfPath : m_pdfPartPath);
     }
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(printer)) {
+    if ((toPdf && m_pdfPartPath.isEmpty()) || !m_painter->begin(printer)) {
         m_failed = true;
         m_error = toPdf ? "Cannot write the file " + ToStd(QDir::toNativeSeparators(m_pdfPath))
                         : "Cannot print on " + ToStd(printer->printerName());
         m_painter.reset();
+        if (!m_pdfPartPath.isEmpty())
+            QFile::remove(m_pdfPartPath);
+        m_pdfPartPath.clear();
         return false;
     }
     const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());
@@ -374,10 +422,22 @@ bool QtPrinter::endDoc()
     if (m_printer && m_printer->printerState() == QPrinter::Error)
         ok = false;
     const bool toPdf = !m_pdfPath.isEmpty();
-    if (ok && toPdf) {
-        const QFileInfo file(m_pdfPath);
-        if (!file.exists() || file.size() == 0)
+    if (toPdf) {
+        // The PDF writer does not report a failed write (a full disk): the file itself must end
+        // as a PDF ends before it is given its name.
+        if (ok && !m_pdfPartPath.isEmpty() && !IsWholePdf(m_pdfPartPath)) {
             ok = false;
+            m_error = "Cannot write the file " + ToStd(QDir::toNativeSeparators(m_pdfPath)) +
+                      ": it came out incomplete (is the disk full?)";
+        }
+        if (ok && !QFile::rename(m_pdfPartPath, m_pdfPath)) {
+            // Another file took the name meanwhile: the next free one.
+            m_pdfPath = pdfPath();
+            ok = QFile::rename(m_pdfPartPath, m_pdfPath);
+        }
+        if (!ok && !m_pdfPartPath.isEmpty())
+            QFile::remove(m_pdfPartPath);
+        m_pdfPartPath.clear();
     }
     if (!ok && m_error.empty()) {
         m_error = toPdf ? "Cannot write the file " + ToStd(QDir::toNativeSeparators(m_pdfPath))

@@ -2,7 +2,9 @@
 
 // The Printer on QPrinter. Output goes to the system's default printer when one is set up;
 // otherwise to a PDF file in the user's documents folder (or the home folder), named after the
-// document with the date and time. outputLocation() then gives the file's path.
+// document with the date and time. outputLocation() then gives the file's path. The PDF is
+// written under a hidden name in that folder and takes its own name only once it is whole (it ends
+// as a PDF ends); a job cut short, by a full disk for one, is reported as failed and its file removed.
 //
 // Lines are set one under the other at the current font's line spacing; columns are counted in
 // the current font's average character width (exact for a fixed-pitch face). A right-aligned
@@ -138,7 +140,8 @@ private:
     std::optional<QFont> m_fontBeforeFit; // the size a fitted job started with, back at its end
     QString m_documentName = QStringLiteral("Norvane");
     QString m_pdfFolder;
-    QString m_pdfPath;
+    QString m_pdfPath;     // the name the finished PDF takes
+    QString m_pdfPartPath; // the file it is written to until then
     bool m_jobOpen = false;
     bool m_failed = false;
     bool m_pagePending = false;     // newPage() was asked for, nothing printed since

@@ -1,7 +1,7 @@
 #include "platform/text_recorder_printer.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 void TextRecorderPrinter::startJobIfNeeded()
 {
@@ -106,9 +106,10 @@ bool TextRecorderPrinter::setFont(const std::string& family, double pointSize, b
     if (failSetFont)
         return false;
     m_font = Font{family, pointSize, bold};
+    // The size as printf's "%g" writes it in the "C" locale, whatever the process's locale.
     char size[32];
-    std::snprintf(size, sizeof size, "%g", pointSize);
-    m_transcript.push_back("<font " + family + " " + size + (bold ? " bold>" : ">"));
+    const auto written = std::to_chars(size, size + sizeof size, pointSize, std::chars_format::general, 6);
+    m_transcript.push_back("<font " + family + " " + std::string(size, written.ptr) + (bold ? " bold>" : ">"));
     return true;
 }
 

@@ -80,8 +80,6 @@ public:
     const std::vector<Job>& jobs() const { return m_jobs; }
     // The lines of the last job's pages, in order, without markers.
     std::vector<std::string> lines() const;
-    // The text waiting on the current, unfinished line.
-    const std::string& pendingLine() const { return m_line.text(); }
     const Font& font() const { return m_font; }
     bool jobOpen() const { return m_jobOpen; }
 

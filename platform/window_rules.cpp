@@ -1,11 +1,14 @@
 #include "platform/window_rules.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -114,9 +117,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_window) {
-            if (event->type() == QEvent::Show)
+            if (event->type() == QEvent::Show) {
                 WriteX11Hints(m_window);
-            else if (event->type() == QEvent::MouseButtonPress)
+                // Some windows (a message box) take their fixed size, and have Qt write its own
+                // hints again, while they are being shown: the house hints are written once more
+                // when that is over, and the window manager takes them as they change.
+                QTimer::singleShot(0, m_window, [window = m_window] {
+                    if (window->isVisible())
+                        WriteX11Hints(window);
+                });
+            } else if (event->type() == QEvent::MouseButtonPress)
                 RestoreMinimizedWindows();
         }
         return false;
@@ -126,8 +136,69 @@ private:
     QWidget* m_window;
 };
 
-// Once per application: whenever the program becomes active or one of its windows takes the focus,
-// windows a window manager minimized come back.
+// A mouse button pressed on any window of the program, as the X server reports it. While a modal
+// window runs, Qt drops a press on every other window before it becomes an event, so a click on
+// the backdrop would never reach the backdrop's own watcher; with the modal window (a message box)
+// minimized, the backdrop is all the user has left to click.
+// Qt takes its mouse input through the X Input extension where the server has it, so a press
+// comes as that extension's event rather than the core one.
+class ButtonPressWatcher : public QAbstractNativeEventFilter
+{
+public:
+    explicit ButtonPressWatcher(std::uint8_t inputExtensionOpcode) : m_inputExtension(inputExtensionOpcode) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || message == nullptr)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const auto type = event->response_type & 0x7f;
+        bool pressed = type == XCB_BUTTON_PRESS;
+        if (type == XCB_GE_GENERIC && m_inputExtension != 0) {
+            const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
+            pressed = generic->extension == m_inputExtension &&
+                      (generic->event_type == InputButtonPress || generic->event_type == InputTouchBegin);
+        }
+        if (pressed)
+            QTimer::singleShot(0, qApp, [] { RestoreMinimizedWindows(); });
+        return false;
+    }
+
+private:
+    // The X Input 2 event types of a button press and of a touch beginning.
+    static constexpr std::uint16_t InputButtonPress = 4;
+    static constexpr std::uint16_t InputTouchBegin = 18;
+
+    std::uint8_t m_inputExtension;
+};
+
+// The major opcode of the X Input extension on this connection, or 0 without it.
+std::uint8_t InputExtensionOpcode(xcb_connection_t* connection)
+{
+    const char name[] = "XInputExtension";
+    std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
+        xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr),
+        &std::free);
+    return reply && reply->present ? reply->major_opcode : 0;
+}
+
+// Watches the button presses of the program's windows on the X11 platform.
+void WatchButtonPresses(QCoreApplication* app)
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    static ButtonPressWatcher* watcher = nullptr;
+    if (watcher != nullptr)
+        app->removeNativeEventFilter(watcher);
+    delete watcher;
+    watcher = new ButtonPressWatcher(InputExtensionOpcode(x11->connection()));
+    app->installNativeEventFilter(watcher);
+}
+
+// Once per application: whenever the program becomes active, one of its windows takes the focus or
+// one of them is clicked (a modal window running or not), windows a window manager minimized come
+// back.
 void WatchActivation()
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -135,6 +206,7 @@ void WatchActivation()
     if (!qGuiApp || app->property(marker).toBool())
         return;
     app->setProperty(marker, true);
+    WatchButtonPresses(app);
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, app, [](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             RestoreMinimizedWindows();
@@ -203,8 +275,12 @@ void ApplyWindowRules(QWidget* window)
         flags |= Qt::Window;
     window->setWindowFlags(flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    if (window->findChild<WindowRulesWatcher*>(QString(), Qt::FindDirectChildrenOnly))
+    // Once per window. The watcher is marked on the window itself: a window that already has
+    // children (a message box) must not take one of them for its watcher.
+    const char* watched = "norvaneWindowRulesWatched";
+    if (window->property(watched).toBool())
         return;
+    window->setProperty(watched, true);
     window->installEventFilter(new WindowRulesWatcher(window));
     // With no close function a window manager keeps Alt+F4 to itself; where the key still reaches
     // the window, it asks the window to close, which runs the window's own exit command.

@@ -68,7 +68,8 @@ bool SkipsTaskbar(Qt::WindowFlags flags);
 // Gives a top-level window the house window rules: a title-only Qt window (a dialog stays a dialog)
 // and, on X11, the Motif hints above and the task-bar state, written each time the window is shown.
 // A window that a window manager minimized anyway comes back when the program is activated again
-// (one of its windows takes the focus, or the backdrop is clicked). Alt+F4 delivered to the window
+// (one of its windows takes the focus, or the backdrop is clicked, also while a modal window such as
+// a message box runs). Alt+F4 delivered to the window
 // closes it, which runs the window's own exit command.
 void ApplyWindowRules(QWidget* window);
 

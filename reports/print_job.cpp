@@ -50,11 +50,6 @@ void SetCourierPrinterFont(SharedState& state, Printer& printer)
     MeasureLinesPerPage(state, printer);
 }
 
-void PageFooter(Printer& printer)
-{
-    WritePageFooter(printer);
-}
-
 void EndPrintJob(Printer& printer, MessageBoxes& messages)
 {
     printer.newPage();

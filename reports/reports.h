@@ -32,9 +32,6 @@ bool MeasureLinesPerPage(SharedState& state, Printer& printer);
 // LinesPerPage measured again in it. A failure ends it quietly at that step.
 void SetCourierPrinterFont(SharedState& state, Printer& printer);
 
-// Two empty lines, "Page" and the page number at column 40, then a new page.
-void PageFooter(Printer& printer);
-
 // A new page and the end of the document. Then, titled "Printer", tells the user the path of the
 // PDF file the printout went to, or why it failed.
 void EndPrintJob(Printer& printer, MessageBoxes& messages);

@@ -391,6 +391,25 @@ void EntryFields::normaliseField(Field field)
     m_inputChanged = false;
 }
 
+void EntryFields::enterValue(Field field, Currency value)
+{
+    m_clearResults();
+    m_inputChanged = true;
+    setFieldText(field, QString::fromStdString(FormatMask(value, "0.0000")));
+    normaliseField(field);
+}
+
+void EntryFields::chooseConventions(Compounding compounding, PaymentFrequency frequency)
+{
+    const int compoundRow = PositionOf(compounding);
+    const int frequencyRow = PositionOf(frequency);
+    if (compoundRow >= 0 && compoundRow < m_compoundingList->count())
+        m_compoundingList->setCurrentIndex(compoundRow);
+    if (frequencyRow >= 0 && frequencyRow < m_frequencyList->count())
+        m_frequencyList->setCurrentIndex(frequencyRow);
+    m_clearResults();
+}
+
 bool EntryFields::hasUnreadableEntry() const
 {
     return m_unreadable[0] || m_unreadable[1] || m_unreadable[2];

@@ -7,6 +7,8 @@
 
 #include "core/choices.h"
 
+#include "core/currency.h"
+
 #include <QObject>
 #include <QString>
 
@@ -121,6 +123,14 @@ public:
     // Re-reads a typed field when the input has changed: stores the number in the shared loan
     // entries and shows it again in its normalised form.
     void normaliseField(Field field);
+
+    // Puts a value into a typed field as if the user had typed it and left the field: the owning
+    // screen's results are cleared, the value is stored in the loan entries and shown normalised.
+    void enterValue(Field field, Currency value);
+
+    // Chooses the items of the compounding and frequency lists as a choice from the lists does:
+    // the results are cleared.
+    void chooseConventions(Compounding compounding, PaymentFrequency frequency);
 
     // True while a typed field shows a number too large to be stored; the next Calculate must
     // answer "Wrong entry, try again" instead of calculating.

@@ -13,6 +13,7 @@
 #include "screens/additional_payments_dialog.h"
 #include "screens/entry_fields.h"
 #include "screens/value_box.h"
+#include "screens/work_backwards_dialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -118,7 +119,8 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
 {
     setObjectName(QStringLiteral("MortgageTablesScreen"));
     setAttribute(Qt::WA_DeleteOnClose);
-    ApplyWindowRules(this, QString::fromLatin1(Caption), 60, 345, 9480, 6360);
+    // The window reaches 420 twips below the command bar for the Work Backwards command's own bar.
+    ApplyWindowRules(this, QString::fromLatin1(Caption), 60, 345, 9480, 6780);
     SetBackground(this, Colours::Grey);
     setFont(SansFont(8.25, true));
 
@@ -192,6 +194,12 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     m_helpButton = MakeButton(this, "helpButton", HelpCaption, {5985, 6000, 1455, 325}, 9.75);
     m_calculateButton = MakeButton(this, "calculateButton", "&Calculate", {7830, 6000, 1455, 325}, 9.75);
     m_entry->setCalculateButton(m_calculateButton);
+    m_workBackwardsBar = new QLabel(this);
+    m_workBackwardsBar->setObjectName(QStringLiteral("workBackwardsBar"));
+    m_workBackwardsBar->setAccessibleName(QStringLiteral("Work backwards"));
+    m_workBackwardsBar->setFrameStyle(QFrame::Box | QFrame::Plain);
+    PlaceControl(m_workBackwardsBar, {0, 6360, 9480, 420});
+    m_workBackwardsButton = MakeButton(this, "workBackwardsButton", "&Work Backwards...", {225, 6420, 2115, 325}, 9.75);
 
     QWidget::setTabOrder(m_entry->frequencyList(), m_allPaymentsOption);
     QWidget::setTabOrder(m_allPaymentsOption, m_annualTotalsOption);
@@ -203,6 +211,7 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     QWidget::setTabOrder(m_printButton, m_chartsButton);
     QWidget::setTabOrder(m_chartsButton, m_helpButton);
     QWidget::setTabOrder(m_helpButton, m_calculateButton);
+    QWidget::setTabOrder(m_calculateButton, m_workBackwardsButton);
 
     connect(m_allPaymentsOption, &QRadioButton::toggled, this, [this](bool marked) {
         if (marked)
@@ -222,6 +231,7 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     command(m_exitButton, &MortgageTablesScreen::onExitClicked);
     command(m_calculateButton, &MortgageTablesScreen::onCalculateClicked);
     command(m_printButton, &MortgageTablesScreen::onPrintClicked);
+    command(m_workBackwardsButton, &MortgageTablesScreen::onWorkBackwardsClicked);
 
     // On opening: fresh tables and counters, the grid, the Annual Totals view, the entry fields.
     SharedState& state = m_services.state;
@@ -304,6 +314,54 @@ void MortgageTablesScreen::onAdditionalPaymentsClicked()
     }
     // The keyboard comes back here, also where no window manager hands the activation back.
     activateWindow();
+}
+
+void MortgageTablesScreen::onWorkBackwardsClicked()
+{
+    m_workBackwardsButton->setFocus(Qt::ShortcutFocusReason);
+    if (m_entry->hasUnreadableEntry()) {
+        m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
+        return;
+    }
+    const std::optional<Compounding> compounding = m_entry->compounding();
+    const std::optional<PaymentFrequency> frequency = m_entry->frequency();
+    if (!compounding || !frequency) {
+        m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
+        return;
+    }
+    const WorkBackwardsEntries entries = WorkBackwardsEntriesOf(m_services.state, *compounding, *frequency);
+    WorkBackwardsDialog dialog(entries, m_services.messages, this);
+    connect(&dialog, &WorkBackwardsDialog::answerChosen, this, &MortgageTablesScreen::onWorkBackwardsAnswer);
+    connect(&dialog, &WorkBackwardsDialog::conventionChosen, this, [this](const LoanConvention& convention) {
+        const std::optional<Compounding> compounding = CompoundingAt(convention.compoundRow);
+        const std::optional<PaymentFrequency> frequency = PaymentFrequencyAt(convention.frequencyRow);
+        if (compounding && frequency)
+            m_entry->chooseConventions(*compounding, *frequency);
+    });
+    {
+        const RunningModalScope running(this);
+        dialog.exec();
+    }
+    activateWindow();
+}
+
+void MortgageTablesScreen::onWorkBackwardsAnswer(const WorkBackwardsAnswer& answer)
+{
+    switch (answer.unknown) {
+    case SolveFor::Principal:
+        m_entry->enterValue(EntryFields::Field::Principal, answer.value);
+        break;
+    case SolveFor::Rate:
+        m_entry->enterValue(EntryFields::Field::Rate, answer.value);
+        break;
+    case SolveFor::Payment:
+    case SolveFor::Years:
+        // The screen has no payment entry: the amortization that gives the payment goes in.
+        m_entry->enterValue(EntryFields::Field::Term, Currency::fromWhole(answer.years));
+        break;
+    case SolveFor::ExtraWithEveryPayment:
+        break;
+    }
 }
 
 void MortgageTablesScreen::onHelpClicked()

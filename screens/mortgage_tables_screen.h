@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class ValueBox;
 struct TableCalculation;
+struct WorkBackwardsAnswer;
 
 // The help panel's text: 21 lines joined by CR LF.
 QString MortgageTablesHelpText();
@@ -54,6 +55,9 @@ private:
     void onExitClicked();
     void onCalculateClicked();
     void onPrintClicked();
+    // Opens the Work Backwards dialog on the current entries; what it hands back goes into them.
+    void onWorkBackwardsClicked();
+    void onWorkBackwardsAnswer(const WorkBackwardsAnswer& answer);
 
     // Empties the results: the seven value boxes, and unless the help panel is open, the grid,
     // closing the panel when its button reads "Close &Help".
@@ -106,4 +110,6 @@ private:
     QPushButton* m_chartsButton = nullptr;
     QPushButton* m_helpButton = nullptr;
     QPushButton* m_calculateButton = nullptr;
+    QLabel* m_workBackwardsBar = nullptr;
+    QPushButton* m_workBackwardsButton = nullptr;
 };

@@ -3,8 +3,10 @@
 #include "platform/message_boxes.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -54,6 +56,12 @@ TypedInput::TypedInput(QLineEdit* field, TypedCharacters kind, MessageBoxes& mes
     : QObject(parent), m_field(field), m_kind(kind), m_messages(messages), m_beforeChange(std::move(beforeChange))
 {
     m_field->installEventFilter(this);
+    // An editable list hands its input-method text straight to its line edit, past the line
+    // edit's event filters: the list is watched for it instead.
+    if (auto* list = qobject_cast<QComboBox*>(m_field->parentWidget()); list && list->lineEdit() == m_field) {
+        m_list = list;
+        m_list->installEventFilter(this);
+    }
 }
 
 bool TypedInput::handleKey(const QKeyEvent* event)
@@ -108,8 +116,32 @@ void TypedInput::insert(const QString& text)
         m_field->insert(kept);
 }
 
+void TypedInput::filterInputMethodText(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty() || m_field->isReadOnly())
+        return;
+    bool refused = false;
+    const QString kept = FilterEnteredText(committed, m_kind, refused);
+    if (refused)
+        m_messages.beep();
+    m_beforeChange(Change::Insert);
+    // A new entry has just emptied the field: there is nothing left for the input method to
+    // replace around the caret.
+    if (m_field->text().isEmpty())
+        event->setCommitString(kept);
+    else
+        event->setCommitString(kept, event->replacementStart(), event->replacementLength());
+}
+
 bool TypedInput::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::InputMethod && (watched == m_field || (m_list && watched == m_list))) {
+        // The text an input method commits is typed text: it passes the key rule, and the field
+        // then takes what is left as the input method's own edit.
+        filterInputMethodText(static_cast<QInputMethodEvent*>(event));
+        return QObject::eventFilter(watched, event);
+    }
     if (watched != m_field)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

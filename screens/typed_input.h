@@ -1,7 +1,8 @@
 #pragma once
 
 // Every way text enters a typed field besides a single key: the clipboard keys (Ctrl+V,
-// Shift+Insert), the middle-button paste of the selection and a drop. All of them go through the
+// Shift+Insert), the middle-button paste of the selection, a drop and the text an input method
+// commits (a compose sequence, an on-screen keyboard, a CJK input method). All of them go through the
 // field's key filter, as typing the same characters would, and the owner learns of every change
 // before it happens, so a paste counts as an edit exactly as a typed key does. The usual editing
 // keys (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z and their platform twins) work in the field.
@@ -12,6 +13,8 @@
 #include <functional>
 
 class MessageBoxes;
+class QComboBox;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -50,7 +53,8 @@ public:
         InPlace
     };
 
-    // Watches `field` for the middle-button paste and drops. `beforeChange` runs before every
+    // Watches `field` (and the editable list it belongs to, if any) for the middle-button paste,
+    // drops and input-method text. `beforeChange` runs before every
     // change this makes to the text; for an Insert it may empty the field first (the typing rule
     // of a new entry). The key presses reach the field's owner, which hands them to handleKey.
     TypedInput(QLineEdit* field, TypedCharacters kind, MessageBoxes& messages, std::function<void(Change)> beforeChange,
@@ -67,7 +71,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lets through only what the key rule takes of an input method's committed text, with one
+    // beep for anything left out; the preedit text (still being composed) is left alone.
+    void filterInputMethodText(QInputMethodEvent* event);
+
     QLineEdit* m_field;
+    QComboBox* m_list = nullptr;
     TypedCharacters m_kind;
     MessageBoxes& m_messages;
     std::function<void(Change)> m_beforeChange;

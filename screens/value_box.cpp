@@ -2,7 +2,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
 
 namespace {
 
@@ -140,4 +147,86 @@ void ValueBox::setText(const QString& text)
         setGeometry(grown);
         raise();
     }
+}
+
+void ValueBox::selectValue()
+{
+    const QString shown = text();
+    qsizetype start = 0;
+    while (start < shown.size() && shown.at(start).isSpace())
+        ++start;
+    qsizetype end = shown.size();
+    while (end > start && shown.at(end - 1).isSpace())
+        --end;
+    if (end > start)
+        setSelection(static_cast<int>(start), static_cast<int>(end - start));
+}
+
+QString ValueBox::selectedValue() const
+{
+    return selectedText().trimmed();
+}
+
+void ValueBox::copySelection(QClipboard::Mode mode) const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return;
+    const QString value = selectedValue();
+    if (!value.isEmpty())
+        clipboard->setText(value, mode);
+}
+
+void ValueBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectValue();
+        copySelection(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ValueBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A word of an amount ends at its point or its symbol; the whole amount is the value.
+    if (event->button() == Qt::LeftButton && !text().trimmed().isEmpty()) {
+        setFocus(Qt::MouseFocusReason);
+        selectValue();
+        copySelection(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLabel::mouseDoubleClickEvent(event);
+}
+
+void ValueBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    // A selection dragged over the aligning blanks offers the X11 selection without them.
+    if (event->button() == Qt::LeftButton && hasSelectedText())
+        copySelection(QClipboard::Selection);
+}
+
+void ValueBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copy"), this, [this] { copySelection(QClipboard::Clipboard); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(hasSelectedText());
+    menu.addSeparator();
+    QAction* selectAll = menu.addAction(tr("Select All"), this, [this] {
+        selectValue();
+        copySelection(QClipboard::Selection);
+    });
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setEnabled(!text().trimmed().isEmpty());
+    menu.exec(event->globalPos());
+    event->accept();
 }

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -384,6 +385,80 @@ TEST_F(PersonalizeDialogTest, TheBoxesRefuseCharactersTheFileCannotHold)
     EXPECT_EQ(name->text(), QString::fromUtf8("\u00F3d \u20AC"));
     click(ExitButton(s));
     EXPECT_EQ(messages.asked.size(), 0u);
+}
+
+// Found from outside: a NUL or another control character could become the symbol, and a NUL
+// stood inside the name. Whichever way text arrives (paste, an input method, a drop, insert), the
+// boxes take no control character, and none reaches the file.
+TEST_F(PersonalizeDialogTest, TheBoxesRefuseControlCharacters)
+{
+    auto& s = open();
+    QuoteFreeLineEdit* symbol = SymbolField(s);
+    QuoteFreeLineEdit* name = NameField(s);
+    const QString nul(QChar(u'\0'));
+
+    name->setFocus(Qt::TabFocusReason);
+    name->clear();
+    QApplication::clipboard()->setText(QStringLiteral("Ann") + nul + QStringLiteral("\x01Lee\x1B[2J\x7F"));
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), QStringLiteral("AnnLee[2J"));
+    name->clear();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("Zo") + nul + QStringLiteral("\tE"));
+    QApplication::sendEvent(name, &composed);
+    EXPECT_EQ(name->text(), QStringLiteral("ZoE"));
+    name->insert(nul + QStringLiteral("\r\n"));
+    EXPECT_EQ(name->text(), QStringLiteral("ZoE"));
+
+    symbol->setFocus(Qt::TabFocusReason);
+    for (const QString& control : {nul, QStringLiteral("\x01"), QStringLiteral("\x7F"), QStringLiteral("\t")}) {
+        SCOPED_TRACE(static_cast<int>(control.at(0).unicode()));
+        symbol->clear();
+        QApplication::clipboard()->setText(control);
+        QTest::keyClick(symbol, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(symbol->text(), QString());
+        QInputMethodEvent typed;
+        typed.setCommitString(control);
+        QApplication::sendEvent(symbol, &typed);
+        EXPECT_EQ(symbol->text(), QString());
+    }
+    QApplication::clipboard()->setText(QStringLiteral("\x01\xA3"));
+    QTest::keyClick(symbol, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(symbol->text(), QString::fromUtf8("\u00A3"));
+
+    click(ExitButton(s));
+    EXPECT_EQ(ReadBytes(settingsPath), QByteArray("0,\"ZoE\",\"\xA3\",0\r\n"));
+}
+
+// Text an input method commits is typed text: the boxes leave out what they refuse, with one beep
+// per commit, and keep the rest; a refused commit leaves the selected text where it was.
+TEST_F(PersonalizeDialogTest, InputMethodTextFollowsTheBoxesRules)
+{
+    auto& s = open();
+    const auto commit = [](QWidget* box, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(box, &event);
+    };
+    QuoteFreeLineEdit* symbol = SymbolField(s);
+    QuoteFreeLineEdit* name = NameField(s);
+    symbol->setFocus(Qt::TabFocusReason);
+    symbol->selectAll();
+    commit(symbol, QStringLiteral("1"));
+    EXPECT_EQ(symbol->text(), "$");
+    EXPECT_EQ(messages.beeps, 1);
+    symbol->selectAll();
+    commit(symbol, QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(symbol->text(), QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(messages.beeps, 1);
+
+    name->setFocus(Qt::TabFocusReason);
+    commit(name, QString::fromUtf8("Zo\u00EB \"\u20B9\" Lee"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("Zo\u00EB  Lee"));
+    EXPECT_EQ(messages.beeps, 2);
+    click(ExitButton(s));
+    EXPECT_EQ(state.CurrencySymbol, "\u20AC");
+    EXPECT_EQ(state.UserName, "Zo\u00EB  Lee");
 }
 
 // Found from outside: a save that failed went unnoticed. It is told once, on leaving.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <grp.h>
 #include <signal.h>
@@ -273,6 +278,10 @@ TEST(WritePersonalSettingsFile, SaveFaultLeavesTheOldFileWholeAndReportsFailure)
         EXPECT_TRUE(InChild(
             [&] {
                 const SettingsSaveResult result = WritePersonalSettingsFile(path, state);
+                // A write cut short by the full file system gives the system's reason, not
+                // "Unknown error".
+                if (c.largestFile != RLIM_INFINITY && result.reason != QString::fromLocal8Bit(std::strerror(EFBIG)))
+                    return false;
                 return !result && !result.reason.isEmpty();
             },
             c.largestFile));
@@ -296,19 +305,137 @@ TEST(WritePersonalSettingsFile, SaveFaultLeavesTheOldFileWholeAndReportsFailure)
     EXPECT_EQ(ReadBytes(dir.filePath("parent")), QByteArray("old"));
 }
 
-TEST(WritePersonalSettingsFile, SaveFaultLeftoversGoWithTheNextSave)
+// Found from outside: every save removed small files beside the settings whose names began with
+// the settings file's name, "Personal.Mtg.backup" and "personal.mtg.backup" among them. A save
+// touches no file but its own, not even one named like a temporary file a killed save left.
+TEST(WritePersonalSettingsFile, SaveKeepsEveryOtherFileBesideIt)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Personal.Mtg");
-    // What a save killed before its rename leaves: the temporary file beside the settings.
-    WriteBytes(dir.filePath("Personal.Mtg.aBcDeF"), "1,\"An");
-    WriteBytes(dir.filePath("Personal.Mtg.notes.txt"), "kept");
-    WriteBytes(dir.filePath("Other.Mtg.aBcDeF"), "kept");
+    const QStringList others = {"Personal.Mtg.backup",    "Personal.Mtg.old123", "Personal.Mtg.2024v1",
+                                "personal.mtg.backup",    "PERSONAL.MTG.BACKUP", "Personal.Mtg.aBcDeF",
+                                "Personal.Mtg.notes.txt", "Other.Mtg.aBcDeF"};
+    for (const QString& name : others) {
+        WriteBytes(dir.filePath(name), "1,\"Ann\",\"$\",2\r\n");
+        // Old enough that no running save could still be writing it.
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
+    }
     SharedState state;
-    ASSERT_TRUE(WritePersonalSettingsFile(path, state));
+    for (int save = 0; save < 2; ++save)
+        ASSERT_TRUE(WritePersonalSettingsFile(path, state));
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = others;
+    expected << "Personal.Mtg";
     left.sort();
-    EXPECT_EQ(left, (QStringList{"Other.Mtg.aBcDeF", "Personal.Mtg", "Personal.Mtg.notes.txt"}));
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    for (const QString& name : others)
+        EXPECT_EQ(ReadBytes(dir.filePath(name)), QByteArray("1,\"Ann\",\"$\",2\r\n")) << name.toStdString();
+}
+
+// Found from outside: two instances saving at once reported false failures ("No such file or
+// directory"), one's clean-up removing the other's temporary file just before its rename. Several
+// processes save the same file at once, a bounded number of times each: every save succeeds and
+// the file ends as one whole line one of them wrote.
+TEST(WritePersonalSettingsFile, InstancesSavingAtOnceAllSucceed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Personal.Mtg");
+    constexpr int Instances = 4;
+    constexpr int SavesEach = 250;
+    std::vector<pid_t> children;
+    for (int instance = 0; instance < Instances; ++instance) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60); // a save that hangs ends the child, and the test fails
+            SharedState state;
+            state.UserName = "Instance " + std::to_string(instance);
+            state.CurrencySymbol = "$";
+            int failures = 0;
+            for (int save = 0; save < SavesEach; ++save) {
+                state.DefaultCompoundIndex = save % 5;
+                if (!WritePersonalSettingsFile(path, state))
+                    ++failures;
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    const QByteArray last = ReadBytes(path);
+    EXPECT_TRUE(last.startsWith("0,\"Instance ") && last.endsWith(",4\r\n")) << last.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Personal.Mtg"});
+}
+
+// Found from outside: start-up hung when Personal.Mtg was a named pipe. Only a regular file is
+// read; anything else reads as a damaged file with nothing in it. Each reading runs in a child
+// with an alarm, so a reading that would wait ends the child and fails the test.
+TEST(ReadPersonalSettingsFile, ReadsOnlyARegularFile)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("settings.txt");
+    WriteBytes(settings, "1,\"Ann\",\"\xA3\",2\r\n");
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("folder")));
+
+    struct Case
+    {
+        const char* name;
+        QString target; // what Personal.Mtg links to
+        bool read;
+    };
+    const Case cases[] = {
+        {"named pipe", pipe, false},
+        {"device that never ends", "/dev/zero", false},
+        {"directory", dir.filePath("folder"), false},
+        {"link to a regular file", settings, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("Personal.Mtg");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(c.target, path));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            SharedState state;
+            const SettingsField last = ReadPersonalSettingsFile(path, state);
+            SharedState loaded;
+            LoadPersonalSettings(loaded, path, [] { return true; });
+            const bool asExpected = c.read ? last == SettingsField::DefaultCompoundIndex && loaded.UserName == "Ann" &&
+                                                 loaded.CurrencySymbol == "\xC2\xA3"
+                                           : last == SettingsField::None && loaded.UserName.empty() &&
+                                                 loaded.CurrencySymbol == "$" && loaded.DefaultCompoundIndex == 0;
+            _exit(asExpected ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "wrong reading");
+    }
+    // A named pipe in its own place, not through a link.
+    const QString fifoSettings = dir.filePath("fifo/Personal.Mtg");
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("fifo")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifoSettings).constData(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);
+        SharedState state;
+        _exit(ReadPersonalSettingsFile(fifoSettings, state) == SettingsField::None ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(WritePersonalSettingsFile, WritesWindows1252AndCutsWhatTheReaderWouldCut)

@@ -1,5 +1,6 @@
 #include "app/personalize_dialog.h"
 #include "app/quote_free_line_edit.h"
+#include "app/settings_file.h"
 #include "app/shell.h"
 #include "core/shared_state.h"
 #include "platform/launcher.h"
@@ -7,11 +8,14 @@
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/twips.h"
+#include "platform/window_rules.h"
 #include "widget_lookup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,7 +102,7 @@ protected:
         }
     }
 
-    Shell& makeShell(bool directoryCurrent = true)
+    Shell& makeShell()
     {
         ShellConfig config;
         config.settingsPath = settingsPath;
@@ -115,7 +119,7 @@ protected:
         commands.openTables = [this] { opened.push_back("tables"); };
         commands.openComparisons = [this] { opened.push_back("comparisons"); };
         commands.exitProgram = exitProgram ? exitProgram : std::function<void()>([this] { ++exits; });
-        shell = std::make_unique<Shell>(services, config, commands, [directoryCurrent] { return directoryCurrent; });
+        shell = std::make_unique<Shell>(services, config, commands);
         return *shell;
     }
 
@@ -139,19 +143,17 @@ TEST_F(ShellTest, StartUpFillsTheStoreAndShowsTheMenuAboveTheBackdrop)
     struct Case
     {
         const char* name;
-        bool directoryCurrent;
         bool printerCanMeasure;
         const char* file; // nullptr: no settings file
         int measuredTimes;
         int linesPerPage;
     };
     const Case cases[] = {
-        {"no file, printer", true, true, nullptr, 1, 64},
-        {"no printer", true, false, nullptr, 1, 59},
-        {"directory cannot be made current", false, true, nullptr, 0, 59},
-        {"whole file: measured again", true, true, "0,\"\",\"$\",0\r\n", 2, 64},
-        {"whole file, no printer", true, false, "0,\"\",\"$\",0\r\n", 2, 59},
-        {"short file: not measured again", true, true, "1,\"Ann\"\r\n", 1, 64},
+        {"no file, printer", true, nullptr, 1, 64},
+        {"no printer", false, nullptr, 1, 59},
+        {"whole file: measured again", true, "0,\"\",\"$\",0\r\n", 2, 64},
+        {"whole file, no printer", false, "0,\"\",\"$\",0\r\n", 2, 59},
+        {"short file: not measured again", true, "1,\"Ann\"\r\n", 1, 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +163,7 @@ TEST_F(ShellTest, StartUpFillsTheStoreAndShowsTheMenuAboveTheBackdrop)
         QFile::remove(settingsPath);
         if (c.file != nullptr)
             WriteBytes(settingsPath, c.file);
-        Shell& s = makeShell(c.directoryCurrent);
+        Shell& s = makeShell();
         s.start();
         EXPECT_EQ(measured, c.measuredTimes);
         EXPECT_EQ(state.LinesPerPage, c.linesPerPage);
@@ -174,6 +176,31 @@ TEST_F(ShellTest, StartUpFillsTheStoreAndShowsTheMenuAboveTheBackdrop)
         EXPECT_TRUE(s.menu().isVisible());
         EXPECT_FALSE(QFile::exists(settingsPath) && c.file == nullptr) << "start-up writes nothing";
     }
+}
+
+// The program is started from the user's folder, and a relative file name the user gives means a
+// file there: start-up keeps that folder current, and the program finds its own files (settings,
+// help viewer, help document) by full paths that do not depend on it.
+TEST_F(ShellTest, StartUpKeepsTheUsersWorkingDirectory)
+{
+    const QString before = QDir::currentPath();
+    QTemporaryDir userFolder;
+    ASSERT_TRUE(userFolder.isValid());
+    ASSERT_TRUE(QDir::setCurrent(userFolder.path()));
+    const QString started = QDir::currentPath();
+
+    ShellConfig own;
+    own.settingsPath = PersonalSettingsPath();
+    own.helpProgram = HelpProgramPath();
+    own.helpDocument = HelpDocumentPath();
+    Shell& s = makeShell();
+    s.start();
+    EXPECT_EQ(QDir::currentPath(), started);
+    for (const QString& path : {own.settingsPath, own.helpProgram, own.helpDocument}) {
+        EXPECT_TRUE(QFileInfo(path).isAbsolute()) << path.toStdString();
+        EXPECT_FALSE(path.startsWith(started)) << path.toStdString();
+    }
+    QDir::setCurrent(before);
 }
 
 TEST_F(ShellTest, WithoutASettingsFileTheMenuShowsNoNameAndTheDefaults)
@@ -224,6 +251,16 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
     EXPECT_EQ(s.backdrop().size(), menu.size());
     EXPECT_EQ(menu.palette().color(QPalette::Window), Colours::Blue);
     EXPECT_EQ(s.backdrop().palette().color(QPalette::Window), Colours::Blue);
+    // Found from outside: Metacity and Xfwm4 drew a "Norvane" title bar on the backdrop. It asks
+    // for a border only, under every window manager, and still offers no window command.
+    const Qt::WindowFlags backdrop = s.backdrop().windowFlags();
+    EXPECT_FALSE(backdrop & Qt::WindowTitleHint);
+    EXPECT_TRUE(backdrop & Qt::CustomizeWindowHint);
+    for (const TitleBar titleBar : {TitleBar::Shown, TitleBar::Hidden}) {
+        const MotifWmHints hints = WindowRuleHints(backdrop, true, titleBar);
+        EXPECT_EQ(hints.decorations, Motif::DecorationBorder);
+        EXPECT_EQ(hints.functions, Motif::FunctionMove);
+    }
 
     struct Expected
     {
@@ -236,6 +273,7 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
         {"comparisonsButton", "Mortgage &Comparisons", {3500, 1600, 2800, 500}},
         {"howToUseButton", "&How to Use the Program", {3500, 2400, 2800, 495}},
         {"personalizeButton", "&Personalize Settings", {3495, 3200, 2800, 510}},
+        {"plannerButton", "Mortgage P&lanner", {3500, 4000, 2800, 500}},
         {"exitButton", "E&xit Program", {3500, 4800, 2800, 500}},
     };
     for (const Expected& c : commands) {
@@ -247,7 +285,7 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
         EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(c.caption).remove('&')), button->width()) << c.name;
     }
     EXPECT_EQ(static_cast<std::size_t>(menu.findChildren<QPushButton*>().size()), std::size(commands))
-        << "five commands, no more";
+        << "six commands, no more";
 }
 
 TEST_F(ShellTest, TheCalculationScreensOpenWithTheMenuHidden)

@@ -6,13 +6,18 @@
 #include "core/format.h"
 #include "core/mortgage_table.h"
 #include "core/plain_text_report.h"
+#include "core/plan.h"
 #include "core/rates.h"
 #include "core/report_texts.h"
+#include "core/schedule.h"
+#include "core/settings_codec.h"
 #include "core/shared_state.h"
 
 #include "cli_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -22,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -296,6 +302,136 @@ TEST(NorvaneCliTest, TableJsonHoldsTheInputsResultsRowsAndAppliedPayments)
     }
 }
 
+// The text of every number in a JSON document, by its JSON pointer ("/rows/0/interest"), as the
+// document writes it: what a reader that keeps decimal text (or a decimal type) gets.
+class JsonNumberTexts : public nlohmann::json_sax<nlohmann::json>
+{
+public:
+    std::map<std::string, std::string> texts;
+
+    bool null() override { return next(); }
+    bool boolean(bool) override { return next(); }
+    bool number_integer(number_integer_t value) override { return add(std::to_string(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return add(std::to_string(value)); }
+    bool number_float(number_float_t, const string_t& text) override { return add(text); }
+    bool string(string_t&) override { return next(); }
+    bool binary(binary_t&) override { return next(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return close(); }
+    bool key(string_t& name) override
+    {
+        m_levels.back().key = name;
+        return true;
+    }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        ADD_FAILURE() << "JSON error at " << at << ": " << e.what();
+        return false;
+    }
+
+private:
+    struct Level
+    {
+        bool array = false;
+        int index = 0;
+        std::string key;
+    };
+    std::string pointer() const
+    {
+        std::string text;
+        for (const Level& level : m_levels)
+            text += "/" + (level.array ? std::to_string(level.index) : level.key);
+        return text;
+    }
+    bool next()
+    {
+        if (!m_levels.empty() && m_levels.back().array)
+            ++m_levels.back().index;
+        return true;
+    }
+    bool add(const std::string& text)
+    {
+        texts[pointer()] = text;
+        return next();
+    }
+    bool open(bool array)
+    {
+        m_levels.push_back({array, 0, {}});
+        return true;
+    }
+    bool close()
+    {
+        m_levels.pop_back();
+        return next();
+    }
+    std::vector<Level> m_levels;
+};
+
+std::map<std::string, std::string> NumberTexts(const std::string& json)
+{
+    JsonNumberTexts reader;
+    EXPECT_TRUE(nlohmann::json::sax_parse(json, &reader));
+    return reader.texts;
+}
+
+// Every amount, rate and year figure of the JSON is a number written with exactly the digits of
+// the CSV, at every size the program takes: a double would keep 15 to 17 significant digits
+// and write 715150246173810.13 as 715150246173810.1.
+TEST(NorvaneCliTest, JsonAmountsAreTheExactDigitsOfTheCsv)
+{
+    const std::vector<TableCase> cases = {
+        {"a trillion at 99 %", 1000000000000, 99, 29, 2, 0, 0, ViewAnnualTotals, {{2, 123456789012.34}}},
+        {"864 billion savings", 864195570801.63, 60.32, 37, 0, 0, 2, ViewAll, {}},
+        {"default annual", 100000, 10, 25, 0, 0, 1, ViewAnnualTotals, {}},
+        {"a cent", 0.01, 10, 25, 0, 1, 1, ViewAll, {}},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun csv = RunCli(TableArgs(c, "csv"));
+        const CliRun json = RunCli(TableArgs(c, "json"));
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        ASSERT_EQ(json.status, 0) << json.err;
+        const auto records = ReadCsv(csv.out);
+        const auto numbers = NumberTexts(json.out);
+        const bool all = c.view == ViewAll;
+        const std::size_t amountsFrom = all ? 2 : 1;
+        const char* const names[] = {"interest", "principal", "balance", "cumulativeInterest", "cumulativePrincipal"};
+        std::size_t r = 1;
+        for (; records[r][0] != "Total:"; ++r)
+            for (std::size_t col = 0; col < 5; ++col) {
+                const std::string at = "/rows/" + std::to_string(r - 1) + "/" + names[col];
+                ASSERT_EQ(numbers.count(at), 1u) << at;
+                EXPECT_EQ(numbers.at(at), records[r][amountsFrom + col]) << at;
+            }
+        for (std::size_t col = 2; col < 5; ++col)
+            EXPECT_EQ(numbers.at(std::string("/totals/") + names[col]), records[r][amountsFrom + col]) << names[col];
+        std::size_t applied = 0;
+        for (++r; records[r][0] == "Additional Payment"; ++r, ++applied)
+            EXPECT_EQ(numbers.at("/appliedPayments/" + std::to_string(applied) + "/amount"), records[r][2]);
+        const char* const results[] = {"",        "interestRateFactor", "paymentsPerYear", "yearsToFinalPayment",
+                                       "payment", "totalPaid",          "interestSavings"};
+        for (std::size_t i = 1; i < 7; ++i)
+            EXPECT_EQ(numbers.at(std::string("/results/") + results[i]), records[r + i][1]) << results[i];
+        EXPECT_EQ(numbers.at("/inputs/principal"), PlainNumber(FormatMask(c.principal, "0.########"), ""));
+        EXPECT_EQ(numbers.at("/inputs/rate"), PlainNumber(FormatMask(c.rate, "0.########"), ""));
+    }
+    // The issue's figures, as a reader sees them.
+    const auto trillion = NumberTexts(RunCli(TableArgs(cases[0], "json")).out);
+    EXPECT_EQ(trillion.at("/inputs/extra/0/amount"), "123456789012.34");
+    const auto savings = NumberTexts(RunCli(TableArgs(cases[1], "json")).out);
+    EXPECT_EQ(savings.at("/results/interestSavings"), "4689599693447.72");
+
+    // The inputs as given, written as JSON numbers: no leading zeros, a digit before the point.
+    const CliRun given = RunCli({"compare", "--row", "principal=007.50,rate=.5,extra=1:5.", "--format", "json"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    const auto inputs = NumberTexts(given.out);
+    EXPECT_EQ(inputs.at("/inputs/0/principal"), "7.50");
+    EXPECT_EQ(inputs.at("/inputs/0/rate"), "0.5");
+    EXPECT_EQ(inputs.at("/inputs/0/extra/0/amount"), "5");
+}
+
 struct CompareRow
 {
     std::string option; // as given to --row
@@ -410,6 +546,7 @@ TEST(NorvaneCliTest, TwelveRowComparisonMatchesTheComparisonRows)
     }());
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json doc = nlohmann::json::parse(run.out);
+    const auto numbers = NumberTexts(run.out);
     ASSERT_EQ(doc.at("rows").size(), 12u);
     for (std::size_t r = 0; r < 12; ++r) {
         const auto& row = doc.at("rows")[r];
@@ -421,6 +558,13 @@ TEST(NorvaneCliTest, TwelveRowComparisonMatchesTheComparisonRows)
         EXPECT_EQ(row.at("additionalPaymentsApplied").get<bool>(), record[5] == "1");
         EXPECT_DOUBLE_EQ(row.at("payment").get<double>(), std::stod(record[9]));
         EXPECT_DOUBLE_EQ(row.at("totalInterest").get<double>(), std::stod(record[10]));
+        // The numbers' own digits are the CSV's.
+        const std::string at = "/rows/" + std::to_string(r) + "/";
+        EXPECT_EQ(numbers.at(at + "retiredAtEndOfYear"), record[4]);
+        EXPECT_EQ(numbers.at(at + "principal"), record[7]);
+        EXPECT_EQ(numbers.at(at + "rate"), record[8]);
+        EXPECT_EQ(numbers.at(at + "payment"), record[9]);
+        EXPECT_EQ(numbers.at(at + "totalInterest"), record[10]);
         std::size_t count = 0;
         for (const auto& a : applied)
             if (std::stoul(a[1]) == r + 1)
@@ -544,6 +688,123 @@ TEST(NorvaneCliTest, SymbolIsPassedOverInCsv)
     const CliRun dollar = RunCli({"table", "--format", "csv"});
     ASSERT_EQ(euro.status, 0) << euro.err;
     EXPECT_EQ(euro.out, dollar.out);
+}
+
+// The plan command: JSON with the engine's exact amounts and ISO dates; refusals exit 1 with the
+// engine's message, unreadable option texts exit 2.
+TEST(NorvaneCliTest, PlanJsonCarriesTheEnginesExactRowsAndRefusalsExit)
+{
+    const CliRun run = RunCli({"plan", "--first-payment", "2025-01-31", "--frequency", "biweekly", "--lump",
+                               "2026-06-01:10000", "--extra-each", "2027-01-01::50:lower", "--renew", "2030-01-01:6.5",
+                               "--payment-change", "2032-01-01:+5%", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto document = nlohmann::json::parse(run.out);
+
+    PlanRequest request;
+    request.frequency = PlanFrequency::Biweekly;
+    request.firstPayment = {2025, 1, 31};
+    PlanEvent lump;
+    lump.kind = PlanEventKind::LumpSum;
+    lump.date = {2026, 6, 1};
+    lump.amount = Currency::fromWhole(10000);
+    PlanEvent extra;
+    extra.kind = PlanEventKind::ExtraEachPayment;
+    extra.date = {2027, 1, 1};
+    extra.amount = Currency::fromWhole(50);
+    extra.effect = PrepaymentEffect::LowerPayment;
+    PlanEvent change;
+    change.kind = PlanEventKind::PaymentChange;
+    change.date = {2032, 1, 1};
+    change.byPercent = true;
+    change.percent = Currency::fromWhole(5);
+    PlanEvent renewal;
+    renewal.kind = PlanEventKind::Renewal;
+    renewal.date = {2030, 1, 1};
+    renewal.rate = Currency::fromDouble(6.5);
+    request.events = {lump, extra, change, renewal};
+    const PlanResult plan = ComputePlan(request);
+    ASSERT_EQ(plan.outcome, PlanOutcome::Completed);
+
+    const auto& rows = document["rows"];
+    ASSERT_EQ(rows.size(), plan.rows.size());
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        ASSERT_EQ(rows[i]["date"], IsoDate(plan.rows[i].date));
+        ASSERT_EQ(rows[i]["balance"], ExactDecimal(plan.rows[i].balance));
+        ASSERT_EQ(rows[i]["interest"], ExactDecimal(plan.rows[i].interest));
+        ASSERT_EQ(rows[i]["extra"], ExactDecimal(plan.rows[i].extra));
+    }
+    EXPECT_EQ(document["results"]["mortgageFree"], IsoDate(plan.mortgageFree));
+    EXPECT_EQ(document["results"]["interestSaved"], ExactDecimal(plan.interestSaved));
+    ASSERT_EQ(document["renewals"].size(), 1u);
+    EXPECT_EQ(document["renewals"][0]["stress"][2]["rate"], "9.5000");
+
+    const CliRun refused = RunCli({"plan", "--first-payment", "2025-01-01", "--lump", "2024-12-01:100"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "Event 1 (lump sum on 2024-12-01) comes before the first payment (2025-01-01).\n");
+    EXPECT_EQ(RunCli({"plan", "--first-payment", "2025-02-29"}).status, 1);
+    EXPECT_EQ(RunCli({"plan", "--lump", "June:100"}).status, 2);
+    EXPECT_EQ(RunCli({"plan", "--view", "annual"}).status, 2);
+}
+
+// Found from outside: bytes that are not UTF-8 ended the program with an uncaught exception
+// (status 134), and a digit or a point as the symbol changed figures ("No. of payments each year"
+// read 2 with "1"). --symbol takes what the Personalize screen's symbol box takes, or refuses
+// with status 2 and a message, writing nothing.
+TEST(NorvaneCliTest, SymbolFollowsTheSymbolBoxRule)
+{
+    const std::string refused[] = {"\xC0\xAF",
+                                   "\xED\xA0\x80",
+                                   "\xF4\x90\x80\x80",
+                                   "\xF8\x88\x80\x80",
+                                   "\xC3",
+                                   "1",
+                                   "2",
+                                   ".",
+                                   ",",
+                                   "-",
+                                   "+",
+                                   " ",
+                                   "\t",
+                                   "\x01",
+                                   "\x1B",
+                                   "\x7F",
+                                   "\xC2\xA0",
+                                   "\xE2\x82\xB9"};
+    for (const std::string& symbol : refused) {
+        SCOPED_TRACE(::testing::PrintToString(symbol));
+        for (const char* format : {"json", "text", "csv"}) {
+            SCOPED_TRACE(format);
+            const CliRun table = RunCli({"table", "--format", format, "--symbol", symbol});
+            EXPECT_EQ(table.status, 2) << table.err;
+            EXPECT_EQ(table.out, "");
+            EXPECT_EQ(table.err.rfind("norvane-cli: --symbol: ", 0), 0u) << table.err;
+        }
+        const CliRun compare = RunCli({"compare", "--row", "rate=10000", "--format", "json", "--symbol", symbol});
+        EXPECT_EQ(compare.status, 2) << compare.err;
+        EXPECT_EQ(compare.out, "");
+        // The message shows bytes that are not UTF-8 and control characters as \xNN.
+        EXPECT_TRUE(IsValidUtf8(compare.err)) << compare.err;
+        EXPECT_EQ(std::count_if(compare.err.begin(), compare.err.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  1)
+            << compare.err;
+    }
+    EXPECT_NE(RunCli({"table", "--symbol", "\x01"}).err.find("\"\\x01\""), std::string::npos);
+
+    // Every symbol the box takes gives the same figures as "$".
+    const CliRun dollar = RunCli({"table", "--format", "json"});
+    ASSERT_EQ(dollar.status, 0) << dollar.err;
+    for (const std::string symbol : {"", "\xC2\xA3", "\xE2\x82\xAC", "#"}) {
+        SCOPED_TRACE(::testing::PrintToString(symbol));
+        const CliRun run = RunCli({"table", "--format", "json", "--symbol", symbol});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto withoutSymbol = [](nlohmann::json document) {
+            document.erase("symbol");
+            document["inputs"].erase("symbol");
+            return document;
+        };
+        EXPECT_EQ(withoutSymbol(nlohmann::json::parse(run.out)), withoutSymbol(nlohmann::json::parse(dollar.out)));
+    }
 }
 
 } // namespace

@@ -212,7 +212,7 @@ const std::vector<RowCase>& RowCases()
     return cases;
 }
 
-TEST_F(ComparisonFixture, FirstRowTextsMatchTheWrittenExamples)
+TEST_F(ComparisonFixture, FirstRowTextsOfKnownLoans)
 {
     for (const RowCase& c : RowCases()) {
         SCOPED_TRACE(c.name);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -294,6 +296,37 @@ TEST(Currency, RoundsAndAddsExactly)
         sum += Currency::fromDouble(0.1);
     EXPECT_EQ(sum, Currency::fromWhole(1));
     EXPECT_EQ((Currency::fromWhole(5) - Currency::fromDouble(0.0001)).ticks(), 49999);
+}
+
+// An amount as a double is the double nearest to its exact decimal value, at every size: beyond
+// 2^53 ten-thousandths (about 9e11) converting the count first and dividing after rounded twice.
+TEST(Currency, ToDoubleIsTheNearestDouble)
+{
+    auto nearest = [](Currency value) {
+        std::string text = FormatMask(value, "0.0000"); // the exact decimal text
+        double parsed = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), parsed);
+        return parsed;
+    };
+    std::mt19937_64 generator(0x546F446F75ULL);
+    std::vector<std::int64_t> ticks = {0,
+                                       1,
+                                       -1,
+                                       9087000,
+                                       (std::int64_t(1) << 53) - 1,
+                                       std::int64_t(1) << 53,
+                                       8641955708016300,
+                                       std::numeric_limits<std::int64_t>::max(),
+                                       std::numeric_limits<std::int64_t>::min()};
+    for (int i = 0; i < 20000; ++i) {
+        const int bits = 40 + i % 23; // 2^40 to 2^62 ten-thousandths
+        std::int64_t t = std::uniform_int_distribution<std::int64_t>(0, (std::int64_t(1) << bits) - 1)(generator);
+        ticks.push_back(i % 2 ? t : -t);
+    }
+    for (const std::int64_t t : ticks) {
+        const Currency value = Currency::fromTicks(t);
+        ASSERT_EQ(value.toDouble(), nearest(value)) << FormatMask(value, "0.0000");
+    }
 }
 
 TEST(Currency, OverflowIsAnArithmeticError)

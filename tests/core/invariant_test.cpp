@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -283,6 +284,70 @@ TEST(ScheduleInvariant, AnnualTotalsReadOnlyTheRowsOfThisCalculation)
     for (int col = 4; col <= 6; ++col)
         EXPECT_EQ(centAnnual.ScheduleTable(col, yearRows.lastRow), centAll.ScheduleTable(col, allRows.lastRow)) << col;
     EXPECT_EQ(yearRows.totalPaid, allRows.totalPaid);
+}
+
+// Annual Totals hold every payment of the All view, for every loan: a year row per year begun, each
+// the sums of that year's payments and the balance and running totals of its last payment, and the
+// same total paid. Tiny principals are the hard case: a balance below half a ten-thousandth is
+// stored as 0 a payment before the table ends.
+TEST(ScheduleInvariant, AnnualTotalsAreTheSumsOfTheAllRowsForEveryLoan)
+{
+    std::mt19937_64 generator(GeneratorStart + 2);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::vector<Loan> loans;
+    // Found from outside: the year holding the last payment was left empty, total paid 0.00.
+    Loan found;
+    found.principal = Currency::fromTicks(7200);
+    found.rate = Currency::fromDouble(28.857);
+    found.years = Currency::fromWhole(27);
+    found.compound = Compounding::Annual;
+    found.frequency = PaymentFrequency::BiweeklyAccelerated;
+    found.rateFactorIndex = 4; // 362 days
+    loans.push_back(found);
+    for (int i = 0; i < 20000; ++i) {
+        Loan loan = RandomLoan(generator);
+        if (pick(generator) < 60) // principals of a cent to a few units, rates to 100 %
+            loan.principal = Currency::fromTicks(100 * std::uniform_int_distribution<std::int64_t>(1, 300)(generator));
+        if (pick(generator) < 70)
+            loan.extras.clear();
+        loans.push_back(std::move(loan));
+    }
+
+    int compared = 0;
+    for (const Loan& loan : loans) {
+        Tables all = FreshTables();
+        const ScheduleResult allResult = Calculate(all, loan, ViewAll);
+        Tables annual = FreshTables();
+        const ScheduleResult annualResult = Calculate(annual, loan, ViewAnnualTotals);
+        ASSERT_EQ(annualResult.outcome, allResult.outcome) << Describe(loan);
+        if (allResult.outcome != ScheduleOutcome::Completed)
+            continue;
+        ++compared;
+        const int last = allResult.lastRow;
+        const int perYear = all.PaymentsPerYear;
+        const int years = annualResult.lastRow;
+        ASSERT_EQ(years, (last + perYear - 1) / perYear) << Describe(loan) << ": a year row per year begun";
+        for (int y = 1; y <= years; ++y) {
+            Currency interest;
+            Currency principal;
+            const int end = std::min(y * perYear, last);
+            for (int j = (y - 1) * perYear + 1; j <= end; ++j) {
+                interest += all.ScheduleTable(2, j);
+                principal += all.ScheduleTable(3, j);
+            }
+            const auto& t = annual.ScheduleTable;
+            ASSERT_TRUE(t(1, y) == Currency::fromWhole(y) && t(2, y) == interest && t(3, y) == principal &&
+                        t(4, y) == all.ScheduleTable(4, end) && t(5, y) == all.ScheduleTable(5, end) &&
+                        t(6, y) == all.ScheduleTable(6, end))
+                << Describe(loan) << ": year " << y << " of " << years << " is not the sum of payments "
+                << (y - 1) * perYear + 1 << " to " << end << ": interest " << FormatMask(t(2, y), "###.0000")
+                << " against " << FormatMask(interest, "###.0000") << ", principal " << FormatMask(t(3, y), "###.0000")
+                << " against " << FormatMask(principal, "###.0000");
+        }
+        ASSERT_EQ(annualResult.totalPaid, allResult.totalPaid) << Describe(loan);
+        ASSERT_EQ(annualResult.interestSavings, allResult.interestSavings) << Describe(loan);
+    }
+    EXPECT_GT(compared, 15000);
 }
 
 } // namespace

@@ -164,7 +164,7 @@ struct ConversionCase
     const char* discount;
 };
 
-TEST(RateConversion, WrittenExamples)
+TEST(RateConversion, KnownRatesForEachCompoundingAndFrequency)
 {
     const ConversionCase cases[] = {
         {Monthly, PaymentFrequency::Monthly, 25, "0.00833333", "0.00833333", "0.08293995"},

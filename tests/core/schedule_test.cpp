@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -113,7 +114,7 @@ TEST(ComputeSchedule, DefaultLoan)
     EXPECT_EQ(Cell(state, 4, 1), "99,924.63");
 }
 
-TEST(ComputeSchedule, WrittenExamples)
+TEST(ComputeSchedule, KnownLoansGiveTheirRowsAndYearsToFinalPayment)
 {
     struct Case
     {
@@ -399,6 +400,60 @@ TEST(ComputeSchedule, SavingsAgainstTwelveMonthlyPayments)
     EXPECT_GT(r.interestSavings, Currency::fromWhole(10000));
 }
 
+// Baseline total minus total paid in ten-thousandths, rounded half away from zero, worked from
+// the baseline's binary value in whole numbers: the exact answer the savings must give.
+std::int64_t ExactSavingsTicks(double baselineTotal, Currency totalPaid)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(baselineTotal, &exponent);
+    const auto mantissa = static_cast<__int128>(std::ldexp(fraction, 53)); // baseline = mantissa * 2^(exponent - 53)
+    const int shift = 53 - exponent; // the baselines here are below 2^53, so shift > 0
+    const __int128 denominator = static_cast<__int128>(1) << shift;
+    const __int128 numerator = mantissa * Currency::Scale - static_cast<__int128>(totalPaid.ticks()) * denominator;
+    __int128 ticks = numerator / denominator;
+    const __int128 rest = numerator % denominator;
+    if (numerator >= 0 && 2 * rest >= denominator)
+        ++ticks;
+    if (numerator < 0 && -2 * rest >= denominator)
+        --ticks;
+    return static_cast<std::int64_t>(ticks);
+}
+
+// Found from outside: a total paid of 14.6e12 went into the difference as a double, rounded twice,
+// and the savings came out ...447.71 where the exact difference ...447.7171 shows ...447.72.
+TEST(ComputeSchedule, InterestSavingsAreExactAtEverySize)
+{
+    Loan found{.principal = 864195570801.63, .rate = 60.32, .years = 37, .extras = {}};
+    Scenario state = StateFor(found);
+    state.request.rateFactor = RateFactor::Days364;
+    ScheduleResult r = Compute(state, found);
+    ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
+    EXPECT_EQ(Money(r.totalPaid), "14,597,846,169,611.53");
+    EXPECT_EQ(Money(r.interestSavings), "4,689,599,693,447.72");
+    EXPECT_EQ(r.interestSavings.ticks(), ExactSavingsTicks(r.baselineTotal, r.totalPaid));
+
+    // Large loans of every frequency: the savings are the exact difference, rounded once.
+    std::mt19937_64 generator(0x5361766573ULL);
+    const auto& frequencies = AllPaymentFrequencies();
+    int checked = 0;
+    for (int i = 0; i < 600; ++i) {
+        Loan loan;
+        loan.principal = std::uniform_int_distribution<std::int64_t>(1, 3'000'000'000'000'000LL)(generator) / 100.0;
+        loan.rate = std::uniform_int_distribution<int>(100, 9000)(generator) / 100.0;
+        loan.years = std::uniform_int_distribution<int>(5, 40)(generator);
+        loan.frequency = frequencies[static_cast<std::size_t>(i % 6)];
+        Scenario s = StateFor(loan);
+        r = Compute(s, loan);
+        if (r.outcome != ScheduleOutcome::Completed || r.interestSavings == Currency())
+            continue;
+        ++checked;
+        ASSERT_EQ(r.interestSavings.ticks(), ExactSavingsTicks(r.baselineTotal, r.totalPaid))
+            << FormatMask(loan.principal, "###.00") << " at " << loan.rate << " % over " << loan.years << " years, '"
+            << ShownText(loan.frequency) << "'";
+    }
+    EXPECT_GT(checked, 200);
+}
+
 TEST(ComputeSchedule, OlderRowsBeyondTheNewTableStay)
 {
     Loan longer;
@@ -505,6 +560,44 @@ TEST(Schedule, RowsAreThoseOfThePlainLoop)
         rows += plain.last;
     }
     EXPECT_GT(rows, 100000); // enough rows that some lie next to a half ten-thousandth
+}
+
+} // namespace
+
+namespace {
+
+// The searches that work a loan backwards calculate with a payment of their choosing or stop
+// early: with the table's own payment and no stop the table is the same, and a stop keeps the
+// rows before it.
+TEST(Schedule, OverriddenPaymentAndStopKeepTheSameRows)
+{
+    Loan loan;
+    loan.compound = Semiannual;
+    loan.frequency = PaymentFrequency::OneWeek;
+    loan.extras = {{2, 3000}};
+    Scenario plain = StateFor(loan);
+    const ScheduleResult whole = Compute(plain, loan);
+    ASSERT_EQ(whole.outcome, ScheduleOutcome::Completed);
+
+    for (const int stop : {0, 1, 60, whole.lastRow + 1}) {
+        Scenario state = StateFor(loan);
+        ScheduleOverrides overrides;
+        overrides.payment = whole.payment;
+        overrides.stopAfter = stop;
+        const ScheduleResult result = ComputeSchedule(state.request, state.table, overrides);
+        ASSERT_EQ(result.outcome, ScheduleOutcome::Completed);
+        EXPECT_EQ(result.payment, whole.payment);
+        const int rows = stop == 0 || stop > whole.lastRow ? whole.lastRow : stop;
+        EXPECT_EQ(result.lastRow, rows) << stop;
+        // The last row of a stopped table may take its balance to 0 when it is under 2.
+        for (int k = 1; k < rows; ++k)
+            for (int col = 1; col <= 6; ++col)
+                ASSERT_EQ(state.table(col, k), plain.table(col, k)) << stop << " row " << k;
+    }
+    Scenario monthly = StateFor(Loan{});
+    EXPECT_DOUBLE_EQ(LevelPayment(100000, RateConversion(Currency::fromWhole(10), Monthly, PaymentFrequency::Monthly,
+                                                         RateFactor::Days365, Currency::fromWhole(25))),
+                     Compute(monthly, Loan{}).payment);
 }
 
 } // namespace

@@ -126,4 +126,88 @@ TEST(SettingsCodec, MovesBetweenTheSharedStoreAndTheSettings)
     EXPECT_EQ(EncodePersonalSettings(PersonalSettingsOf(state)), "1,\"Ann\",\"€\",3\r\n");
 }
 
+// The one rule for a currency symbol, shared by the Personalize screen and norvane-cli's --symbol.
+// Found from outside: the command line took "1" (so "No. of payments each year" read 2), overlong
+// and surrogate UTF-8 (which then ended the program in the JSON writer) and control characters.
+TEST(SettingsCodec, CurrencySymbolTextIsOneCharacterThatCannotReadAsPartOfAnAmount)
+{
+    using namespace std::string_literals;
+    const std::string taken[] = {"", "$", "\xC2\xA3", "\xE2\x82\xAC", "\xC2\xA5", "#", "*", "\xC3\xAB"};
+    for (const std::string& text : taken)
+        EXPECT_TRUE(IsCurrencySymbolText(text)) << text;
+    const std::string refused[] = {
+        "1",
+        "2",
+        "0",
+        ".",
+        ",",
+        "-",
+        "+",
+        " ",
+        "\t",
+        "\xC2\xA0", // parts of an amount
+        "\0"s,
+        "\x01",
+        "\x1B",
+        "\r",
+        "\n",
+        "\x7F", // control characters
+        "\xC0\xAF",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xF8\x88\x80\x80",
+        "\xC3",
+        "\x80",
+        "\xFF", // not UTF-8
+        "$$",
+        "USD",
+        "$ ",
+        "\xE2\x82\xAC\xE2\x82\xAC", // more than one character
+        "\xE2\x82\xB9",
+        "\xF0\x9F\x98\x80", // not in Windows-1252
+    };
+    for (const std::string& text : refused) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_FALSE(IsCurrencySymbolText(text));
+    }
+    for (const char32_t c : {U'\0', U'\x01', U'\x1F', U'\x7F'}) {
+        EXPECT_FALSE(IsCurrencySymbolCharacter(c)) << static_cast<int>(c);
+        EXPECT_FALSE(IsUserNameCharacter(c)) << static_cast<int>(c);
+    }
+    EXPECT_TRUE(IsUserNameCharacter(U' '));
+    EXPECT_TRUE(IsUserNameCharacter(U'\u00EB'));
+}
+
+// Found from outside: the file gave a NUL or a control character as the symbol and kept a NUL
+// inside the name. Read, such a symbol is refused ("$") and such characters leave the name.
+TEST(SettingsCodec, ControlCharactersFromTheFileAreRefused)
+{
+    using namespace std::string_literals;
+    struct Case
+    {
+        std::string text;
+        std::string name;
+        std::string symbol;
+    };
+    const Case cases[] = {
+        {"0,\"Ann\0Lee\",\"\0\",1\r\n"s, "AnnLee", "$"},
+        {"0,\"Ann\x01\x1B[2J\",\"\x01\",1\r\n", "Ann[2J", "$"},
+        {"0,\"\x7F\",\"\x7F\",1\r\n", "", "$"},
+        {"0,\"Ann\tLee\",\"\x0B\",1\r\n", "AnnLee", "$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        PersonalSettings read;
+        EXPECT_EQ(DecodePersonalSettingsFileBytes(c.text, read), SettingsField::DefaultCompoundIndex);
+        EXPECT_EQ(read.UserName, c.name);
+        EXPECT_EQ(read.CurrencySymbol, c.symbol);
+        EXPECT_EQ(read.DefaultCompoundIndex, 1);
+        // What is written reads back the same, without them.
+        PersonalSettings again;
+        EXPECT_EQ(DecodePersonalSettings(EncodePersonalSettings(read), again), SettingsField::DefaultCompoundIndex);
+        EXPECT_EQ(again.UserName, c.name);
+        EXPECT_EQ(again.CurrencySymbol, c.symbol);
+    }
+}
+
 } // namespace

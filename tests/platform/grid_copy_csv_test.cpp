@@ -19,7 +19,9 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -195,8 +197,11 @@ TEST(GridCsv, FailedWriteIsReportedAndTheOldFileKept)
     EXPECT_TRUE(text.startsWith(QStringLiteral("The file ") + QDir::toNativeSeparators(path) +
                                 QStringLiteral(" could not be saved: ")))
         << text.toStdString();
-    // The reason follows, not an empty text.
+    // The reason follows: the system's own words, not an empty text and not "Unknown error"
+    // (found from outside: a write cut short part way set no error of its own).
     EXPECT_GT(text.size(), (QStringLiteral("The file ") + path + QStringLiteral(" could not be saved: ")).size());
+    EXPECT_TRUE(text.endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << text.toStdString();
     EXPECT_EQ(messages.asked[0].title, QStringLiteral("Save as CSV"));
     EXPECT_EQ(messages.asked[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(FileBytes(path), QByteArray("old table\r\n"));

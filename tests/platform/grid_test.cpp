@@ -171,7 +171,7 @@ TEST(Grid, FitMatchesMeasuringEveryTextInEveryFace)
         grid.setCols(1);
         std::vector<std::string> cells = {"Amount"};
         cells.insert(cells.end(), texts.begin(), texts.end());
-        grid.setAllTexts(static_cast<int>(cells.size()), cells);
+        grid.swapAllTexts(static_cast<int>(cells.size()), cells);
         ASSERT_EQ(grid.text(2, 0), QStringLiteral("$1,111,111.11"));
         int widestText = 0;
         for (const std::string& text : texts)

@@ -2,9 +2,15 @@
 // gets, and Alt+F4 reaching a window's own close handling.
 #include "platform/window_rules.h"
 
+#include "platform/message_boxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -146,6 +152,37 @@ TEST(WindowRules, AltF4AsksTheWindowToClose)
     QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
     EXPECT_EQ(window.closeRequests, 1);
     EXPECT_TRUE(window.isVisible());
+}
+
+// Found from outside: under Openbox a message box had a full title bar, and minimizing it left
+// only the backdrop. A message box gets the rules of every other window, and is named by its title.
+TEST(WindowRules, MessageBoxesFollowTheRulesAndAreNamedByTheirTitle)
+{
+    QtMessageBoxes boxes;
+    for (const MessageButtons buttons : {MessageButtons::Ok, MessageButtons::YesNo}) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Advisory"));
+            EXPECT_EQ(box->accessibleName(), QStringLiteral("Advisory"));
+            const Qt::WindowFlags flags = box->windowFlags();
+            EXPECT_EQ(box->windowType(), Qt::Dialog);
+            EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+            EXPECT_TRUE(flags & Qt::WindowTitleHint);
+            for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+                EXPECT_FALSE(flags & button) << button;
+            EXPECT_EQ(WindowRuleHints(flags, false, TitleBar::Shown).functions & Forbidden, 0u);
+            // Escape still answers the box as before.
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        const MessageAnswer answer =
+            boxes.show(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"), buttons);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(answer, buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No);
+    }
 }
 
 TEST(WindowRules, RestoringBringsBackMinimizedWindowsOnly)

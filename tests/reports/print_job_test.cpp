@@ -2,6 +2,7 @@
 // the page footer and the end of the job with its message.
 #include "report_fixtures.h"
 
+#include "core/report_texts.h"
 #include "platform/message_boxes.h"
 #include "platform/text_recorder_printer.h"
 #include "reports/reports.h"
@@ -163,13 +164,13 @@ TEST(SetCourierPrinterFont, AFailingFontEndsItQuietly)
     EXPECT_EQ(state.LinesPerPage, 59);
 }
 
-TEST(PageFooter, TwoEmptyLinesThePageNumberAtColumnFortyAndANewPage)
+TEST(WritePageFooter, TwoEmptyLinesThePageNumberAtColumnFortyAndANewPage)
 {
     TextRecorderPrinter printer;
     printer.printText("x");
     printer.endLine();
-    PageFooter(printer);
-    PageFooter(printer);
+    WritePageFooter(printer);
+    WritePageFooter(printer);
     EXPECT_EQ(printer.transcript(),
               (Lines{"x", "", "", std::string(39, ' ') + "Page 1", TextRecorderPrinter::NewPageMark, "", "",
                      std::string(39, ' ') + "Page 2", TextRecorderPrinter::NewPageMark}));

@@ -2,6 +2,7 @@
 // page count and the reporting of a failed job.
 #include "platform/qt_printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -14,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -250,6 +256,84 @@ TEST(QtPrinter, PiecesAreSetWhereTheFontMetricsPutThem)
         EXPECT_EQ(drawn.back().sheet, 1);
         EXPECT_NEAR(drawn.back().origin.y(), metrics.ascent(), 0.01);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A job of several pages of distinct numbers: some tens of kilobytes of PDF.
+void PrintManyNumbers(QtPrinter& printer)
+{
+    for (int line = 1; line <= 1200; ++line) {
+        printer.printAtColumn(2);
+        printer.printText(std::to_string(line * 7919) + " " + std::to_string(line * 104729) + " " +
+                          std::to_string(line * 1299709));
+        printer.endLine();
+    }
+}
+
+// Set when this test binary runs as the child of FullDiskNearTheEndOfAJob: print into that folder.
+constexpr const char* ChildFolderVariable = "NORVANE_TEST_PRINT_FOLDER";
+
+// The disk filling up is played by a file-size limit on a child process (RLIMIT_FSIZE, with
+// SIGXFSZ ignored so that the write fails instead of ending the process): the PDF writer's writes
+// beyond the limit fail as on a full disk, and the job must be reported failed, with nothing
+// left in the folder.
+TEST(QtPrinter, AJobCutShortByAFullDiskIsAFailureAndLeavesNoFile)
+{
+    if (qEnvironmentVariableIsSet(ChildFolderVariable)) {
+        // The child: print, then say what the printer answered.
+        QtPrinter printer;
+        printer.setPdfFolder(qEnvironmentVariable(ChildFolderVariable));
+        printer.setDocumentName("Mortgage Table");
+        PrintManyNumbers(printer);
+        printer.newPage();
+        const bool ok = printer.endDoc();
+        std::printf("\nendDoc=%d\nerror=%s\nlocation=%s\n", ok ? 1 : 0, printer.errorText().c_str(),
+                    printer.outputLocation().c_str());
+        std::fflush(stdout);
+        return;
+    }
+
+    // Without a limit the job comes to some tens of kilobytes; the child may write all but the
+    // last kilobyte, so the disk is full just before the end of the job.
+    qint64 limitBytes = 0;
+    {
+        QTemporaryDir dir;
+        QtPrinter printer;
+        printer.setPdfFolder(dir.path());
+        PrintManyNumbers(printer);
+        ASSERT_TRUE(printer.endDoc()) << printer.errorText();
+        const QFileInfo whole(QString::fromStdString(printer.outputLocation()));
+        ASSERT_GT(whole.size(), 16 * 1024);
+        limitBytes = whole.size() - 1024;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "only the PDF itself";
+    }
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ChildFolderVariable), dir.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setChildProcessModifier([limitBytes] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=QtPrinter.AJobCutShortByAFullDiskIsAFailureAndLeavesNoFile")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(out.contains(QStringLiteral("\nendDoc=0\n"))) << "a cut-off PDF is no printout:\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nerror=Cannot write the file "))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nlocation=\n"))) << out.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "neither the PDF's name nor a partial file stays behind";
 }
 
 } // namespace

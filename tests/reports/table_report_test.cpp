@@ -72,14 +72,22 @@ TEST(PrintMortgageTable, AnnualTotalsOfTheDefaultLoanFitOnOnePage)
     TextRecorderPrinter printer;
     const Lines out = Print(loan, messages, printer);
 
-    const Lines heading = FirstPageHeading(DefaultResults, Heading2Annual);
+    // Year 25's principal of 10,336.48 is one wider than its field: the principal column is one
+    // wider for the whole report, and the columns to its right, their headings and the rules move with it.
+    const std::string WiderRule = Rule + "_";
+    Lines heading = FirstPageHeading(DefaultResults,
+                                     "   Year       Payment      Payment       Balance      Interest      Principal");
+    heading[heading.size() - 4] = "  Payment    Interest    Principal     Remaining    Cumulative     Cumulative";
+    for (std::string& line : heading)
+        if (line == Rule)
+            line = WiderRule;
     ASSERT_EQ(out.size(), heading.size() + 25 + 3 + 2);
     EXPECT_EQ(Slice(out, 0, heading.size()), heading);
-    EXPECT_EQ(out[heading.size()], "     1       9,957.37      947.03     99,052.97      9,957.37         947.03");
-    EXPECT_EQ(out[heading.size() + 24], "    25         568.43    10,336.48          .00    172,610.54     100,000.00")
-        << "a principal wider than its field is printed whole";
+    EXPECT_EQ(out[heading.size()], "     1       9,957.37       947.03     99,052.97      9,957.37         947.03");
+    EXPECT_EQ(out[heading.size() + 24], "    25         568.43    10,336.48           .00    172,610.54     100,000.00")
+        << "a principal wider than its field ends where the column's other principals end";
     EXPECT_EQ(Slice(out, heading.size() + 25, 5),
-              (Lines{Rule, "", " Total:                                    $.00   $172,610.54    $100,000.00",
+              (Lines{WiderRule, "", " Total:                                     $.00   $172,610.54    $100,000.00",
                      TextRecorderPrinter::NewPageMark, TextRecorderPrinter::EndDocMark}));
     EXPECT_EQ(
         std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.find("Page") != std::string::npos; }),
@@ -165,7 +173,8 @@ TEST(PrintMortgageTable, PrintsWideNumbersWhole)
 
     TextRecorderPrinter largePrinter;
     const Lines largeLines = (Print(large, messages, largePrinter), largePrinter.lines());
-    EXPECT_EQ(largeLines.at(23), "     1       19,914.74   1,894.06    198,105.94     19,914.74       1,894.06");
+    // Interests of five digits widen the interest column by one; the columns to its right move with it.
+    EXPECT_EQ(largeLines.at(23), "     1       19,914.74     1,894.06    198,105.94     19,914.74       1,894.06");
 }
 
 struct ListCase

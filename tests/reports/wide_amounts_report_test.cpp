@@ -74,13 +74,21 @@ TEST(WideAmounts, TableReportInCourierPrintsOneLineARowWithFootersAndHeadings)
             c.view == ViewAll
                 ? std::string(" No. Year     Payment     Payment       Balance      Interest      Principal")
                 : Heading2Annual;
+        // The table heading of page 1, its columns widened with the amounts under them.
+        const Lines& first = pages.at(0).lines;
+        const auto top = std::find_if(first.begin(), first.end(),
+                                      [](const std::string& l) { return l.find("Cumulative") != std::string::npos; });
+        ASSERT_LE(top + 3, first.end()) << c.name;
+        const Lines tableHeading = {"", *top, *(top + 1), *(top + 2), ""};
+        EXPECT_EQ(Words(*top), Words(Heading1)) << c.name;
+        EXPECT_EQ(Words(*(top + 1)), Words(heading2)) << c.name;
         const std::size_t words = c.view == ViewAll ? 7 : 6;
         int rowLines = 0;
         for (std::size_t p = 0; p < pages.size(); ++p) {
             const Lines& lines = pages[p].lines;
             if (p > 0) {
                 ASSERT_GE(lines.size(), 5u);
-                EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5), (Lines{"", Heading1, heading2, Rule, ""}))
+                EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5), tableHeading)
                     << c.name << ": page " << p + 1 << " opens with the table heading";
             }
             if (p + 1 < pages.size())

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
 #include <string>
 #include <utility>
@@ -446,4 +447,85 @@ TEST_F(CliAgreementTest, TwelveRowComparisonAgreesWithTheComparisonsScreen)
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_EQ(files.asked.back().suggestedPath.section(QLatin1Char('/'), -1).left(20),
               QStringLiteral("Mortgage comparison "));
+}
+
+namespace {
+
+// Switches the C library's locale for one scope, as QApplication does at start from LC_ALL.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr))
+    {
+        m_active = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~LocaleScope() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    bool active() const { return m_active; }
+
+private:
+    std::string m_previous;
+    bool m_active = false;
+};
+
+} // namespace
+
+// A desktop started as a French- or German-speaking user starts it (a decimal comma) shows,
+// prints and saves the figures of the "C" locale on both screens.
+TEST_F(CliAgreementTest, DecimalCommaLocalesShowPrintAndSaveTheSameFigures)
+{
+    auto figures = [&](const char* locale) {
+        std::string all;
+        chooseDays(1);
+        auto& tables = open<MortgageTablesScreen>();
+        enter(tables, {"100000", "10", "25", 0, 0});
+        QTest::mouseClick(FindControl<QPushButton>(&tables, "calculateButton"), Qt::LeftButton);
+        EXPECT_TRUE(messages.asked.empty()) << locale;
+        for (const char* box : {"daysValue", "periodicRateValue", "paymentsPerYearValue", "yearsToFinalPaymentValue",
+                                "paymentValue", "totalPaidValue", "interestSavingsValue"})
+            all += FindControl<QLabel>(&tables, box)->text().toStdString() + '|';
+        const Grid& grid = *FindControl<Grid>(&tables, "scheduleGrid");
+        for (int r = 1; r <= state.TableRowCount + 2; ++r)
+            for (int c = 0; c < 6; ++c)
+                all += grid.text(r, c).toStdString() + '|';
+        all += printed(tables);
+        messages.asked.clear(); // the printing question, answered Yes
+        for (const auto& record : savedCsv(*FindControl<Grid>(&tables, "scheduleGrid"), QStringLiteral("t.csv")))
+            for (const std::string& field : record)
+                all += field + ',';
+        tables.close();
+
+        auto& comparisons = open<ComparisonsScreen>();
+        for (const Loan& loan : {Loan{"100000", "10", "25", 0, 0}, Loan{"250000.5", "6.75", "30", 3, 4}}) {
+            enter(comparisons, loan);
+            QTest::mouseClick(FindControl<QPushButton>(&comparisons, "calculateButton"), Qt::LeftButton);
+        }
+        EXPECT_TRUE(messages.asked.empty()) << locale;
+        all += printed(comparisons);
+        messages.asked.clear(); // the printing question, answered Yes
+        for (const auto& record : savedCsv(*FindControl<Grid>(&comparisons, "comparisonGrid"), QStringLiteral("c.csv")))
+            for (const std::string& field : record)
+                all += field + ',';
+        comparisons.close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return all;
+    };
+
+    std::string expected;
+    {
+        LocaleScope c("C");
+        ASSERT_TRUE(c.active());
+        expected = figures("C");
+    }
+    EXPECT_NE(expected.find("$908.70"), std::string::npos);
+    EXPECT_NE(expected.find("0.00833333"), std::string::npos);
+    int checked = 0;
+    for (const char* name : {"de_DE.UTF-8", "fr_CA.UTF-8"}) {
+        LocaleScope locale(name);
+        if (!locale.active())
+            continue;
+        ++checked;
+        EXPECT_EQ(figures(name), expected) << name;
+    }
+    if (checked < 2)
+        GTEST_SKIP() << "de_DE.UTF-8 or fr_CA.UTF-8 missing: run scripts/install-deps.sh to generate them";
 }

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -334,10 +335,31 @@ TEST_F(DesktopRulesTest, AResultBoxIsReadOnlyAndItsAmountCanBeCopied)
     EXPECT_TRUE(payment->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     EXPECT_TRUE(payment->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
     EXPECT_FALSE(payment->textInteractionFlags().testFlag(Qt::TextEditable));
+    ASSERT_EQ(payment->text(), QStringLiteral("     $908.70")) << "the amount is right-aligned by blanks";
     payment->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(payment, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(payment->selectedText(), QStringLiteral("$908.70"));
     QTest::keyClick(payment, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text().trimmed(), QStringLiteral("$908.70"));
+    // Found from outside: the copy took the aligning blanks with it.
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("$908.70"));
+
+    // Found from outside: a double click on the amount selected "908" only. It takes the whole
+    // amount, wherever in it the click falls, and copies it alone.
+    const QFontMetrics metrics(payment->font());
+    const int textLeft = payment->contentsRect().center().x() - metrics.horizontalAdvance(payment->text()) / 2;
+    for (const char* before : {"     $9", "     $908.", "     $"}) {
+        QApplication::clipboard()->clear();
+        payment->setSelection(0, 0);
+        const int x = textLeft + metrics.horizontalAdvance(QString::fromLatin1(before)) + 1;
+        QTest::mouseDClick(payment, Qt::LeftButton, Qt::NoModifier, QPoint(x, payment->height() / 2));
+        EXPECT_EQ(payment->selectedText(), QStringLiteral("$908.70")) << before;
+        QTest::keyClick(payment, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("$908.70")) << before;
+    }
+    // A selection that takes in some of the blanks copies the amount without them.
+    payment->setSelection(2, 7);
+    QTest::keyClick(payment, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("$908"));
     // Typing into it changes nothing.
     QTest::keyClicks(payment, QStringLiteral("12"));
     EXPECT_EQ(payment->spokenValue(), QStringLiteral("$908.70"));

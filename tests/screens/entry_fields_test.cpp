@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -476,7 +477,8 @@ namespace {
 enum class Entry {
     CtrlV,
     ShiftInsert,
-    Drop
+    Drop,
+    InputMethod
 };
 
 const char* EntryName(Entry entry)
@@ -488,8 +490,19 @@ const char* EntryName(Entry entry)
         return "Shift+Insert";
     case Entry::Drop:
         return "drop";
+    case Entry::InputMethod:
+        return "input method";
     }
     return "";
+}
+
+// An input method commits `text` to the focused control, as the platform delivers it (to an
+// editable list itself, not to its line edit).
+void CommitInputMethodText(const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
 }
 
 QLineEdit* EditOf(QWidget* field)
@@ -524,15 +537,18 @@ void Enter(Entry entry, QWidget* field, const QString& text)
         QApplication::sendEvent(edit, &drop);
         break;
     }
+    case Entry::InputMethod:
+        CommitInputMethodText(text);
+        break;
     }
 }
 
 } // namespace
 
-// Pasted and dropped text follows the typing rule: refused characters are left out with a beep,
+// Pasted, dropped and input-method text follows the typing rule: refused characters are left out with a beep,
 // the term takes whole years only, a normalised field is replaced as by a first typed key, the
 // results are cleared, and leaving the field stores what it shows.
-TEST(EntryFields, PastedAndDroppedTextFollowsTheTypingRule)
+TEST(EntryFields, PastedDroppedAndInputMethodTextFollowsTheTypingRule)
 {
     struct Case
     {
@@ -553,7 +569,7 @@ TEST(EntryFields, PastedAndDroppedTextFollowsTheTypingRule)
         {EntryFields::Field::Term, "30 years", "30", 30.0, "              30", 1},
         {EntryFields::Field::Term, "35", "35", 35.0, "              35", 0},
     };
-    for (const Entry entry : {Entry::CtrlV, Entry::ShiftInsert, Entry::Drop}) {
+    for (const Entry entry : {Entry::CtrlV, Entry::ShiftInsert, Entry::Drop, Entry::InputMethod}) {
         for (const Case& c : cases) {
             Host host(EntryScreen::MortgageTables);
             const std::string label = std::string(EntryName(entry)) + " of " + c.entered;
@@ -584,6 +600,51 @@ TEST(EntryFields, PasteIntoAnEntryGoesInAtTheCaret)
     EXPECT_EQ(principal->text(), QStringLiteral("10005"));
     EXPECT_EQ(host.clears, 1);
     EXPECT_EQ(host.messages.beeps, 1);
+}
+
+// Found from outside: ".86" committed by an input method after a typed 1 went into the term field
+// whole, so 1.86 years were stored while the field showed 2. The point is refused as a typed one
+// is, in every typed field of its kind, and a fraction still reaches a decimal field.
+TEST(EntryFields, InputMethodTextIntoAnEntryFollowsTheKeyRule)
+{
+    struct Case
+    {
+        EntryFields::Field field;
+        const char* typed;
+        const char* committed;
+        const char* shown;
+        double stored;
+        int beeps;
+    };
+    const Case cases[] = {
+        {EntryFields::Field::Term, "1", ".86", "1", 1.0, 1},
+        {EntryFields::Field::Term, "1", "5", "15", 15.0, 0},
+        {EntryFields::Field::Rate, "7", ".25%", "7.25", 7.25, 1},
+        {EntryFields::Field::Principal, "9", "0,5", "905", 905.0, 1},
+    };
+    for (const Case& c : cases) {
+        Host host(EntryScreen::MortgageTables);
+        const std::string label = std::string(c.typed) + " then " + c.committed;
+        QWidget* field = host.field(c.field);
+        host.focus(field);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        CommitInputMethodText(QString::fromLatin1(c.committed));
+        EXPECT_EQ(host.text(c.field), QString::fromLatin1(c.shown)) << label;
+        EXPECT_EQ(host.clears, 1) << label;
+        EXPECT_EQ(host.messages.beeps, c.beeps) << label;
+        host.tabAway(field);
+        EXPECT_DOUBLE_EQ(Stored(host.state, static_cast<int>(c.field) + 1), c.stored) << label;
+    }
+
+    // Text still being composed is not the field's text; only what is committed is filtered.
+    Host host(EntryScreen::MortgageTables);
+    QWidget* term = host.field(EntryFields::Field::Term);
+    host.focus(term);
+    QTest::keyClicks(term, "3");
+    QInputMethodEvent composing(QStringLiteral(".5"), {});
+    QApplication::sendEvent(QApplication::focusWidget(), &composing);
+    EXPECT_EQ(host.text(EntryFields::Field::Term), QStringLiteral("3"));
+    EXPECT_EQ(host.messages.beeps, 0);
 }
 
 // Select all, copy, cut, paste and undo work in every typed field without a beep; copy takes the

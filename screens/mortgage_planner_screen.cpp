@@ -1,0 +1,917 @@
+#include "screens/mortgage_planner_screen.h"
+
+#include "core/format.h"
+#include "core/plan_report.h"
+#include "core/rates.h"
+#include "core/shared_state.h"
+#include "platform/busy_pointer.h"
+#include "platform/csv_file.h"
+#include "platform/grid.h"
+#include "platform/message_boxes.h"
+#include "platform/modal_guard.h"
+#include "platform/twips.h"
+#include "reports/plan_printout.h"
+#include "screens/entry_fields.h"
+#include "screens/plan_event_dialog.h"
+#include "screens/typed_input.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* Caption = "Mortgage Planner";
+constexpr const char* HelpCaption = "&Help";
+constexpr const char* CloseHelpCaption = "Close &Help";
+
+// The window: the same place as the other screens, larger to hold the events and the stress test.
+constexpr int WindowWidth = 14400;
+constexpr int WindowHeight = 10200;
+
+// The left-hand column: a caption box per entry with its control in the lower half.
+constexpr int EntryHeight = 780;
+TwipsPlace EntryCaption(int row)
+{
+    return {0, row * EntryHeight, 1905, EntryHeight};
+}
+TwipsPlace EntryControl(int row)
+{
+    return {120, row * EntryHeight + 435, 1680, 315};
+}
+
+constexpr TwipsPlace EventsCaptionPlace{1935, 0, 12450, 285};
+constexpr TwipsPlace EventsTablePlace{1935, 285, 10815, 2115};
+constexpr TwipsPlace ResultsCaptionPlace{1935, 2430, 7665, 285};
+constexpr TwipsPlace ResultsGridPlace{1935, 2715, 7665, 3015};
+constexpr TwipsPlace StressCaptionPlace{9630, 2430, 4755, 285};
+constexpr TwipsPlace StressGridPlace{9630, 2715, 4755, 3015};
+constexpr TwipsPlace NotesPlace{1935, 5760, 12450, 600};
+constexpr TwipsPlace SchedulePlace{1935, 6390, 12450, 3330};
+constexpr TwipsPlace HelpPlace{1935, 2430, 12450, 7290};
+constexpr int CommandBarTop = 9780;
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString WithoutAccessKey(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+void SetCaption(QPushButton* button, const QString& caption)
+{
+    button->setText(caption);
+    button->setAccessibleName(WithoutAccessKey(caption));
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place, double points)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    SetCaption(button, QString::fromLatin1(caption));
+    button->setFont(SansFont(points, true));
+    button->setAutoDefault(false);
+    PlaceControl(button, place);
+    return button;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
+{
+    auto* option = new QRadioButton(QString::fromLatin1(caption), parent);
+    option->setObjectName(QString::fromLatin1(name));
+    option->setAccessibleName(WithoutAccessKey(QString::fromLatin1(caption)).trimmed());
+    MakeYellow(option);
+    PlaceControl(option, place);
+    return option;
+}
+
+QLineEdit* MakeField(QWidget* parent, const char* name, QLabel* caption, const TwipsPlace& place)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setAccessibleName(caption->text());
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    MakeYellow(field);
+    PlaceControl(field, place);
+    caption->setBuddy(field);
+    return field;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name, QLabel* caption, const TwipsPlace& place)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setAccessibleName(caption->text());
+    list->setMaxVisibleItems(12);
+    MakeYellow(list);
+    PlaceControl(list, place);
+    caption->setBuddy(list);
+    return list;
+}
+
+Grid* MakeGrid(QWidget* parent, const char* name, const char* accessibleName, const TwipsPlace& place)
+{
+    auto* grid = new Grid(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setAccessibleName(QString::fromLatin1(accessibleName));
+    MakeWhiteCells(grid);
+    PlaceControl(grid, place);
+    return grid;
+}
+
+// The row texts of the core tables the lists are filled from.
+template <typename Rows, typename Text>
+std::vector<QString> TableTexts(const Rows& rows, Text text)
+{
+    std::vector<QString> texts;
+    for (const auto& row : rows)
+        texts.push_back(Q(std::string(text(row))));
+    return texts;
+}
+
+int ListRow(const QComboBox* list)
+{
+    return std::max(0, list->currentData().toInt());
+}
+
+QDate FirstOfNextMonth(const QDate& today)
+{
+    const QDate next = today.addMonths(1);
+    return QDate(next.year(), next.month(), 1);
+}
+
+} // namespace
+
+QString MortgagePlannerHelpText()
+{
+    static const char* const lines[] = {
+        "Type the loan in the yellow boxes, choose the first payment date, add the events, then 'Calculate'. "
+        "Results are shown in white cells.",
+        "",
+        "Payment dates. Monthly: the first payment's day of every month, or the month's last day when it has "
+        "fewer days. Semi-monthly: that day and 15 days later, each month. Bi-weekly and accelerated "
+        "bi-weekly: every 14 days. Weekly and accelerated weekly: every 7 days.",
+        "",
+        "Events ('Add...', 'Edit...', 'Remove'; a double click edits):",
+        "  Lump sum: paid with the first payment on or after its date, straight to principal.",
+        "  Extra with every payment: added to each payment from its date to the 'Until' date, or to the end. "
+        "Extras whose dates overlap add up.",
+        "  Payment change: from its date the payment becomes the new amount, or rises by the percentage.",
+        "  Renewal / rate change: from its date a new annual rate; the payment is re-calculated over the "
+        "amortization left, unless 'Keep the payment' is ticked.",
+        "  Lump sums and extras either shorten the term (the payment stays) or lower the payment (the new "
+        "balance is spread over the amortization left).",
+        "",
+        "Results: the mortgage-free date, the number of payments, the totals, and the interest and time saved "
+        "against the same plan without lump sums and extras.",
+        "Stress test: for every renewal, the payment and the mortgage-free date if its rate were 1, 2 or 3 points "
+        "higher.",
+        "",
+        "Show the schedule for all payments or one line per calendar year. Right-click the schedule to copy it "
+        "or save it as CSV. 'Show Graph' draws the balance at the end of each year; * marks a year with an event.",
+    };
+    QStringList text;
+    for (const char* line : lines)
+        text << QString::fromLatin1(line);
+    return text.join(QStringLiteral("\r\n"));
+}
+
+void FillListFromTable(QComboBox* list, const std::vector<QString>& texts, int chosen)
+{
+    list->clear();
+    for (std::size_t row = 0; row < texts.size(); ++row)
+        list->addItem(texts[row], static_cast<int>(row));
+    list->setCurrentIndex(chosen >= 0 && chosen < static_cast<int>(texts.size()) ? chosen : 0);
+}
+
+MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent)
+    : QWidget(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("MortgagePlannerScreen"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ApplyWindowRules(this, QString::fromLatin1(Caption), 60, 345, WindowWidth, WindowHeight);
+    SetBackground(this, Colours::Grey);
+    setFont(SansFont(8.25, true));
+    SharedState& state = m_services.state;
+
+    // The loan entries.
+    QLabel* principalCaption =
+        MakeCaptionBox(this, "principalCaption", QString::fromLatin1(EntryCaptions::Principal), EntryCaption(0));
+    QLabel* rateCaption =
+        MakeCaptionBox(this, "rateCaption", QString::fromLatin1(EntryCaptions::RateTables), EntryCaption(1));
+    QLabel* yearsCaption =
+        MakeCaptionBox(this, "yearsCaption", QString::fromLatin1(EntryCaptions::Term), EntryCaption(2));
+    QLabel* monthsCaption = MakeCaptionBox(this, "monthsCaption",
+                                           QStringLiteral(" Amortization months  beyond the years."), EntryCaption(3));
+    QLabel* compoundingCaption =
+        MakeCaptionBox(this, "compoundingCaption", QString::fromLatin1(EntryCaptions::Compound), EntryCaption(4));
+    QLabel* frequencyCaption =
+        MakeCaptionBox(this, "frequencyCaption", QString::fromLatin1(EntryCaptions::Frequency), EntryCaption(5));
+    QLabel* daysCaption =
+        MakeCaptionBox(this, "daysCaption", QStringLiteral(" Days in year (interest rate factor)."), EntryCaption(6));
+    QLabel* firstPaymentCaption =
+        MakeCaptionBox(this, "firstPaymentCaption", QStringLiteral(" First payment date."), EntryCaption(7));
+
+    m_principalField = MakeField(this, "principalField", principalCaption, EntryControl(0));
+    m_rateField = MakeField(this, "rateField", rateCaption, EntryControl(1));
+    m_yearsField = MakeField(this, "yearsField", yearsCaption, EntryControl(2));
+    m_monthsList = MakeList(this, "monthsList", monthsCaption, EntryControl(3));
+    m_compoundingList = MakeList(this, "compoundingList", compoundingCaption, EntryControl(4));
+    m_frequencyList = MakeList(this, "frequencyList", frequencyCaption, EntryControl(5));
+    m_daysList = MakeList(this, "daysList", daysCaption, EntryControl(6));
+    m_firstPaymentField = new QDateEdit(this);
+    m_firstPaymentField->setObjectName(QStringLiteral("firstPaymentField"));
+    m_firstPaymentField->setAccessibleName(firstPaymentCaption->text());
+    m_firstPaymentField->setCalendarPopup(true);
+    m_firstPaymentField->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_firstPaymentField->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    MakeYellow(m_firstPaymentField);
+    PlaceControl(m_firstPaymentField, EntryControl(7));
+    firstPaymentCaption->setBuddy(m_firstPaymentField);
+
+    QLabel* viewCaption =
+        MakeCaptionBox(this, "showPaymentsCaption", QStringLiteral(" Show Payments."), {0, 8 * EntryHeight, 1905, 675});
+    m_allPaymentsOption = MakeOption(this, "allPaymentsOption", " A&ll ", {225, 8 * EntryHeight + 240, 1590, 195});
+    m_calendarYearsOption =
+        MakeOption(this, "calendarYearsOption", " Calendar &years", {225, 8 * EntryHeight + 435, 1620, 195});
+    viewCaption->lower();
+
+    // The events.
+    MakeCaptionBox(this, "eventsCaption", QStringLiteral(" Events: dated changes to the plan."), EventsCaptionPlace);
+    m_eventsTable = new QTableWidget(this);
+    m_eventsTable->setObjectName(QStringLiteral("eventsTable"));
+    m_eventsTable->setAccessibleName(QStringLiteral("Events"));
+    m_eventsTable->setColumnCount(PlanEventColumns);
+    {
+        QStringList headings;
+        for (const std::string& heading : PlanEventHeadings())
+            headings << Q(heading);
+        m_eventsTable->setHorizontalHeaderLabels(headings);
+    }
+    m_eventsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_eventsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_eventsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_eventsTable->verticalHeader()->setDefaultSectionSize(TwipsToPixels(255));
+    m_eventsTable->horizontalHeader()->setStretchLastSection(true);
+    const int eventWidths[PlanEventColumns] = {2550, 1500, 1500, 1800, 2700};
+    for (int col = 0; col < PlanEventColumns; ++col)
+        m_eventsTable->setColumnWidth(col, TwipsToPixels(eventWidths[col]));
+    MakeWhiteCells(m_eventsTable);
+    PlaceControl(m_eventsTable, EventsTablePlace);
+    m_addEventButton = MakeButton(this, "addEventButton", "&Add...", {12870, 420, 1425, 330}, 8.25);
+    m_editEventButton = MakeButton(this, "editEventButton", "&Edit...", {12870, 870, 1425, 330}, 8.25);
+    m_removeEventButton = MakeButton(this, "removeEventButton", "&Remove", {12870, 1320, 1425, 330}, 8.25);
+
+    // The results.
+    MakeCaptionBox(this, "resultsCaption", QStringLiteral(" Results."), ResultsCaptionPlace);
+    m_resultsGrid = MakeGrid(this, "resultsGrid", "Results", ResultsGridPlace);
+    m_resultsGrid->setCols(2);
+    m_resultsGrid->setRows(1);
+    m_resultsGrid->setColumnWidthTwips(0, 4500);
+    m_resultsGrid->setColumnWidthTwips(1, 2700);
+    m_resultsGrid->setColumnAlignment(0, Qt::AlignLeft);
+    m_resultsGrid->setColumnAlignment(1, Qt::AlignRight);
+    m_resultsGrid->setText(0, 0, QStringLiteral("Result"));
+    m_resultsGrid->setText(0, 1, QStringLiteral("Value"));
+
+    MakeCaptionBox(this, "stressCaption", QStringLiteral(" Stress test: renewal rate 1, 2, 3 points higher."),
+                   StressCaptionPlace);
+    m_stressGrid = MakeGrid(this, "stressGrid", "Stress test", StressGridPlace);
+    m_stressGrid->setCols(2);
+    m_stressGrid->setRows(1);
+    m_stressGrid->setColumnWidthTwips(0, 2760);
+    m_stressGrid->setColumnWidthTwips(1, 1560);
+    m_stressGrid->setColumnAlignment(0, Qt::AlignLeft);
+    m_stressGrid->setColumnAlignment(1, Qt::AlignRight);
+
+    m_notesBox = new QPlainTextEdit(this);
+    m_notesBox->setObjectName(QStringLiteral("notesBox"));
+    m_notesBox->setAccessibleName(QStringLiteral("Notes"));
+    m_notesBox->setReadOnly(true);
+    m_notesBox->setTabChangesFocus(true);
+    m_notesBox->setFrameStyle(QFrame::Box | QFrame::Plain);
+    SetBackground(m_notesBox, Colours::White);
+    PlaceControl(m_notesBox, NotesPlace);
+
+    m_scheduleGrid = MakeGrid(this, "scheduleGrid", "Mortgage plan", SchedulePlace);
+    m_scheduleGrid->setHeadingRowHeightTwips(500);
+    if (services.files)
+        OfferSaveAsCsv(
+            *m_scheduleGrid, *services.files, services.messages, QStringLiteral("Mortgage plan"),
+            [this] { return m_result.has_value(); },
+            [this] { return PlanCsvRows(*m_result, shownView(), m_shownRequest.currencySymbol); });
+
+    m_helpPanel = new QPlainTextEdit(this);
+    m_helpPanel->setObjectName(QStringLiteral("helpPanel"));
+    m_helpPanel->setAccessibleName(QStringLiteral("Help"));
+    m_helpPanel->setReadOnly(true);
+    m_helpPanel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_helpPanel->setTabChangesFocus(true);
+    m_helpPanel->setContextMenuPolicy(Qt::NoContextMenu);
+    m_helpPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    SetBackground(m_helpPanel, Colours::Cyan);
+    PlaceControl(m_helpPanel, HelpPlace);
+    m_helpPanel->hide();
+    m_helpPanel->installEventFilter(this);
+
+    // The commands.
+    m_commandBar = new QLabel(this);
+    m_commandBar->setObjectName(QStringLiteral("commandBar"));
+    m_commandBar->setAccessibleName(QStringLiteral("Commands"));
+    m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
+    PlaceControl(m_commandBar, {0, CommandBarTop, WindowWidth, 420});
+    const int buttonTop = CommandBarTop + 45;
+    m_exitButton = MakeButton(this, "exitButton", "E&xit to Menu", {225, buttonTop, 1800, 325}, 9.75);
+    m_printButton = MakeButton(this, "printButton", " To &Printer", {3300, buttonTop, 1650, 325}, 9.75);
+    m_chartsButton = MakeButton(this, "chartsButton", "&Show Graph", {6225, buttonTop, 1650, 325}, 9.75);
+    m_helpButton = MakeButton(this, "helpButton", HelpCaption, {9150, buttonTop, 1650, 325}, 9.75);
+    m_calculateButton = MakeButton(this, "calculateButton", "&Calculate", {12525, buttonTop, 1650, 325}, 9.75);
+
+    // The entries' starting values and lists.
+    m_principalField->setText(QStringLiteral("   ") + Q(state.CurrencySymbol) + QStringLiteral("100,000.00"));
+    m_rateField->setText(QStringLiteral("         10.00%"));
+    m_yearsField->setText(QStringLiteral("            25"));
+    std::vector<QString> months;
+    for (int m = 0; m <= 11; ++m)
+        months.push_back(QString::number(m));
+    FillListFromTable(m_monthsList, months, 0);
+    FillListFromTable(m_compoundingList,
+                      TableTexts(CompoundingTable(), [](const CompoundPeriodRow& row) { return row.listText; }),
+                      state.DefaultCompoundIndex);
+    FillListFromTable(m_frequencyList,
+                      TableTexts(PaymentFrequencyTable(), [](const PaymentFrequencyRow& row) { return row.listText; }),
+                      0);
+    FillListFromTable(m_daysList, TableTexts(RateFactorTable(), [](const RateFactorRow& row) { return row.caption; }),
+                      state.RateFactorIndex);
+    m_firstPaymentField->setDate(FirstOfNextMonth(QDate::currentDate()));
+    m_freshEntry = {true, true, true};
+
+    for (const Field field : {Field::Principal, Field::Rate, Field::Years}) {
+        QLineEdit* edit = fieldEdit(field);
+        const TypedCharacters kind = field == Field::Years ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
+        m_inputs[static_cast<std::size_t>(field)] = new TypedInput(
+            edit, kind, services.messages,
+            [this, field](TypedInput::Change change) {
+                clearResults();
+                auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
+                if (fresh && change == TypedInput::Change::Insert) {
+                    QLineEdit* typedInto = fieldEdit(field);
+                    typedInto->selectAll();
+                    typedInto->del();
+                }
+                fresh = false;
+            },
+            this);
+        connect(edit, &QLineEdit::textEdited, this, [this] { clearResults(); });
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_principalField, m_rateField, m_yearsField, m_monthsList, m_compoundingList,
+                                         m_frequencyList, m_daysList, m_firstPaymentField, m_eventsTable})
+        control->installEventFilter(this);
+    for (QComboBox* list : {m_monthsList, m_compoundingList, m_frequencyList, m_daysList})
+        connect(list, &QComboBox::activated, this, [this] { clearResults(); });
+    connect(m_firstPaymentField, &QDateEdit::dateChanged, this, [this] { clearResults(); });
+    connect(m_eventsTable, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (!CommandBlockedByModal(m_eventsTable))
+            onEditEventClicked();
+    });
+    m_allPaymentsOption->setChecked(true);
+    connect(m_allPaymentsOption, &QRadioButton::toggled, this, [this](bool marked) {
+        if (marked)
+            onViewChosen();
+    });
+    connect(m_calendarYearsOption, &QRadioButton::toggled, this, [this](bool marked) {
+        if (marked)
+            onViewChosen();
+    });
+
+    const auto command = [this](QPushButton* button, void (MortgagePlannerScreen::*run)()) {
+        ConnectCommand(button, this, [this, run] { (this->*run)(); });
+    };
+    command(m_addEventButton, &MortgagePlannerScreen::onAddEventClicked);
+    command(m_editEventButton, &MortgagePlannerScreen::onEditEventClicked);
+    command(m_removeEventButton, &MortgagePlannerScreen::onRemoveEventClicked);
+    command(m_exitButton, &MortgagePlannerScreen::onExitClicked);
+    command(m_printButton, &MortgagePlannerScreen::onPrintClicked);
+    command(m_chartsButton, &MortgagePlannerScreen::onChartsClicked);
+    command(m_helpButton, &MortgagePlannerScreen::onHelpClicked);
+    command(m_calculateButton, &MortgagePlannerScreen::onCalculateClicked);
+
+    QWidget* order[] = {m_principalField,    m_rateField,           m_yearsField,  m_monthsList,
+                        m_compoundingList,   m_frequencyList,       m_daysList,    m_firstPaymentField,
+                        m_allPaymentsOption, m_calendarYearsOption, m_eventsTable, m_addEventButton,
+                        m_editEventButton,   m_removeEventButton,   m_resultsGrid, m_stressGrid,
+                        m_notesBox,          m_scheduleGrid,        m_helpPanel,   m_exitButton,
+                        m_printButton,       m_chartsButton,        m_helpButton,  m_calculateButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    setWindowTitle(QString::fromLatin1(Caption));
+    showEvents();
+    clearResults();
+    m_principalField->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit* MortgagePlannerScreen::fieldEdit(Field field) const
+{
+    switch (field) {
+    case Field::Principal:
+        return m_principalField;
+    case Field::Rate:
+        return m_rateField;
+    case Field::Years:
+        return m_yearsField;
+    }
+    return nullptr;
+}
+
+PlanView MortgagePlannerScreen::shownView() const
+{
+    return m_calendarYearsOption->isChecked() ? PlanView::CalendarYears : PlanView::AllPayments;
+}
+
+std::optional<PlanRequest> MortgagePlannerScreen::currentRequest() const
+{
+    const std::string& symbol = m_services.state.CurrencySymbol;
+    const auto read = [&](const QLineEdit* field) -> std::optional<Currency> {
+        try {
+            return Currency::fromDouble(ReadShownNumber(field->text().toStdString(), symbol));
+        } catch (const ArithmeticError&) {
+            return std::nullopt;
+        }
+    };
+    const auto principal = read(m_principalField);
+    const auto rate = read(m_rateField);
+    const auto years = read(m_yearsField);
+    if (!principal || !rate || !years)
+        return std::nullopt;
+    PlanRequest request;
+    request.principal = *principal;
+    request.annualRate = *rate;
+    // A term beyond any limit stays beyond it: the plan refuses it by the 40 years limit.
+    request.years = static_cast<int>(std::min(years->toDouble(), 100000.0));
+    request.months = ListRow(m_monthsList);
+    request.compounding = static_cast<PlanCompounding>(ListRow(m_compoundingList));
+    request.frequency = static_cast<PlanFrequency>(ListRow(m_frequencyList));
+    request.rateFactor = static_cast<PlanRateFactor>(ListRow(m_daysList));
+    request.firstPayment = ToCivilDate(m_firstPaymentField->date());
+    request.events = m_events;
+    request.currencySymbol = symbol;
+    return request;
+}
+
+void MortgagePlannerScreen::normaliseField(Field field)
+{
+    QLineEdit* edit = fieldEdit(field);
+    const std::string& symbol = m_services.state.CurrencySymbol;
+    Currency value;
+    try {
+        value = Currency::fromDouble(ReadShownNumber(edit->text().toStdString(), symbol));
+    } catch (const ArithmeticError&) {
+        // Too large to store: what was typed stays on show and Calculate refuses it.
+        return;
+    }
+    std::string shown;
+    switch (field) {
+    case Field::Principal:
+        shown = RightAlignWhole(symbol + FormatMask(value, "####,,###.00"), 16);
+        break;
+    case Field::Rate:
+        shown = RightAlignWhole(FormatMask(value, "###.00"), 16) + "%";
+        break;
+    case Field::Years:
+        shown = RightAlignWhole(FormatMask(value, "###"), 16);
+        break;
+    }
+    if (edit->text() != Q(shown))
+        edit->setText(Q(shown));
+    m_freshEntry[static_cast<std::size_t>(field)] = true;
+}
+
+void MortgagePlannerScreen::moveFocusOnEnter(QObject* from)
+{
+    QWidget* order[] = {m_principalField, m_rateField, m_yearsField,        m_monthsList,     m_compoundingList,
+                        m_frequencyList,  m_daysList,  m_firstPaymentField, m_calculateButton};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        if (order[i] == from) {
+            order[i + 1]->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+bool MortgagePlannerScreen::fieldKey(Field field, QKeyEvent* event)
+{
+    if (m_inputs[static_cast<std::size_t>(field)]->handleKey(event))
+        return true;
+    const int code = TypedCharacterCode(event);
+    if (code < 0)
+        return false;
+    if (code == 13) {
+        moveFocusOnEnter(fieldEdit(field));
+        return true;
+    }
+    MessageBoxes& messages = m_services.messages;
+    const int passed = field == Field::Years ? FilterWholeNumberKey(code, messages) : FilterDecimalKey(code, messages);
+    if (passed == 0)
+        return true;
+    clearResults();
+    auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
+    if (fresh && code != 8 && code != 127) {
+        // The first key of a new entry replaces the whole shown text.
+        QLineEdit* edit = fieldEdit(field);
+        edit->selectAll();
+        edit->del();
+    }
+    fresh = false;
+    return false;
+}
+
+bool MortgagePlannerScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_principalField)
+            return fieldKey(Field::Principal, key);
+        if (watched == m_rateField)
+            return fieldKey(Field::Rate, key);
+        if (watched == m_yearsField)
+            return fieldKey(Field::Years, key);
+        if (watched == m_helpPanel) {
+            const int code = TypedCharacterCode(key);
+            if (code == 13) {
+                m_principalField->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            if (code >= 0) {
+                m_services.messages.beep();
+                return true;
+            }
+            return false;
+        }
+        if (watched == m_eventsTable) {
+            if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+                onRemoveEventClicked();
+                return true;
+            }
+            if (TypedCharacterCode(key) == 13) {
+                if (m_eventsTable->currentRow() >= 0)
+                    onEditEventClicked();
+                return true;
+            }
+            return false;
+        }
+        if (TypedCharacterCode(key) == 13) {
+            moveFocusOnEnter(watched);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (watched == m_principalField)
+                normaliseField(Field::Principal);
+            else if (watched == m_rateField)
+                normaliseField(Field::Rate);
+            else if (watched == m_yearsField)
+                normaliseField(Field::Years);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MortgagePlannerScreen::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not leave: as on the other calculation screens only "E&xit to Menu" and the
+    // window's close request do, so a stray key never throws away the events typed in.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void MortgagePlannerScreen::showEvents()
+{
+    const std::string& symbol = m_services.state.CurrencySymbol;
+    m_eventsTable->setRowCount(static_cast<int>(m_events.size()));
+    for (std::size_t row = 0; row < m_events.size(); ++row) {
+        const PlanEventTexts cells = PlanEventCells(m_events[row], symbol);
+        for (int col = 0; col < PlanEventColumns; ++col) {
+            auto* item = new QTableWidgetItem(Q(cells[static_cast<std::size_t>(col)]));
+            if (col == 3)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_eventsTable->setItem(static_cast<int>(row), col, item);
+        }
+    }
+    const bool any = !m_events.empty();
+    m_editEventButton->setEnabled(any);
+    m_removeEventButton->setEnabled(any);
+}
+
+void MortgagePlannerScreen::selectEvent(int index)
+{
+    if (index < 0 || index >= m_eventsTable->rowCount())
+        return;
+    m_eventsTable->selectRow(index);
+    m_eventsTable->setCurrentCell(index, 0);
+    m_eventsTable->scrollToItem(m_eventsTable->item(index, 0));
+}
+
+bool MortgagePlannerScreen::runEventForm(PlanEvent& event, const QString& title, QPushButton* from)
+{
+    PlanEventDialog form(event, title, m_services.state.CurrencySymbol, m_services.messages, this);
+    int answer = 0;
+    {
+        const RunningModalScope running(this);
+        answer = form.exec();
+    }
+    activateWindow();
+    if (from != nullptr && from->isEnabled())
+        from->setFocus(Qt::OtherFocusReason);
+    if (answer != QDialog::Accepted)
+        return false;
+    event = form.event();
+    return true;
+}
+
+void MortgagePlannerScreen::onAddEventClicked()
+{
+    m_addEventButton->setFocus(Qt::ShortcutFocusReason);
+    if (m_events.size() >= static_cast<std::size_t>(PlanEventLimit)) {
+        m_services.messages.show(Q("A plan holds at most " + std::to_string(PlanEventLimit) + " events."),
+                                 QString::fromLatin1(Caption), MessageButtons::Ok);
+        return;
+    }
+    PlanEvent event;
+    // A new event starts a year after the first payment, where most plans put their first change.
+    event.date = ToCivilDate(m_firstPaymentField->date().addYears(1));
+    if (!runEventForm(event, QStringLiteral("Add Event"), m_addEventButton))
+        return;
+    m_events.push_back(event);
+    clearResults();
+    showEvents();
+    selectEvent(static_cast<int>(m_events.size()) - 1);
+}
+
+void MortgagePlannerScreen::onEditEventClicked()
+{
+    m_editEventButton->setFocus(Qt::ShortcutFocusReason);
+    const int row = m_eventsTable->currentRow();
+    if (row < 0 || row >= static_cast<int>(m_events.size())) {
+        m_services.messages.show(QStringLiteral("Choose an event in the list first."), QString::fromLatin1(Caption),
+                                 MessageButtons::Ok);
+        return;
+    }
+    PlanEvent event = m_events[static_cast<std::size_t>(row)];
+    if (!runEventForm(event, QStringLiteral("Edit Event"), m_editEventButton))
+        return;
+    m_events[static_cast<std::size_t>(row)] = event;
+    clearResults();
+    showEvents();
+    selectEvent(row);
+}
+
+void MortgagePlannerScreen::onRemoveEventClicked()
+{
+    m_removeEventButton->setFocus(Qt::ShortcutFocusReason);
+    const int row = m_eventsTable->currentRow();
+    if (row < 0 || row >= static_cast<int>(m_events.size())) {
+        m_services.messages.show(QStringLiteral("Choose an event in the list first."), QString::fromLatin1(Caption),
+                                 MessageButtons::Ok);
+        return;
+    }
+    m_events.erase(m_events.begin() + row);
+    clearResults();
+    showEvents();
+    selectEvent(std::min(row, static_cast<int>(m_events.size()) - 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results
+
+void MortgagePlannerScreen::clearResults()
+{
+    m_result.reset();
+    m_services.state.ResultCount = 0;
+    m_resultsGrid->clearData();
+    m_resultsGrid->setRows(1);
+    m_stressGrid->setRows(1);
+    m_stressGrid->setCols(2);
+    m_stressGrid->setText(0, 0, QStringLiteral("Renewal"));
+    m_stressGrid->setText(0, 1, QString());
+    if (!m_notesBox->document()->isEmpty())
+        m_notesBox->clear();
+    // The schedule keeps its headings and column widths, with no rows.
+    fillSchedule();
+}
+
+void MortgagePlannerScreen::onViewChosen()
+{
+    // The plan stays; only the schedule's view changes.
+    fillSchedule();
+}
+
+void MortgagePlannerScreen::fillSchedule()
+{
+    const PlanView view = shownView();
+    static const PlanResult empty;
+    const PlanResult& result = m_result ? *m_result : empty;
+    const std::vector<std::vector<std::string>> lines = PlanGridLines(result, view, m_shownRequest.currencySymbol);
+    const int cols = static_cast<int>(lines.front().size());
+    m_scheduleGrid->setCols(cols);
+    const int widths[] = {view == PlanView::AllPayments ? 660 : 780,
+                          view == PlanView::AllPayments ? 1260 : 900,
+                          1500,
+                          1260,
+                          1500,
+                          1500,
+                          1620,
+                          1770};
+    for (int col = 0; col < cols; ++col) {
+        m_scheduleGrid->setColumnWidthTwips(col, widths[col]);
+        m_scheduleGrid->setColumnAlignment(col, col <= 1 ? Qt::AlignHCenter : Qt::AlignRight);
+        m_scheduleGrid->setHeadingAlignment(col, Qt::AlignHCenter);
+    }
+    m_gridTexts.clear();
+    m_gridTexts.reserve(lines.size() * static_cast<std::size_t>(cols));
+    for (const auto& line : lines)
+        for (const std::string& cell : line)
+            m_gridTexts.push_back(cell);
+    m_scheduleGrid->swapAllTexts(static_cast<int>(lines.size()), m_gridTexts);
+    m_scheduleGrid->collapseSelection(1, 0);
+}
+
+void MortgagePlannerScreen::showResult()
+{
+    const PlanResult& result = *m_result;
+    const std::string& symbol = m_shownRequest.currencySymbol;
+
+    std::vector<std::string> cells{"Result", "Value"};
+    for (const PlanResultLine& line : PlanResultLines(result, symbol)) {
+        cells.push_back(line.caption);
+        cells.push_back(line.value);
+    }
+    m_resultsGrid->swapAllTexts(static_cast<int>(cells.size() / 2), cells);
+    m_resultsGrid->collapseSelection(1, 0);
+
+    const std::vector<std::vector<std::string>> stress = PlanStressLinesByRenewal(result, symbol);
+    const int stressCols = 1 + std::max<int>(1, static_cast<int>(result.renewals.size()));
+    m_stressGrid->setCols(stressCols);
+    for (int col = 1; col < stressCols; ++col) {
+        m_stressGrid->setColumnWidthTwips(col, 1560);
+        m_stressGrid->setColumnAlignment(col, Qt::AlignRight);
+        m_stressGrid->setHeadingAlignment(col, Qt::AlignHCenter);
+    }
+    cells.clear();
+    cells.push_back("");
+    for (int col = 1; col < stressCols; ++col)
+        cells.push_back(result.renewals.empty() ? std::string() : "Renewal " + std::to_string(col));
+    if (result.renewals.empty()) {
+        cells.push_back("No renewal in the plan.");
+        cells.push_back("");
+    } else {
+        for (const auto& line : stress)
+            for (const std::string& cell : line)
+                cells.push_back(cell);
+    }
+    m_stressGrid->swapAllTexts(static_cast<int>(cells.size()) / stressCols, cells);
+
+    QStringList notes;
+    for (const std::string& note : result.notes)
+        notes << Q(note);
+    m_notesBox->setPlainText(notes.isEmpty() ? QStringLiteral("No notes.") : notes.join(QLatin1Char('\n')));
+
+    fillSchedule();
+    StorePlanChartSeries(m_services.state, m_shownRequest, result);
+}
+
+void MortgagePlannerScreen::onCalculateClicked()
+{
+    m_calculateButton->setFocus(Qt::ShortcutFocusReason);
+    calculate();
+}
+
+void MortgagePlannerScreen::calculate()
+{
+    if (m_helpButton->text() == QLatin1String(CloseHelpCaption))
+        onHelpClicked();
+    clearResults();
+    std::optional<BusyPointer> busy;
+    busy.emplace();
+    const std::optional<PlanRequest> request = currentRequest();
+    if (!request) {
+        busy.reset();
+        m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
+        return;
+    }
+    PlanResult result = ComputePlan(*request);
+    if (result.outcome != PlanOutcome::Completed) {
+        busy.reset();
+        // The entries and the events stay as they are; the event at fault is the one chosen.
+        selectEvent(result.failedEvent);
+        m_services.messages.show(Q(result.message), QString::fromLatin1(Caption), MessageButtons::Ok);
+        if (result.failedEvent >= 0)
+            m_eventsTable->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_shownRequest = *request;
+    m_result = std::move(result);
+    showResult();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void MortgagePlannerScreen::onHelpClicked()
+{
+    m_helpButton->setFocus(Qt::ShortcutFocusReason);
+    const bool showing = m_helpButton->text() == QLatin1String(CloseHelpCaption);
+    SetCaption(m_helpButton, QString::fromLatin1(showing ? HelpCaption : CloseHelpCaption));
+    m_printButton->setEnabled(showing);
+    m_chartsButton->setEnabled(showing);
+    for (QWidget* result : std::initializer_list<QWidget*>{m_resultsGrid, m_stressGrid, m_notesBox, m_scheduleGrid})
+        result->setVisible(showing);
+    m_helpPanel->setVisible(!showing);
+    if (showing) {
+        m_helpPanel->clear();
+    } else {
+        m_helpPanel->setPlainText(MortgagePlannerHelpText());
+        m_helpPanel->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MortgagePlannerScreen::onChartsClicked()
+{
+    m_chartsButton->setFocus(Qt::ShortcutFocusReason);
+    SharedState& state = m_services.state;
+    if (!m_result) {
+        m_services.messages.show(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"),
+                                 MessageButtons::Ok);
+        return;
+    }
+    StorePlanChartSeries(state, m_shownRequest, *m_result);
+    state.chartSource = ChartSource::MortgagePlanner;
+    hide();
+    if (m_services.openCharts)
+        m_services.openCharts(this);
+}
+
+void MortgagePlannerScreen::onPrintClicked()
+{
+    m_printButton->setFocus(Qt::ShortcutFocusReason);
+    static const PlanResult none;
+    PrintMortgagePlan(m_services.state, m_services.messages, m_services.printer, m_shownRequest,
+                      m_result ? *m_result : none, shownView());
+}
+
+void MortgagePlannerScreen::onExitClicked()
+{
+    m_exitButton->setFocus(Qt::ShortcutFocusReason);
+    close();
+}
+
+void MortgagePlannerScreen::leaveScreen()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    SharedState& state = m_services.state;
+    state.ResultCount = 0;
+    if (state.chartSource == ChartSource::MortgagePlanner)
+        state.chartSource.reset();
+    m_helpPanel->clear();
+}
+
+void MortgagePlannerScreen::closeEvent(QCloseEvent* event)
+{
+    // The screen deletes itself on close, and with it the event form: while that (or a message
+    // box asked from here) runs, the screen stays.
+    if (OwnsRunningModal(this)) {
+        event->ignore();
+        return;
+    }
+    // A close request from the window manager leaves the screen like "E&xit to Menu".
+    leaveScreen();
+    event->accept();
+    if (m_services.showMenu)
+        m_services.showMenu();
+}
