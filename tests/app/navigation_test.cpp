@@ -53,7 +53,7 @@ protected:
         config.measureLinesPerPage = [] { return false; };
         MainMenu::Commands commands;
         SetCalculationScreens(commands, services);
-        shell = std::make_unique<Shell>(services, config, commands, [] { return true; });
+        shell = std::make_unique<Shell>(services, config, commands);
         services.showMenu = [this] { shell->menu().showMenu(); };
         services.openCharts = ChartsOpener(services);
         shell->start();
