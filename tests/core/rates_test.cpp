@@ -111,6 +111,9 @@ TEST(Choices, WordsReadBackExactly)
     EXPECT_EQ(ShownText(TableView::All), " All ");
     for (const ChartSource source : AllChartSources())
         EXPECT_EQ(ParseChartSource(Word(source)), source);
+    EXPECT_EQ(Word(ChartSource::MortgagePlanner), "planner");
+    EXPECT_EQ(ShownText(ChartSource::MortgagePlanner), "Mortgage Planner");
+    EXPECT_EQ(PositionOf(ChartSource::MortgagePlanner), 2);
 
     // Shown texts, other cases and neighbours of a word are not words.
     for (const char* text : {"      Monthly", "Monthly", "monthly ", "", "1 Week", "      1 Week", "Annual"}) {
