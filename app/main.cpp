@@ -11,6 +11,7 @@
 #include "reports/reports.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -50,10 +51,17 @@ int main(int argc, char** argv)
     SetCalculationScreens(commands, services);
     commands.exitProgram = EndProgram;
 
+    // A scenario file given on the command line (the desktop's "open with"): a relative name is
+    // taken from the user's folder.
+    const QStringList arguments = QApplication::arguments();
+    const QString scenarioFile = arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
+
     Shell shell(services, config, commands);
     services.showMenu = [&shell] { shell.menu().showMenu(); };
     services.openCharts = ChartsOpener(services);
 
     shell.start();
+    if (!scenarioFile.isEmpty() && OpenSavedFile(services, scenarioFile))
+        shell.menu().hide();
     return app.exec();
 }

@@ -47,6 +47,13 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
     // The planner takes the free place between Personalize and Exit.
     m_plannerButton = MakeCommand(this, "plannerButton", QStringLiteral("Mortgage P&lanner"), 3500, 4000, 2800, 500);
     m_exitButton = MakeCommand(this, "exitButton", QStringLiteral("E&xit Program"), 3500, 4800, 2800, 500);
+    // Opening a saved file is a command of its own, in the free corner at the bottom left, clear of
+    // the column of commands and of the user's name.
+    m_openSavedFileButton =
+        MakeCommand(this, "openSavedFileButton", QStringLiteral("&Open Saved File..."), 300, 5500, 2800, 500);
+    QWidget::setTabOrder(m_personalizeButton, m_plannerButton);
+    QWidget::setTabOrder(m_plannerButton, m_exitButton);
+    QWidget::setTabOrder(m_exitButton, m_openSavedFileButton);
 
     m_userNameLabel = new QLabel(this);
     m_userNameLabel->setObjectName(QStringLiteral("userNameLabel"));
@@ -71,6 +78,7 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
     command(m_howToUseButton, &MainMenu::onHowToUseClicked);
     command(m_personalizeButton, &MainMenu::onPersonalizeClicked);
     command(m_exitButton, &MainMenu::onExitClicked);
+    command(m_openSavedFileButton, &MainMenu::onOpenSavedFileClicked);
 }
 
 void MainMenu::showUserName()
@@ -133,6 +141,14 @@ void MainMenu::onPlannerClicked()
     hide();
     if (m_commands.openPlanner)
         m_commands.openPlanner();
+}
+
+void MainMenu::onOpenSavedFileClicked()
+{
+    m_openSavedFileButton->setFocus(Qt::ShortcutFocusReason);
+    // The menu stays when nothing was opened (cancelled, or a file that cannot be read).
+    if (m_commands.openSavedFile && m_commands.openSavedFile())
+        hide();
 }
 
 void MainMenu::onHowToUseClicked()

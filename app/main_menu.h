@@ -27,6 +27,8 @@ public:
         std::function<void()> openPlanner;
         // End the program at once, saving nothing.
         std::function<void()> exitProgram;
+        // Ask for a saved file and open it on its screen; true when a screen was opened.
+        std::function<bool()> openSavedFile;
     };
 
     MainMenu(Services& services, ShellConfig config, Commands commands, QWidget* parent = nullptr);
@@ -48,6 +50,7 @@ private:
     void onHowToUseClicked();
     void onPersonalizeClicked();
     void onExitClicked();
+    void onOpenSavedFileClicked();
 
     Services& m_services;
     ShellConfig m_config;
@@ -59,5 +62,6 @@ private:
     QPushButton* m_howToUseButton = nullptr;
     QPushButton* m_personalizeButton = nullptr;
     QPushButton* m_exitButton = nullptr;
+    QPushButton* m_openSavedFileButton = nullptr;
     QLabel* m_userNameLabel = nullptr;
 };

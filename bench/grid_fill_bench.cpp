@@ -45,7 +45,7 @@ struct LargestTable
     {
         state.RateFactorIndex = 2;
         ApplyRateFactor(state);
-        state.CurrencySymbol = "$";
+        state.CurrencySymbol.assign(1, '$'); // not = "$": GCC 12 warns of a false overlap there
         screen = std::make_unique<MortgageTablesScreen>(services);
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
         screen->findChild<QRadioButton*>(QStringLiteral("allPaymentsOption"))->setChecked(true);

@@ -54,8 +54,8 @@ PlanRequest LargestPlan(int events)
 {
     PlanRequest request;
     request.years = 40;
-    request.frequency = PlanFrequency::Weekly;
-    request.rateFactor = PlanRateFactor::Days360;
+    request.frequency = PaymentFrequency::OneWeek;
+    request.rateFactor = RateFactor::Days360;
     request.firstPayment = {2025, 1, 6};
     request.stressTest = false;
     // Small prepayments keep the loan running to its last week: a lump sum every June, an extra

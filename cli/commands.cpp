@@ -1,11 +1,13 @@
 #include "cli/commands.h"
 
+#include "core/choices.h"
 #include "core/comparison.h"
 #include "core/csv.h"
 #include "core/format.h"
 #include "core/mortgage_table.h"
 #include "core/plain_text_report.h"
 #include "core/plan.h"
+#include "core/plan_report.h"
 #include "core/rates.h"
 #include "core/report_texts.h"
 #include "core/shared_state.h"
@@ -364,29 +366,10 @@ std::vector<std::string> Cells(const std::array<std::string, N>& cells)
     return {cells.begin(), cells.end()};
 }
 
+// The schedule grid the Mortgage Planner shows: every payment (view 0) or calendar years.
 std::vector<std::vector<std::string>> PlanGridLines(const PlanResult& result, int view, std::string_view symbol)
 {
-    std::vector<std::vector<std::string>> lines;
-    if (view == 0) {
-        std::vector<std::string> heading = Cells(PlanScheduleHeadings());
-        heading.insert(heading.begin(), "No.");
-        lines.push_back(heading);
-        for (const PlanRow& row : result.rows) {
-            std::vector<std::string> cells = Cells(PlanRowCells(row, symbol));
-            cells.insert(cells.begin(), std::to_string(row.number));
-            lines.push_back(std::move(cells));
-        }
-    } else {
-        std::vector<std::string> heading = Cells(PlanYearHeadings());
-        heading.insert(heading.begin() + 1, "Payments");
-        lines.push_back(heading);
-        for (const PlanYearRow& year : FoldPlanByYear(result.rows)) {
-            std::vector<std::string> cells = Cells(PlanYearCells(year, symbol));
-            cells.insert(cells.begin() + 1, std::to_string(year.payments));
-            lines.push_back(std::move(cells));
-        }
-    }
-    return lines;
+    return PlanGridLines(result, view == 0 ? PlanView::AllPayments : PlanView::CalendarYears, symbol);
 }
 
 std::string PlanText(const PlanResult& result, int view, std::string_view symbol)
@@ -409,33 +392,10 @@ std::string PlanText(const PlanResult& result, int view, std::string_view symbol
 
 std::string PlanCsv(const PlanResult& result, int view, std::string_view symbol)
 {
-    // The grid with plain amounts, then the results, the notes and the stress table.
-    CsvRows rows;
-    for (const auto& line : PlanGridLines(result, view, symbol)) {
-        CsvRow row;
-        for (const std::string& cell : line)
-            row.push_back(rows.empty() ? cell : PlainNumber(cell, symbol));
-        rows.push_back(std::move(row));
-    }
-    for (const PlanResultLine& line : PlanResultLines(result, symbol))
-        rows.push_back({line.caption, PlainNumber(line.value, symbol)});
-    for (const std::string& note : result.notes)
-        rows.push_back({"Note", note});
-    if (!result.renewals.empty()) {
-        rows.push_back(Cells(PlanStressHeadings()));
-        for (const PlanRenewal& renewal : result.renewals) {
-            CsvRow row;
-            for (const std::string& cell : PlanStressCells(renewal, symbol))
-                row.push_back(PlainNumber(cell, symbol));
-            rows.push_back(std::move(row));
-        }
-    }
-    return CsvFromRows(rows);
+    // The rows the planner's "Save as CSV..." writes: the grid with plain amounts, then the
+    // results, the notes and the stress table.
+    return CsvFromRows(PlanCsvRows(result, view == 0 ? PlanView::AllPayments : PlanView::CalendarYears, symbol));
 }
-
-const char* const CompoundingJsonNames[] = {"monthly", "bimonthly", "quarterly", "semiannual", "annual"};
-const char* const FrequencyJsonNames[] = {"monthly", "semimonthly", "biweekly", "weekly", "biweekly-acc", "weekly-acc"};
-const char* const DaysJsonNames[] = {"365.25", "365", "364", "363", "362", "361", "360"};
 
 ordered_json EventJson(const PlanEvent& event)
 {
@@ -482,9 +442,9 @@ std::string PlanJson(const PlanRequest& request, const PlanResult& result, int v
         {"rate", ExactDecimal(request.annualRate)},
         {"years", request.years},
         {"months", request.months},
-        {"compounding", CompoundingJsonNames[static_cast<int>(request.compounding)]},
-        {"frequency", FrequencyJsonNames[static_cast<int>(request.frequency)]},
-        {"days", DaysJsonNames[static_cast<int>(request.rateFactor)]},
+        {"compounding", Word(request.compounding)},
+        {"frequency", Word(request.frequency)},
+        {"days", Word(request.rateFactor)},
         {"firstPayment", IsoDate(request.firstPayment)},
         {"view", view == 0 ? "all" : "yearly"},
         {"symbol", std::string(symbol)},

@@ -4,7 +4,11 @@
 #include "cli/commands.h"
 #include "cli/loan_options.h"
 #include "cli/plan_options.h"
+#include "cli/scenario_options.h"
 #include "cli/solve_commands.h"
+
+#include "core/choices.h"
+#include "core/shared_state.h"
 
 #include <CLI/CLI.hpp>
 
@@ -118,6 +122,52 @@ void AddSearchOutputOptions(CLI::App& command, CommonOptions& common)
         ->capture_default_str();
 }
 
+// The scenario file options every calculating command takes.
+struct ScenarioFileOptions
+{
+    std::string open;
+    std::string save;
+    std::string title;
+};
+
+void AddScenarioOptions(CLI::App& command, ScenarioFileOptions& files, const char* what)
+{
+    command
+        .add_option("--scenario", files.open,
+                    std::string("Calculate the ") + what + " saved in FILE; options given here replace its values")
+        ->type_name("FILE");
+    command
+        .add_option("--save-scenario", files.save,
+                    std::string("Save the ") + what + " these options describe to FILE (.norvane), then calculate")
+        ->type_name("FILE");
+    command.add_option("--title", files.title, "Title of the saved file (default: the opened file's, or FILE's name)")
+        ->type_name("TEXT");
+}
+
+// The loan options the line did not give take the saved loan's values.
+void FillLoanFromScenario(const CLI::App& command, LoanOptions& loan, const ScenarioLoan& saved)
+{
+    const LoanOptions fromFile = LoanOptionsOf(saved);
+    const std::pair<const char*, std::string LoanOptions::*> fields[] = {
+        {"--principal", &LoanOptions::principal}, {"--rate", &LoanOptions::rate},
+        {"--years", &LoanOptions::years},         {"--compounding", &LoanOptions::compounding},
+        {"--frequency", &LoanOptions::frequency}, {"--days", &LoanOptions::days},
+    };
+    for (const auto& [option, field] : fields)
+        if (command.count(option) == 0)
+            loan.*field = fromFile.*field;
+}
+
+Scenario NewScenario(ScenarioKind kind, const ScenarioFileOptions& files, const std::string& openedTitle)
+{
+    Scenario scenario;
+    scenario.kind = kind;
+    scenario.title = !files.title.empty() || files.open.empty() ? files.title : openedTitle;
+    if (scenario.title.empty() && files.open.empty())
+        scenario.title = ScenarioTitleFromPath(files.save);
+    return scenario;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -139,6 +189,8 @@ int main(int argc, char** argv)
         ->capture_default_str();
     AddExtraOption(*table, extras);
     AddCommonOptions(*table, tableCommon);
+    ScenarioFileOptions tableFiles;
+    AddScenarioOptions(*table, tableFiles, "loan");
 
     std::vector<std::string> rowTexts;
     CommonOptions compareCommon;
@@ -148,9 +200,10 @@ int main(int argc, char** argv)
                      "One variant: principal=...,rate=...,years=...,compounding=...,frequency=...,days=...,"
                      "extra=YEAR:AMOUNT;YEAR:AMOUNT (keys left out take the table defaults); repeatable")
         ->type_name("KEY=VALUE,...")
-        ->allow_extra_args(false)
-        ->required();
+        ->allow_extra_args(false);
     AddCommonOptions(*compare, compareCommon);
+    ScenarioFileOptions compareFiles;
+    AddScenarioOptions(*compare, compareFiles, "comparison (rows given with --row replace its rows)");
 
     // solve: one unknown of the loan, the other entries as for the table.
     struct SolveCommand
@@ -264,6 +317,8 @@ int main(int argc, char** argv)
         ->type_name("CHAR")
         ->capture_default_str();
     plan->add_option("--format", planFormat, "Output: text, csv or json")->type_name("FORMAT")->capture_default_str();
+    ScenarioFileOptions planFiles;
+    AddScenarioOptions(*plan, planFiles, "plan (events given here replace its events)");
 
     try {
         app.parse(argc, argv);
@@ -283,14 +338,60 @@ int main(int argc, char** argv)
             CheckSymbol(planSymbol);
             output.symbol = planSymbol;
             const int view = PlanViewOf(planView);
-            return Finish(RunPlan(ReadPlanRequest(planOptions, Today()), view, output));
+            Scenario saved;
+            if (!planFiles.open.empty()) {
+                saved = ReadScenarioForCommand(planFiles.open, ScenarioKind::Plan);
+                PlanOptions fromFile = planOptions;
+                FillPlanLoanOptions(fromFile, saved.plan);
+                const std::pair<const char*, std::pair<std::string*, const std::string*>> fields[] = {
+                    {"--principal", {&planLoan.principal, &fromFile.loan.principal}},
+                    {"--rate", {&planLoan.rate, &fromFile.loan.rate}},
+                    {"--years", {&planLoan.years, &fromFile.loan.years}},
+                    {"--months", {&planOptions.months, &fromFile.months}},
+                    {"--compounding", {&planLoan.compounding, &fromFile.loan.compounding}},
+                    {"--frequency", {&planLoan.frequency, &fromFile.loan.frequency}},
+                    {"--days", {&planLoan.days, &fromFile.loan.days}},
+                    {"--first-payment", {&planOptions.firstPayment, &fromFile.firstPayment}},
+                };
+                for (const auto& [option, values] : fields)
+                    if (plan->count(option) == 0)
+                        *values.first = *values.second;
+            }
+            PlanRequest request = ReadPlanRequest(planOptions, Today());
+            const bool eventsGiven = plan->count("--lump") + plan->count("--extra-each") +
+                                         plan->count("--payment-change") + plan->count("--renew") >
+                                     0;
+            if (!planFiles.open.empty() && !eventsGiven)
+                request.events = saved.plan.events;
+            if (!planFiles.save.empty()) {
+                Scenario scenario = NewScenario(ScenarioKind::Plan, planFiles, saved.title);
+                scenario.plan = request;
+                SaveScenarioForCommand(planFiles.save, scenario);
+            }
+            return Finish(RunPlan(request, view, output));
         }
         if (table->parsed()) {
             const OutputOptions output = ReadOutput(tableCommon);
+            Scenario saved;
+            if (!tableFiles.open.empty()) {
+                saved = ReadScenarioForCommand(tableFiles.open, ScenarioKind::Table);
+                FillLoanFromScenario(*table, loan, saved.loan);
+                if (table->count("--extra") == 0)
+                    loan.extras = LoanOptionsOf(saved.loan).extras;
+                if (table->count("--view") == 0)
+                    view = std::string(Word(saved.view));
+            }
             for (const std::string& extra : extras)
                 loan.extras.push_back(ReadExtra(extra, "--extra"));
             CheckLoan(loan, "");
-            return Finish(RunTable(loan, TableViewOf(view), output));
+            const TableView tableView = TableViewOf(view);
+            if (!tableFiles.save.empty()) {
+                Scenario scenario = NewScenario(ScenarioKind::Table, tableFiles, saved.title);
+                scenario.loan = ScenarioLoanOf(loan, tableFiles.save);
+                scenario.view = tableView;
+                SaveScenarioForCommand(tableFiles.save, scenario);
+            }
+            return Finish(RunTable(loan, tableView, output));
         }
         for (const SolveCommand& each : solves) {
             if (!each.command->parsed())
@@ -305,14 +406,32 @@ int main(int argc, char** argv)
             return Finish(RunMatch(matchOptions, ReadOutput(matchCommon)));
         const OutputOptions output = ReadOutput(compareCommon);
         std::vector<LoanOptions> loans;
+        Scenario saved;
+        if (!compareFiles.open.empty()) {
+            saved = ReadScenarioForCommand(compareFiles.open, ScenarioKind::Comparison);
+            if (rowTexts.empty())
+                for (const ScenarioLoan& row : saved.rows)
+                    loans.push_back(LoanOptionsOf(row));
+        } else if (rowTexts.empty()) {
+            throw OptionError("compare: --row or --scenario is required");
+        }
         for (std::size_t i = 0; i < rowTexts.size(); ++i) {
             const std::string where = "--row " + std::to_string(i + 1);
             loans.push_back(ReadRow(rowTexts[i], where));
             CheckLoan(loans.back(), where);
         }
+        if (!compareFiles.save.empty()) {
+            Scenario scenario = NewScenario(ScenarioKind::Comparison, compareFiles, saved.title);
+            for (const LoanOptions& row : loans)
+                scenario.rows.push_back(ScenarioLoanOf(row, compareFiles.save));
+            SaveScenarioForCommand(compareFiles.save, scenario);
+        }
         return Finish(RunCompare(loans, output));
     } catch (const OptionError& e) {
         std::cerr << "norvane-cli: " << e.what() << '\n';
         return ExitBadOptions;
+    } catch (const ScenarioError& e) {
+        std::cerr << "norvane-cli: " << e.what() << '\n';
+        return ExitRefused;
     }
 }

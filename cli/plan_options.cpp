@@ -98,7 +98,7 @@ PlanRequest ReadPlanRequest(const PlanOptions& options, const CivilDate& today)
         Refuse("--months", options.months, "is not between 0 and 11");
     request.compounding = CompoundingOf(loan.compounding, "--compounding");
     // The plan's frequencies are in the order of the program's list.
-    request.frequency = static_cast<PlanFrequency>(PositionOf(FrequencyOf(loan.frequency, "--frequency")));
+    request.frequency = static_cast<PaymentFrequency>(PositionOf(FrequencyOf(loan.frequency, "--frequency")));
     request.rateFactor = RateFactorOf(loan.days, "--days");
     request.firstPayment =
         options.firstPayment.empty() ? FirstOfNextMonth(today) : ReadDateText(options.firstPayment, "--first-payment");

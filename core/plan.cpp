@@ -71,13 +71,25 @@ CivilDate MonthDayClamped(const CivilDate& date, int months, int day)
 
 std::string IsoDate(const CivilDate& date)
 {
-    auto digits = [](int value, std::size_t width) {
+    // Written digit by digit: the event names and notes of a large plan hold many dates.
+    auto digits = [](int value, int width, char* out) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[i] = static_cast<char>('0' + value % 10);
+    };
+    if (date.year >= 0 && date.year <= 9999 && date.month >= 0 && date.month <= 99 && date.day >= 0 && date.day <= 99) {
+        std::string text(10, '-');
+        digits(date.year, 4, text.data());
+        digits(date.month, 2, text.data() + 5);
+        digits(date.day, 2, text.data() + 8);
+        return text;
+    }
+    auto padded = [](int value, std::size_t width) {
         std::string text = std::to_string(value < 0 ? 0 : value);
         if (text.size() < width)
             text.insert(0, width - text.size(), '0');
         return text;
     };
-    return digits(date.year, 4) + "-" + digits(date.month, 2) + "-" + digits(date.day, 2);
+    return padded(date.year, 4) + "-" + padded(date.month, 2) + "-" + padded(date.day, 2);
 }
 
 std::optional<CivilDate> ReadIsoDate(std::string_view text)
@@ -102,26 +114,6 @@ std::optional<CivilDate> ReadIsoDate(std::string_view text)
 // ---------------------------------------------------------------------------------------------
 // The engine
 
-PaymentFrequency PaymentFrequencyOf(PlanFrequency frequency)
-{
-    switch (frequency) {
-    case PlanFrequency::Monthly:
-        return PaymentFrequency::Monthly;
-    case PlanFrequency::Semimonthly:
-        return PaymentFrequency::Semimonthly;
-    case PlanFrequency::Biweekly:
-        return PaymentFrequency::TwoWeeks;
-    case PlanFrequency::Weekly:
-        return PaymentFrequency::OneWeek;
-    case PlanFrequency::AcceleratedBiweekly:
-        return PaymentFrequency::BiweeklyAccelerated;
-    case PlanFrequency::AcceleratedWeekly:
-        return PaymentFrequency::WeeklyAccelerated;
-    }
-    // Only a cast makes any other value: refused like a table index out of range.
-    throw ArithmeticError("table index out of range");
-}
-
 namespace {
 
 // The one place where a plan's choices meet the program's tables. A value outside its list (only
@@ -130,9 +122,9 @@ const CompoundPeriodRow& CompoundRow(Compounding compounding)
 {
     return RowOf(compounding);
 }
-const PaymentFrequencyRow& FrequencyRow(PlanFrequency frequency)
+const PaymentFrequencyRow& FrequencyRow(PaymentFrequency frequency)
 {
-    return RowOf(PaymentFrequencyOf(frequency));
+    return RowOf(frequency);
 }
 const RateFactorRow& RateFactorRowOf(RateFactor rateFactor)
 {
@@ -219,6 +211,8 @@ struct RunOutcome
     Currency cumulativeInterest;
     Currency cumulativePrincipal;
     Currency firstPayment;
+    double firstPaymentUnrounded = 0.0;
+    std::vector<double> renewalPaymentsUnrounded;
     double periodicRate = 0.0;
     double ratePerPayment = 0.0;
     std::vector<std::pair<int, Currency>> renewalPayments; // (event, payment after it)
@@ -266,6 +260,7 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
     outcome.periodicRate = rates.periodicRate;
     outcome.ratePerPayment = rate;
     outcome.firstPayment = Currency::fromDouble(payment);
+    outcome.firstPaymentUnrounded = payment;
 
     double balance = principal;
     double interestPart = rate * principal;
@@ -275,6 +270,9 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
     Currency activeExtra;
     int lowerPaymentExtras = 0; // extras in force that re-amortize after each payment
     std::vector<char> started(request.events.size(), 0);
+    // Every payment the amortization allows has its row; the rows not made are cut off below.
+    if (rows)
+        rows->resize(static_cast<std::size_t>(prepared.bound));
 
     // The unrounded values of the previous and the current row; their stored amounts.
     RowDoubles previousDoubles{};
@@ -318,6 +316,7 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
                 interestPart = rate * balance;
                 principalPart = payment - interestPart;
                 outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(payment));
+                outcome.renewalPaymentsUnrounded.push_back(payment);
                 outcome.renewalPaymentNumbers.push_back(k);
                 if (principalPart <= 0.0 && !outcome.neverEnds) {
                     outcome.neverEnds = true;
@@ -406,7 +405,7 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
             row.cumulativeInterest = current.cumulativeInterest;
             row.cumulativePrincipal = current.cumulativePrincipal;
             row.payment = row.interest + row.principal - row.extra;
-            rows->push_back(row);
+            (*rows)[static_cast<std::size_t>(k - 1)] = row;
         }
         if (capped) {
             outcome.cappedLumpEvent = lumpEvent;
@@ -421,7 +420,112 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
                 principalPart = payment - interestPart;
             }
         }
+        if (lowerPaymentExtras > 0)
+            continue; // every payment re-amortizes: each goes through the steps above
+
+        // The payments up to the next event or the next year's start change nothing but the
+        // running values: the same steps as above, in a loop with no call in it so that the
+        // running values stay in registers. A payment that needs more (an amount that needs the
+        // exact rounding, a prepayment that reaches the balance, a balance already below zero)
+        // leaves the loop and goes through the steps above.
+        const int nextChangePayment =
+            nextChange < prepared.changes.size() ? prepared.changes[nextChange].payment : bound + 1;
+        const int stop = std::min({bound, nextChangePayment - 1, nextYearStart + prepared.perYear - 1});
+        if (stop <= k)
+            continue;
+        const Currency extra = activeExtra;
+        const bool withExtra = extra > Currency();
+        if (extra.ticks() >= std::int64_t(1) << 52)
+            continue; // an extra this large goes through the steps above
+        const double extraTicks = static_cast<double>(extra.ticks());
+        const CivilDate* const dates = prepared.dates.data();
+        PlanRow* const rowData = rows ? rows->data() : nullptr;
+        // The unrounded values of the last row made here: its balance and cumulative sums are the
+        // running values, and the row before it is the running values at the start of its payment.
+        double lastInterest = currentDoubles.interest;
+        double lastPrincipal = currentDoubles.principal;
+        double balanceBefore = balance;
+        double interestSoFarBefore = cumulativeInterest;
+        double principalSoFarBefore = cumulativePrincipal;
+        double interestBefore = previousDoubles.interest;
+        double principalBefore = previousDoubles.principal;
+        Currency lastRegularPrincipal = currentRegularPrincipal;
+        int j = k + 1;
+        for (; j <= stop; ++j) {
+            // Each payment is worked into new values first and kept only when it needs nothing
+            // more; otherwise the loop ends and the payment is worked again above, the same way.
+            double joinedPrincipal = principalPart;
+            Currency regularPrincipal;
+            if (withExtra) {
+                // The principal part rounded to ten-thousandths as tryFromDoubleQuickly rounds it,
+                // kept as a whole-numbered double: with the extra's ticks added (both below 2^52)
+                // it is the joined amount exactly, without going through an integer and back.
+                const double regularTicks = (principalPart * Currency::Scale + 0x1.8p52) - 0x1.8p52;
+                Currency balanceNow;
+                const bool quick = Currency::tryFromDoubleQuickly(principalPart, regularPrincipal) &
+                                   Currency::tryFromDoubleQuickly(balance, balanceNow);
+                if (!quick) [[unlikely]]
+                    break;
+                if (regularPrincipal.ticks() + extra.ticks() >= balanceNow.ticks()) [[unlikely]]
+                    break; // the prepayment ends the loan
+                // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
+                joinedPrincipal = (regularTicks + extraTicks) / Currency::Scale;
+            }
+            const double rowInterest = interestPart;
+            const double rowPrincipal = joinedPrincipal;
+            if (rowInterest < 0) [[unlikely]]
+                break; // the balance had already fallen below zero
+            const double newBalance = balance - joinedPrincipal;
+            const double newInterestSoFar = cumulativeInterest + rowInterest;
+            const double newPrincipalSoFar = cumulativePrincipal + rowPrincipal;
+            if (rowData) {
+                Currency interest, principalPaid, balanceLeft, interestSoFar, principalSoFar;
+                const bool quick = Currency::tryFromDoubleQuickly(rowInterest, interest) &
+                                   Currency::tryFromDoubleQuickly(rowPrincipal, principalPaid) &
+                                   Currency::tryFromDoubleQuickly(newBalance, balanceLeft) &
+                                   Currency::tryFromDoubleQuickly(newInterestSoFar, interestSoFar) &
+                                   Currency::tryFromDoubleQuickly(newPrincipalSoFar, principalSoFar);
+                if (!quick) [[unlikely]]
+                    break;
+                PlanRow& row = rowData[j - 1];
+                row.number = j;
+                row.date = dates[j - 1];
+                // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
+                row.payment = Currency::fromTicks(interest.ticks() + principalPaid.ticks() - extra.ticks());
+                row.extra = extra;
+                row.interest = interest;
+                row.principal = principalPaid;
+                row.balance = balanceLeft;
+                row.cumulativeInterest = interestSoFar;
+                row.cumulativePrincipal = principalSoFar;
+            }
+            interestBefore = lastInterest;
+            principalBefore = lastPrincipal;
+            balanceBefore = balance;
+            interestSoFarBefore = cumulativeInterest;
+            principalSoFarBefore = cumulativePrincipal;
+            balance = newBalance;
+            interestPart = rate * balance;
+            principalPart = payment - interestPart;
+            cumulativeInterest = newInterestSoFar;
+            cumulativePrincipal = newPrincipalSoFar;
+            lastInterest = rowInterest;
+            lastPrincipal = rowPrincipal;
+            if (withExtra)
+                lastRegularPrincipal = regularPrincipal;
+        }
+        if (j - 1 > k) {
+            last = j - 1;
+            currentDoubles = {lastInterest, lastPrincipal, balance, cumulativeInterest, cumulativePrincipal};
+            previousDoubles = {interestBefore, principalBefore, balanceBefore, interestSoFarBefore,
+                               principalSoFarBefore};
+            currentExtra = extra;
+            currentRegularPrincipal = lastRegularPrincipal;
+        }
+        k = j - 1; // the payment that left the loop, if any, is the next one above
     }
+    if (rows)
+        rows->resize(static_cast<std::size_t>(last));
     if (outcome.neverEnds)
         return outcome;
     if (!std::isfinite(balance))
@@ -463,43 +567,42 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
 
 // The payment dates of the amortization: monthly on the first payment's day, clamped to short
 // months; semi-monthly on that day and fifteen days later, both clamped; every 14 or 7 days.
-// The date `days` (at most 28) days after `date`.
-CivilDate AddFewDays(CivilDate date, int days)
-{
-    date.day += days;
-    const int length = DaysInMonth(date.year, date.month);
-    if (date.day > length) {
-        date.day -= length;
-        if (++date.month > 12) {
-            date.month = 1;
-            ++date.year;
-        }
-    }
-    return date;
-}
-
 std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
 {
     std::vector<CivilDate> dates;
     dates.reserve(static_cast<std::size_t>(count));
     const CivilDate first = request.firstPayment;
     const int step =
-        request.frequency == PlanFrequency::Biweekly || request.frequency == PlanFrequency::AcceleratedBiweekly ? 14
-                                                                                                                : 7;
-    CivilDate date = first;
-    for (int j = 0; j < count; ++j) {
-        switch (request.frequency) {
-        case PlanFrequency::Monthly:
+        request.frequency == PaymentFrequency::TwoWeeks || request.frequency == PaymentFrequency::BiweeklyAccelerated
+            ? 14
+            : 7;
+    switch (request.frequency) {
+    case PaymentFrequency::Monthly:
+        for (int j = 0; j < count; ++j)
             dates.push_back(MonthDayClamped(first, j, first.day));
-            break;
-        case PlanFrequency::Semimonthly:
+        break;
+    case PaymentFrequency::Semimonthly:
+        for (int j = 0; j < count; ++j)
             dates.push_back(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15));
-            break;
-        default:
+        break;
+    default: {
+        // 7 or 14 days on; the month's length is worked out once a month.
+        CivilDate date = first;
+        int length = DaysInMonth(date.year, date.month);
+        for (int j = 0; j < count; ++j) {
             dates.push_back(date);
-            date = AddFewDays(date, step);
-            break;
+            date.day += step;
+            if (date.day > length) {
+                date.day -= length;
+                if (++date.month > 12) {
+                    date.month = 1;
+                    ++date.year;
+                }
+                length = DaysInMonth(date.year, date.month);
+            }
         }
+        break;
+    }
     }
     return dates;
 }
@@ -511,21 +614,21 @@ std::vector<std::int64_t> PaymentDays(const PlanRequest& request, int count)
     const CivilDate first = request.firstPayment;
     const std::int64_t firstDay = DayNumber(first);
     switch (request.frequency) {
-    case PlanFrequency::Monthly:
+    case PaymentFrequency::Monthly:
         for (int j = 0; j < count; ++j)
             days.push_back(DayNumber(MonthDayClamped(first, j, first.day)));
         break;
-    case PlanFrequency::Semimonthly:
+    case PaymentFrequency::Semimonthly:
         for (int j = 0; j < count; ++j)
             days.push_back(DayNumber(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15)));
         break;
-    case PlanFrequency::Biweekly:
-    case PlanFrequency::AcceleratedBiweekly:
+    case PaymentFrequency::TwoWeeks:
+    case PaymentFrequency::BiweeklyAccelerated:
         for (int j = 0; j < count; ++j)
             days.push_back(firstDay + 14 * static_cast<std::int64_t>(j));
         break;
-    case PlanFrequency::Weekly:
-    case PlanFrequency::AcceleratedWeekly:
+    case PaymentFrequency::OneWeek:
+    case PaymentFrequency::WeeklyAccelerated:
         for (int j = 0; j < count; ++j)
             days.push_back(firstDay + 7 * static_cast<std::int64_t>(j));
         break;
@@ -547,7 +650,7 @@ std::optional<Refusal> CheckRequest(const PlanRequest& request)
         return Refusal{"The annual rate must be above 0 and at most " + std::to_string(PlanRateLimit) + " %."};
     if (!IsValidDate(request.firstPayment))
         return Refusal{"The first payment date " + IsoDate(request.firstPayment) + " does not exist."};
-    if (request.frequency == PlanFrequency::Semimonthly && request.firstPayment.day > 27)
+    if (request.frequency == PaymentFrequency::Semimonthly && request.firstPayment.day > 27)
         return Refusal{"Semi-monthly payments fall on the first payment's day and 15 days later: the first "
                        "payment's day must be 1 to 27 so that the two payments of a month never fall on the "
                        "same day."};
@@ -557,32 +660,33 @@ std::optional<Refusal> CheckRequest(const PlanRequest& request)
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
         const int index = static_cast<int>(i);
-        const std::string name = DescribePlanEvent(request, index);
+        // The name is built only for a refusal: most plans have none, and a plan may hold 1,000 events.
+        const auto name = [&] { return DescribePlanEvent(request, index); };
         if (!IsValidDate(event.date))
-            return Refusal{name + ": the date does not exist.", index};
+            return Refusal{name() + ": the date does not exist.", index};
         switch (event.kind) {
         case PlanEventKind::LumpSum:
             if (!(event.amount > Currency()))
-                return Refusal{name + ": the amount must be above 0.", index};
+                return Refusal{name() + ": the amount must be above 0.", index};
             break;
         case PlanEventKind::ExtraEachPayment:
             if (!(event.amount > Currency()))
-                return Refusal{name + ": the amount must be above 0.", index};
+                return Refusal{name() + ": the amount must be above 0.", index};
             if (event.until && !IsValidDate(*event.until))
-                return Refusal{name + ": the end date " + IsoDate(*event.until) + " does not exist.", index};
+                return Refusal{name() + ": the end date " + IsoDate(*event.until) + " does not exist.", index};
             if (event.until && *event.until < event.date)
-                return Refusal{name + ": it ends (" + IsoDate(*event.until) + ") before it starts.", index};
+                return Refusal{name() + ": it ends (" + IsoDate(*event.until) + ") before it starts.", index};
             break;
         case PlanEventKind::PaymentChange:
             if (event.byPercent ? !(event.percent > Currency()) : !(event.amount > Currency()))
                 return Refusal{
-                    name + (event.byPercent ? ": the rise must be above 0 %." : ": the payment must be above 0."),
+                    name() + (event.byPercent ? ": the rise must be above 0 %." : ": the payment must be above 0."),
                     index};
             break;
         case PlanEventKind::Renewal:
             if (!ValidRate(event.rate))
-                return Refusal{name + ": the rate must be above 0 and at most " + std::to_string(PlanRateLimit) + " %.",
-                               index};
+                return Refusal{
+                    name() + ": the rate must be above 0 and at most " + std::to_string(PlanRateLimit) + " %.", index};
             break;
         }
     }
@@ -723,6 +827,7 @@ StressCase Stress(const PlanRequest& request, const Prepared& prepared, int rene
 void Compute(const PlanRequest& request, PlanResult& result)
 {
     if (const auto refusal = CheckRequest(request)) {
+        result.rows.clear();
         result.outcome = PlanOutcome::Refused;
         result.message = refusal->message;
         result.failedEvent = refusal->event;
@@ -730,6 +835,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
     }
     Prepared prepared;
     if (const auto refusal = Prepare(request, prepared)) {
+        result.rows.clear();
         result.outcome = PlanOutcome::Refused;
         result.message = refusal->message;
         result.failedEvent = refusal->event;
@@ -751,6 +857,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
     result.periodicRate = plan.periodicRate;
     result.ratePerPayment = plan.ratePerPayment;
     result.payment = plan.firstPayment;
+    result.paymentUnrounded = plan.firstPaymentUnrounded;
     result.paymentCount = plan.last;
     result.paidOff = plan.paidOff;
     if (plan.paidOff)
@@ -803,6 +910,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
         renewal.date = event.date;
         renewal.rate = event.rate;
         renewal.payment = plan.renewalPayments[i].second;
+        renewal.paymentUnrounded = plan.renewalPaymentsUnrounded[i];
         renewal.paymentNumber = plan.renewalPaymentNumbers[i];
         if (request.stressTest)
             for (int points = 1; points <= 3; ++points)
@@ -823,8 +931,9 @@ PlanResult ComputePlan(const PlanRequest& request)
 
 void ComputePlan(const PlanRequest& request, PlanResult& result)
 {
+    // The rows are kept as they are: the plan writes over them, so only rows beyond the last
+    // plan's are made new (and a refused plan clears them).
     std::vector<PlanRow> rows = std::move(result.rows);
-    rows.clear();
     result = PlanResult{};
     result.rows = std::move(rows);
     try {
@@ -866,13 +975,28 @@ std::string DescribePlanEvent(const PlanRequest& request, int index)
     if (index < 0 || static_cast<std::size_t>(index) >= request.events.size())
         return "Event " + std::to_string(index + 1);
     const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
-    return "Event " + std::to_string(index + 1) + " (" + KindName(event.kind) + " on " + IsoDate(event.date) + ")";
+    std::string text = "Event ";
+    text += std::to_string(index + 1);
+    text += " (";
+    text += KindName(event.kind);
+    text += " on ";
+    text += IsoDate(event.date);
+    text += ')';
+    return text;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Texts
 
 std::string PlanAmountText(Currency amount, std::string_view symbol)
+{
+    const std::string digits = FormatMask(amount, "###,,###.00");
+    if (!digits.empty() && digits[0] == '-')
+        return "-" + std::string(symbol) + digits.substr(1);
+    return std::string(symbol) + (digits.rfind('.', 0) == 0 ? "0" + digits : digits);
+}
+
+std::string PlanAmountText(double amount, std::string_view symbol)
 {
     const std::string digits = FormatMask(amount, "###,,###.00");
     if (!digits.empty() && digits[0] == '-')
@@ -902,7 +1026,7 @@ std::vector<PlanResultLine> PlanResultLines(const PlanResult& result, std::strin
     lines.push_back(
         {"Mortgage-free date", result.paidOff ? IsoDate(result.mortgageFree) : "not within the amortization"});
     lines.push_back({"Number of payments", std::to_string(result.paymentCount)});
-    lines.push_back({"Regular payment", PlanAmountText(result.payment, symbol)});
+    lines.push_back({"Regular payment", PlanAmountText(result.paymentUnrounded, symbol)});
     lines.push_back({"Total paid", PlanAmountText(result.totalPaid, symbol)});
     lines.push_back({"Total interest", PlanAmountText(result.totalInterest, symbol)});
     lines.push_back({"Interest saved", PlanAmountText(result.interestSaved, symbol)});
@@ -915,7 +1039,7 @@ std::vector<PlanResultLine> PlanResultLines(const PlanResult& result, std::strin
     lines.push_back({"Time saved", timeSaved});
     for (const PlanRenewal& renewal : result.renewals)
         lines.push_back({"Payment after the renewal on " + IsoDate(renewal.date) + " at " + RateText(renewal.rate),
-                         PlanAmountText(renewal.payment, symbol)});
+                         PlanAmountText(renewal.paymentUnrounded, symbol)});
     return lines;
 }
 

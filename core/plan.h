@@ -44,23 +44,6 @@ std::string IsoDate(const CivilDate& date);
 // or names a day that does not exist.
 std::optional<CivilDate> ReadIsoDate(std::string_view text);
 
-// The choices of a plan. Compounding and the rate factor are the program's own choices; the
-// payment frequency keeps its own names (Biweekly for "2 Weeks", Weekly for "1 Week"), in the
-// order of the program's list, and PaymentFrequencyOf gives the program's choice it stands for.
-using PlanCompounding = Compounding;
-using PlanRateFactor = RateFactor;
-enum class PlanFrequency {
-    Monthly,
-    Semimonthly,
-    Biweekly,
-    Weekly,
-    AcceleratedBiweekly,
-    AcceleratedWeekly
-};
-
-// The program's payment frequency a plan frequency stands for.
-PaymentFrequency PaymentFrequencyOf(PlanFrequency frequency);
-
 enum class PlanEventKind {
     LumpSum,          // `amount` paid with the first payment on or after `date`
     ExtraEachPayment, // `amount` added to every payment from `date` to `until` (or the end)
@@ -97,9 +80,9 @@ struct PlanRequest
     Currency annualRate = Currency::fromWhole(10); // percent
     int years = 25;
     int months = 0; // amortization months beyond the years, 0..11
-    PlanCompounding compounding = PlanCompounding::Monthly;
-    PlanFrequency frequency = PlanFrequency::Monthly;
-    PlanRateFactor rateFactor = PlanRateFactor::Days365;
+    Compounding compounding = Compounding::Monthly;
+    PaymentFrequency frequency = PaymentFrequency::Monthly;
+    RateFactor rateFactor = RateFactor::Days365;
     CivilDate firstPayment{2025, 1, 1};
     std::vector<PlanEvent> events;
     // The stress table re-runs the plan three times for every renewal.
@@ -153,6 +136,7 @@ struct PlanRenewal
     int paymentNumber = 0; // the first payment at the new rate
     Currency rate;
     Currency payment;                   // the regular payment in force after the renewal
+    double paymentUnrounded = 0.0;      // the same before rounding: shown to the cent from this
     std::array<StressCase, 3> stress{}; // +1, +2, +3 points (filled when the request asks)
 };
 
@@ -174,6 +158,9 @@ struct PlanResult
     double periodicRate = 0.0;   // the first rate's periodic rate, unrounded
     double ratePerPayment = 0.0; // the first rate charged per payment
     Currency payment;            // the first regular payment
+    // The same before rounding. It is shown to the cent from this, as Mortgage Tables shows its
+    // payment: rounding the four-decimal amount again could show a cent more (1,200.0050 -> 1,200.01).
+    double paymentUnrounded = 0.0;
     int paymentsPerYear = 0;
 
     std::vector<PlanRow> rows;
@@ -215,6 +202,8 @@ struct PlanResultLine
     std::string value;
 };
 std::string PlanAmountText(Currency amount, std::string_view symbol);
+// An unrounded amount rounded once to the cent, as the result boxes show the payment.
+std::string PlanAmountText(double amount, std::string_view symbol);
 // "1 year 3 months", "4 months", "none".
 std::string PlanMonthsText(int months);
 // The results: mortgage-free date, number of payments, total paid, total interest, interest

@@ -169,17 +169,17 @@ std::pair<std::vector<std::string>, std::vector<std::string>> SplitHeadings(cons
     return {top, bottom};
 }
 
-std::string CompoundingText(PlanCompounding compounding)
+std::string CompoundingText(Compounding compounding)
 {
     return Trimmed(CompoundingTable()[static_cast<std::size_t>(compounding)].listText);
 }
 
-std::string FrequencyText(PlanFrequency frequency)
+std::string FrequencyText(PaymentFrequency frequency)
 {
     return Trimmed(PaymentFrequencyTable()[static_cast<std::size_t>(frequency)].listText);
 }
 
-std::string DaysInYearText(PlanRateFactor factor)
+std::string DaysInYearText(RateFactor factor)
 {
     return std::string(RateFactorTable()[static_cast<std::size_t>(factor)].caption);
 }

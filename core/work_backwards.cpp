@@ -1,6 +1,7 @@
 #include "core/work_backwards.h"
 
 #include "core/format.h"
+#include "core/plan.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
 
@@ -59,6 +60,37 @@ WorkBackwardsEntries WorkBackwardsEntriesOf(const SharedState& state, Compoundin
     loan.convention.rateFactorRow = factor >= 0 && factor < static_cast<int>(RateFactorTable().size()) ? factor : 1;
     for (int y = 1; y <= YearRows; ++y)
         loan.additionalPayments[static_cast<std::size_t>(y)] = state.additionalPayments.amount(y);
+    return entries;
+}
+
+WorkBackwardsEntries WorkBackwardsEntriesOfPlan(const PlanRequest& request)
+{
+    WorkBackwardsEntries entries;
+    entries.currencySymbol = request.currencySymbol;
+    entries.takesRateFactor = true;
+    SolveLoan& loan = entries.loan;
+    loan.principal = request.principal;
+    loan.annualRatePercent = request.annualRate;
+    loan.years = request.years >= 0 && request.years < MostYears ? request.years : 0;
+    loan.convention.compoundRow = static_cast<int>(request.compounding);
+    loan.convention.frequencyRow = static_cast<int>(request.frequency);
+    loan.convention.rateFactorRow = static_cast<int>(request.rateFactor);
+
+    const std::size_t events = request.events.size();
+    std::string eventsText;
+    if (events > 0)
+        eventsText = events == 1 ? "the plan's event" : "the plan's " + std::to_string(events) + " events";
+    std::string monthsText;
+    if (request.months > 0)
+        monthsText = std::to_string(request.months) +
+                     (request.months == 1 ? " amortization month" : " amortization months") + " beyond the years";
+    if (!eventsText.empty() && !monthsText.empty())
+        entries.leftOut = eventsText + " and its " + monthsText + " are not part of this loan";
+    else if (!eventsText.empty())
+        entries.leftOut = eventsText + (events == 1 ? " is" : " are") + " not part of this loan";
+    else if (!monthsText.empty())
+        entries.leftOut =
+            "the plan's " + monthsText + (request.months == 1 ? " is" : " are") + " not part of this loan";
     return entries;
 }
 
@@ -121,9 +153,13 @@ std::string LoanEntriesText(const WorkBackwardsEntries& entries)
         }
     }
     if (count == 0)
-        return text + "; no additional payments";
-    return text + "; " + std::to_string(count) + (count == 1 ? " additional payment" : " additional payments") +
-           " of " + Amount(total, entries.currencySymbol) + " in all";
+        text += "; no additional payments";
+    else
+        text += "; " + std::to_string(count) + (count == 1 ? " additional payment" : " additional payments") + " of " +
+                Amount(total, entries.currencySymbol) + " in all";
+    if (!entries.leftOut.empty())
+        text += "; " + entries.leftOut;
+    return text;
 }
 
 std::vector<std::string> AnswerLines(const SolveResult& result, const std::string& currencySymbol)

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+struct PlanRequest;
 struct SharedState;
 
 // The entries of the screen that opens the dialog.
@@ -25,6 +26,12 @@ struct WorkBackwardsEntries
     // Whether the screen has an entry for an extra paid with every payment; without one, an extra
     // is shown but cannot be carried back.
     bool takesExtraWithEveryPayment = false;
+    // Whether the screen has its own days-in-year list, which "Use these settings" sets to the
+    // match's rate factor; without one, a match needing another factor is only told.
+    bool takesRateFactor = false;
+    // What the screen holds that the dialog's loan leaves out, said at the end of the loan's line
+    // ("the plan's 2 events are not part of this loan"); empty when nothing is left out.
+    std::string leftOut;
 };
 
 // The Mortgage Tables screen's entries: the loan, the rate factor and the additional payments
@@ -32,6 +39,11 @@ struct WorkBackwardsEntries
 // what a whole number holds gives 0 years, which every search refuses.
 WorkBackwardsEntries WorkBackwardsEntriesOf(const SharedState& state, Compounding compounding,
                                             PaymentFrequency frequency);
+
+// The Mortgage Planner's entries: its principal, rate, years and the rows of its three lists. The
+// dialog's loan has whole years and no dated events: the plan's events and its amortization
+// months beyond the years are named in `leftOut`.
+WorkBackwardsEntries WorkBackwardsEntriesOfPlan(const PlanRequest& request);
 
 // An answer the user chose to carry back ("Use this").
 struct WorkBackwardsAnswer
@@ -53,7 +65,8 @@ WorkBackwardsAnswer AnswerToCarryBack(const SolveResult& result, Currency given,
 std::string CarryBackText(const WorkBackwardsAnswer& answer, const WorkBackwardsEntries& entries);
 
 // The loan the dialog starts from, in one line: "$100,000.00 at 10.0000 % over 25 years,
-// compounded monthly, paid monthly; no additional payments".
+// compounded monthly, paid monthly; no additional payments", then what the screen's loan holds
+// beyond it.
 std::string LoanEntriesText(const WorkBackwardsEntries& entries);
 
 // An answer's lines: "Caption: value" for each figure, then the summary.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The file chooser of "Save as CSV...". Screens ask through this interface, never through
+// The file choosers of "Save as CSV..." and of saving and opening scenario files. Screens ask through this interface, never through
 // QFileDialog directly, so tests can read what was offered and answer with a path.
 
 #include <QString>
@@ -14,6 +14,8 @@ public:
     virtual ~FileDialogs() = default;
     // The path the user chose to save to, starting from `suggestedPath`; empty when cancelled.
     virtual QString saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter) = 0;
+    // The existing file the user chose to open, starting from `startPath`; empty when cancelled.
+    virtual QString openFileName(const QString& caption, const QString& startPath, const QString& filter) = 0;
 };
 
 // The real chooser: QFileDialog, which asks before an existing file is replaced.
@@ -21,6 +23,7 @@ class QtFileDialogs : public FileDialogs
 {
 public:
     QString saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter) override;
+    QString openFileName(const QString& caption, const QString& startPath, const QString& filter) override;
 };
 
 // For tests: records every question and answers from a script (cancelled when the script is empty).
@@ -35,6 +38,8 @@ public:
     };
 
     QString saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter) override;
+    // Asked and answered like saveFileName, from the same script.
+    QString openFileName(const QString& caption, const QString& startPath, const QString& filter) override;
 
     std::vector<Asked> asked;
     std::deque<QString> answers;

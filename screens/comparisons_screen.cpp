@@ -12,6 +12,7 @@
 #include "reports/reports.h"
 #include "screens/additional_payments_dialog.h"
 #include "screens/entry_fields.h"
+#include "screens/scenario_commands.h"
 #include "screens/value_box.h"
 
 #include <QCloseEvent>
@@ -135,6 +136,8 @@ ComparisonsScreen::ComparisonsScreen(Services& services, QWidget* parent) : QWid
     setFont(SansFont(8.25, true));
     buildControls();
     loadScreen();
+    // "Sa&ve..." and "&Open..." in a bar of their own below the commands.
+    new ScenarioCommands(this, m_services, ScenarioScreen::MortgageComparisons, [this] { startNewComparison(); });
 }
 
 ComparisonsScreen::~ComparisonsScreen() = default;
@@ -241,6 +244,19 @@ void ComparisonsScreen::loadScreen()
     setWindowTitle(Caption);
     m_entry->initialise();
     m_entry->setInputChanged(false);
+}
+
+void ComparisonsScreen::startNewComparison()
+{
+    // As the screen opens: no rows, empty grids; the entries are left for the caller to fill.
+    SharedState& state = m_services.state;
+    OpenMortgageComparisons(state);
+    m_comparison.reset();
+    state.ResultCount = 0;
+    clearComparisonGrid();
+    m_appliedPaymentsGrid->clearData();
+    setUpComparisonGrid();
+    setUpAppliedPaymentsGrid();
 }
 
 void ComparisonsScreen::setUpComparisonGrid()

@@ -36,6 +36,10 @@ public:
     // The loan entry fields, for what they know beyond their widgets (input changed since read).
     const EntryFields& entryFields() const { return *m_entry; }
 
+    // Forgets every compared row and empties both grids, as when the screen opens (before the
+    // rows of a scenario file are calculated).
+    void startNewComparison();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 #include "core/plan_report.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
+#include "core/work_backwards.h"
 #include "platform/busy_pointer.h"
 #include "platform/csv_file.h"
 #include "platform/grid.h"
@@ -14,6 +15,7 @@
 #include "screens/entry_fields.h"
 #include "screens/plan_event_dialog.h"
 #include "screens/typed_input.h"
+#include "screens/work_backwards_dialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -64,6 +66,8 @@ constexpr TwipsPlace NotesPlace{1935, 5760, 12450, 600};
 constexpr TwipsPlace SchedulePlace{1935, 6390, 12450, 3330};
 constexpr TwipsPlace HelpPlace{1935, 2430, 12450, 7290};
 constexpr int CommandBarTop = 9780;
+// Work Backwards sits in the left-hand column under the Show Payments box.
+constexpr TwipsPlace WorkBackwardsPlace{120, 7035, 1680, 330};
 
 QString Q(const std::string& text)
 {
@@ -186,6 +190,10 @@ QString MortgagePlannerHelpText()
         "",
         "Show the schedule for all payments or one line per calendar year. Right-click the schedule to copy it "
         "or save it as CSV. 'Show Graph' draws the balance at the end of each year; * marks a year with an event.",
+        "",
+        "'Work Backwards...' finds the largest principal a budget allows, the rate or the years a payment implies, "
+        "or the compounding, frequency and days in year a lender's payment was made with, for the loan entries "
+        "without the events; 'Use this' and 'Use these settings' put the answer into the entries.",
     };
     QStringList text;
     for (const char* line : lines)
@@ -252,6 +260,7 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     m_calendarYearsOption =
         MakeOption(this, "calendarYearsOption", " Calendar &years", {225, 8 * EntryHeight + 435, 1620, 195});
     viewCaption->lower();
+    m_workBackwardsButton = MakeButton(this, "workBackwardsButton", "&Work Backwards...", WorkBackwardsPlace, 8.25);
 
     // The events.
     MakeCaptionBox(this, "eventsCaption", QStringLiteral(" Events: dated changes to the plan."), EventsCaptionPlace);
@@ -370,6 +379,8 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
             edit, kind, services.messages,
             [this, field](TypedInput::Change change) {
                 clearResults();
+                if (field == Field::Rate)
+                    m_fourDecimalRate = false;
                 auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
                 if (fresh && change == TypedInput::Change::Insert) {
                     QLineEdit* typedInto = fieldEdit(field);
@@ -379,7 +390,11 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
                 fresh = false;
             },
             this);
-        connect(edit, &QLineEdit::textEdited, this, [this] { clearResults(); });
+        connect(edit, &QLineEdit::textEdited, this, [this, field] {
+            clearResults();
+            if (field == Field::Rate)
+                m_fourDecimalRate = false;
+        });
     }
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_principalField, m_rateField, m_yearsField, m_monthsList, m_compoundingList,
@@ -413,13 +428,14 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     command(m_chartsButton, &MortgagePlannerScreen::onChartsClicked);
     command(m_helpButton, &MortgagePlannerScreen::onHelpClicked);
     command(m_calculateButton, &MortgagePlannerScreen::onCalculateClicked);
+    command(m_workBackwardsButton, &MortgagePlannerScreen::onWorkBackwardsClicked);
 
-    QWidget* order[] = {m_principalField,    m_rateField,           m_yearsField,  m_monthsList,
-                        m_compoundingList,   m_frequencyList,       m_daysList,    m_firstPaymentField,
-                        m_allPaymentsOption, m_calendarYearsOption, m_eventsTable, m_addEventButton,
-                        m_editEventButton,   m_removeEventButton,   m_resultsGrid, m_stressGrid,
-                        m_notesBox,          m_scheduleGrid,        m_helpPanel,   m_exitButton,
-                        m_printButton,       m_chartsButton,        m_helpButton,  m_calculateButton};
+    QWidget* order[] = {
+        m_principalField,      m_rateField,   m_yearsField,        m_monthsList,        m_compoundingList,
+        m_frequencyList,       m_daysList,    m_firstPaymentField, m_allPaymentsOption, m_calendarYearsOption,
+        m_workBackwardsButton, m_eventsTable, m_addEventButton,    m_editEventButton,   m_removeEventButton,
+        m_resultsGrid,         m_stressGrid,  m_notesBox,          m_scheduleGrid,      m_helpPanel,
+        m_exitButton,          m_printButton, m_chartsButton,      m_helpButton,        m_calculateButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -468,9 +484,9 @@ std::optional<PlanRequest> MortgagePlannerScreen::currentRequest() const
     // A term beyond any limit stays beyond it: the plan refuses it by the 40 years limit.
     request.years = static_cast<int>(std::min(years->toDouble(), 100000.0));
     request.months = ListRow(m_monthsList);
-    request.compounding = static_cast<PlanCompounding>(ListRow(m_compoundingList));
-    request.frequency = static_cast<PlanFrequency>(ListRow(m_frequencyList));
-    request.rateFactor = static_cast<PlanRateFactor>(ListRow(m_daysList));
+    request.compounding = static_cast<Compounding>(ListRow(m_compoundingList));
+    request.frequency = static_cast<PaymentFrequency>(ListRow(m_frequencyList));
+    request.rateFactor = static_cast<RateFactor>(ListRow(m_daysList));
     request.firstPayment = ToCivilDate(m_firstPaymentField->date());
     request.events = m_events;
     request.currencySymbol = symbol;
@@ -494,7 +510,7 @@ void MortgagePlannerScreen::normaliseField(Field field)
         shown = RightAlignWhole(symbol + FormatMask(value, "####,,###.00"), 16);
         break;
     case Field::Rate:
-        shown = RightAlignWhole(FormatMask(value, "###.00"), 16) + "%";
+        shown = RightAlignWhole(FormatMask(value, m_fourDecimalRate ? "###.0000" : "###.00"), 16) + "%";
         break;
     case Field::Years:
         shown = RightAlignWhole(FormatMask(value, "###"), 16);
@@ -532,6 +548,8 @@ bool MortgagePlannerScreen::fieldKey(Field field, QKeyEvent* event)
     if (passed == 0)
         return true;
     clearResults();
+    if (field == Field::Rate)
+        m_fourDecimalRate = false;
     auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
     if (fresh && code != 8 && code != 127) {
         // The first key of a new entry replaces the whole shown text.
@@ -703,6 +721,68 @@ void MortgagePlannerScreen::onRemoveEventClicked()
     clearResults();
     showEvents();
     selectEvent(std::min(row, static_cast<int>(m_events.size()) - 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Work Backwards
+
+void MortgagePlannerScreen::onWorkBackwardsClicked()
+{
+    m_workBackwardsButton->setFocus(Qt::ShortcutFocusReason);
+    const std::optional<PlanRequest> request = currentRequest();
+    if (!request) {
+        m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
+        return;
+    }
+    WorkBackwardsDialog dialog(WorkBackwardsEntriesOfPlan(*request), m_services.messages, this);
+    connect(&dialog, &WorkBackwardsDialog::answerChosen, this, &MortgagePlannerScreen::onWorkBackwardsAnswer);
+    connect(&dialog, &WorkBackwardsDialog::conventionChosen, this, &MortgagePlannerScreen::onWorkBackwardsConvention);
+    {
+        const RunningModalScope running(this);
+        dialog.exec();
+    }
+    // The keyboard comes back here, also where no window manager hands the activation back.
+    activateWindow();
+}
+
+void MortgagePlannerScreen::onWorkBackwardsAnswer(const WorkBackwardsAnswer& answer)
+{
+    const auto enter = [this](Field field, Currency value) {
+        fieldEdit(field)->setText(Q(FormatMask(value, "0.0000")));
+        normaliseField(field);
+    };
+    switch (answer.unknown) {
+    case SolveFor::Principal:
+        enter(Field::Principal, answer.value);
+        break;
+    case SolveFor::Rate:
+        // The answer has four decimals, each of which the payment needs.
+        m_fourDecimalRate = true;
+        enter(Field::Rate, answer.value);
+        break;
+    case SolveFor::Payment:
+    case SolveFor::Years:
+        // The planner has no payment entry: the amortization that gives the payment goes in, in
+        // whole years as the answer says.
+        enter(Field::Years, Currency::fromWhole(answer.years));
+        m_monthsList->setCurrentIndex(0);
+        break;
+    case SolveFor::ExtraWithEveryPayment:
+        break;
+    }
+    clearResults();
+}
+
+void MortgagePlannerScreen::onWorkBackwardsConvention(const LoanConvention& convention)
+{
+    const auto choose = [](QComboBox* list, int row) {
+        if (row >= 0 && row < list->count())
+            list->setCurrentIndex(row);
+    };
+    choose(m_compoundingList, convention.compoundRow);
+    choose(m_frequencyList, convention.frequencyRow);
+    choose(m_daysList, convention.rateFactorRow);
+    clearResults();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,6 +28,8 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class TypedInput;
+struct LoanConvention;
+struct WorkBackwardsAnswer;
 
 // The help panel's text, lines joined by CR LF.
 QString MortgagePlannerHelpText();
@@ -72,6 +74,10 @@ private:
     void onEditEventClicked();
     void onRemoveEventClicked();
     void onViewChosen();
+    // Opens the Work Backwards dialog on the loan entries; what it hands back goes into them.
+    void onWorkBackwardsClicked();
+    void onWorkBackwardsAnswer(const WorkBackwardsAnswer& answer);
+    void onWorkBackwardsConvention(const LoanConvention& convention);
 
     // Runs the event form for `event`; true with the form's event in `event` when accepted.
     bool runEventForm(PlanEvent& event, const QString& title, QPushButton* from);
@@ -100,6 +106,9 @@ private:
     std::array<TypedInput*, 3> m_inputs{};
     std::vector<std::string> m_gridTexts;
     bool m_left = false;
+    // A rate carried back from Work Backwards has four decimals and is shown with them until the
+    // rate is typed again; a typed rate is read to two decimals as shown.
+    bool m_fourDecimalRate = false;
 
     QLineEdit* m_principalField = nullptr;
     QLineEdit* m_rateField = nullptr;
@@ -116,6 +125,7 @@ private:
     QPushButton* m_addEventButton = nullptr;
     QPushButton* m_editEventButton = nullptr;
     QPushButton* m_removeEventButton = nullptr;
+    QPushButton* m_workBackwardsButton = nullptr;
 
     Grid* m_resultsGrid = nullptr;
     Grid* m_stressGrid = nullptr;

@@ -12,6 +12,7 @@
 #include "reports/reports.h"
 #include "screens/additional_payments_dialog.h"
 #include "screens/entry_fields.h"
+#include "screens/scenario_commands.h"
 #include "screens/value_box.h"
 #include "screens/work_backwards_dialog.h"
 
@@ -232,6 +233,8 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     command(m_calculateButton, &MortgageTablesScreen::onCalculateClicked);
     command(m_printButton, &MortgageTablesScreen::onPrintClicked);
     command(m_workBackwardsButton, &MortgageTablesScreen::onWorkBackwardsClicked);
+    // "Sa&ve..." and "&Open..." in a bar of their own below the commands.
+    new ScenarioCommands(this, m_services, ScenarioScreen::MortgageTables);
 
     // On opening: fresh tables and counters, the grid, the Annual Totals view, the entry fields.
     SharedState& state = m_services.state;

@@ -541,9 +541,12 @@ void WorkBackwardsDialog::onUseSettingsClicked()
         return;
     }
     const ConventionMatch match = *chosen;
-    // The screen takes the compounding and the frequency; a rate factor or a rounding that differs
-    // from the program's is only told, never changed behind the user's back.
-    const std::string notice = ConventionNotice(match, m_entries.loan.convention.rateFactorRow);
+    // The screen takes the compounding and the frequency, and the days in a year where it has a
+    // list of its own; a rate factor it does not take or a rounding that differs from the
+    // program's is only told, never changed behind the user's back.
+    const int factorAfterwards =
+        m_entries.takesRateFactor ? match.convention.rateFactorRow : m_entries.loan.convention.rateFactorRow;
+    const std::string notice = ConventionNotice(match, factorAfterwards);
     if (!notice.empty())
         m_messages.show(Q(notice), QString::fromLatin1(Caption), MessageButtons::Ok);
     emit conventionChosen(match.convention);

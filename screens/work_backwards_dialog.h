@@ -54,8 +54,9 @@ public:
 signals:
     // "Use this": the answer goes into the screen's entries; the dialog then closes.
     void answerChosen(const WorkBackwardsAnswer& answer);
-    // "Use these settings": the compounding and frequency rows of the chosen match (and the
-    // days-in-year row it needs, which the screen does not change); the dialog then closes.
+    // "Use these settings": the compounding and frequency rows of the chosen match and the
+    // days-in-year row it needs (which only a screen with its own days-in-year list takes); the
+    // dialog then closes.
     void conventionChosen(const LoanConvention& convention);
 
 protected:

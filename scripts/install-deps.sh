@@ -10,11 +10,12 @@ packages=(
   librsvg2-bin                           # build: rsvg-convert draws the PNG icons from the SVG
   libgtest-dev libbenchmark-dev          # tests and benchmarks
   desktop-file-utils appstream           # packaging test: desktop-file-validate, appstreamcli
+  shared-mime-info libxml2-utils         # packaging test: update-mime-database, xmllint (the .norvane file type)
   dpkg-dev file                          # cpack -G DEB: dpkg-shlibdeps, and file to find the programs
   lintian                                # packaging test: checks the Debian package
   fonts-liberation2 fonts-dejavu-core    # the program's screen and printer faces
   poppler-utils                          # tests: pdftotext reads the printed PDFs
-  libcli11-dev nlohmann-json3-dev        # norvane-cli: options and JSON
+  libcli11-dev nlohmann-json3-dev        # norvane-cli: options and JSON; the core: scenario files
   libxcb1-dev pkg-config                 # window rules: the Motif hints written through xcb
   xvfb xauth openbox metacity x11-utils xdotool  # tests: window rules under two real window managers
   libx11-dev                             # start-up benchmark: watches windows mapped on an Xvfb display

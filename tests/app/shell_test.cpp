@@ -275,6 +275,7 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
         {"personalizeButton", "&Personalize Settings", {3495, 3200, 2800, 510}},
         {"plannerButton", "Mortgage P&lanner", {3500, 4000, 2800, 500}},
         {"exitButton", "E&xit Program", {3500, 4800, 2800, 500}},
+        {"openSavedFileButton", "&Open Saved File...", {300, 5500, 2800, 500}},
     };
     for (const Expected& c : commands) {
         QPushButton* button = Command(menu, c.name);
@@ -285,7 +286,7 @@ TEST_F(ShellTest, TheMenuFollowsTheWindowRules)
         EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(c.caption).remove('&')), button->width()) << c.name;
     }
     EXPECT_EQ(static_cast<std::size_t>(menu.findChildren<QPushButton*>().size()), std::size(commands))
-        << "six commands, no more";
+        << "the six commands and Open Saved File, no more";
 }
 
 TEST_F(ShellTest, TheCalculationScreensOpenWithTheMenuHidden)

@@ -701,7 +701,7 @@ TEST(NorvaneCliTest, PlanJsonCarriesTheEnginesExactRowsAndRefusalsExit)
     const auto document = nlohmann::json::parse(run.out);
 
     PlanRequest request;
-    request.frequency = PlanFrequency::Biweekly;
+    request.frequency = PaymentFrequency::TwoWeeks;
     request.firstPayment = {2025, 1, 31};
     PlanEvent lump;
     lump.kind = PlanEventKind::LumpSum;

@@ -3,6 +3,7 @@
 #include "core/rates.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
+#include "core/solve.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ std::unique_ptr<Table> MortgageTables(const PlanRequest& request, std::vector<st
     tables.annualRate = request.annualRate;
     tables.years = Currency::fromWhole(request.years);
     tables.compounding = request.compounding;
-    tables.frequency = PaymentFrequencyOf(request.frequency);
+    tables.frequency = request.frequency;
     tables.rateFactor = request.rateFactor;
     tables.view = TableView::All;
     for (const auto& [year, amount] : extras) {
@@ -123,14 +124,14 @@ TEST(PlanDates, PaymentDatesFollowTheFrequencyRules)
     PlanRequest request;
     request.years = 1;
     request.firstPayment = {2025, 1, 31};
-    request.frequency = PlanFrequency::Monthly;
+    request.frequency = PaymentFrequency::Monthly;
     PlanResult plan = ComputePlan(request);
     ASSERT_EQ(plan.outcome, PlanOutcome::Completed);
     EXPECT_EQ(plan.rows[1].date, (CivilDate{2025, 2, 28}));
     EXPECT_EQ(plan.rows[2].date, (CivilDate{2025, 3, 31}));
     EXPECT_EQ(plan.rows[3].date, (CivilDate{2025, 4, 30}));
 
-    request.frequency = PlanFrequency::Semimonthly;
+    request.frequency = PaymentFrequency::Semimonthly;
     request.firstPayment = {2025, 1, 20};
     plan = ComputePlan(request);
     ASSERT_EQ(plan.outcome, PlanOutcome::Completed);
@@ -139,10 +140,10 @@ TEST(PlanDates, PaymentDatesFollowTheFrequencyRules)
     EXPECT_EQ(plan.rows[2].date, (CivilDate{2025, 2, 20}));
     EXPECT_EQ(plan.rows[3].date, (CivilDate{2025, 2, 28}));
 
-    for (const auto& [frequency, step] : {std::pair{PlanFrequency::Biweekly, 14},
-                                          {PlanFrequency::AcceleratedBiweekly, 14},
-                                          {PlanFrequency::Weekly, 7},
-                                          {PlanFrequency::AcceleratedWeekly, 7}}) {
+    for (const auto& [frequency, step] : {std::pair{PaymentFrequency::TwoWeeks, 14},
+                                          {PaymentFrequency::BiweeklyAccelerated, 14},
+                                          {PaymentFrequency::OneWeek, 7},
+                                          {PaymentFrequency::WeeklyAccelerated, 7}}) {
         request.frequency = frequency;
         plan = ComputePlan(request);
         ASSERT_EQ(plan.outcome, PlanOutcome::Completed);
@@ -164,9 +165,9 @@ TEST(PlanExactness, NoEventsEqualsMortgageTablesForAll210Combinations)
                     request.principal = Currency::fromWhole(principal);
                     request.annualRate = Currency::fromWhole(rate);
                     request.years = years;
-                    request.compounding = static_cast<PlanCompounding>(c);
-                    request.frequency = static_cast<PlanFrequency>(f);
-                    request.rateFactor = static_cast<PlanRateFactor>(r);
+                    request.compounding = static_cast<Compounding>(c);
+                    request.frequency = static_cast<PaymentFrequency>(f);
+                    request.rateFactor = static_cast<RateFactor>(r);
                     request.firstPayment = {2026, 3, 1};
                     SCOPED_TRACE("compounding " + std::to_string(c) + " frequency " + std::to_string(f) +
                                  " rate factor " + std::to_string(r) + " loan " + std::to_string(principal));
@@ -184,17 +185,18 @@ TEST(PlanExactness, LumpSumOnAYearsFirstPaymentEqualsTheAdditionalPayment)
 {
     struct Case
     {
-        PlanFrequency frequency;
+        PaymentFrequency frequency;
         int year;
         int amount;
     };
-    for (const Case& c : {Case{PlanFrequency::Monthly, 1, 10000}, Case{PlanFrequency::Monthly, 3, 5000},
-                          Case{PlanFrequency::Semimonthly, 7, 20000}, Case{PlanFrequency::Biweekly, 12, 1234},
-                          Case{PlanFrequency::Weekly, 2, 40000}, Case{PlanFrequency::AcceleratedBiweekly, 5, 777},
-                          Case{PlanFrequency::AcceleratedWeekly, 15, 15000}}) {
+    for (const Case& c :
+         {Case{PaymentFrequency::Monthly, 1, 10000}, Case{PaymentFrequency::Monthly, 3, 5000},
+          Case{PaymentFrequency::Semimonthly, 7, 20000}, Case{PaymentFrequency::TwoWeeks, 12, 1234},
+          Case{PaymentFrequency::OneWeek, 2, 40000}, Case{PaymentFrequency::BiweeklyAccelerated, 5, 777},
+          Case{PaymentFrequency::WeeklyAccelerated, 15, 15000}}) {
         PlanRequest request;
         request.frequency = c.frequency;
-        request.compounding = PlanCompounding::Semiannual;
+        request.compounding = Compounding::Semiannual;
         request.firstPayment = {2025, 5, 15};
         PlanResult plain = ComputePlan(request);
         ASSERT_EQ(plain.outcome, PlanOutcome::Completed);
@@ -236,8 +238,8 @@ double FormulaPayment(double balance, Currency rate, const PlanRequest& request,
 
 TEST(PlanRenewal, NewPaymentIsTheLevelPaymentOverTheRemainingAmortization)
 {
-    for (const PlanFrequency frequency :
-         {PlanFrequency::Monthly, PlanFrequency::Biweekly, PlanFrequency::AcceleratedWeekly}) {
+    for (const PaymentFrequency frequency :
+         {PaymentFrequency::Monthly, PaymentFrequency::TwoWeeks, PaymentFrequency::WeeklyAccelerated}) {
         PlanRequest request;
         request.frequency = frequency;
         request.annualRate = Currency::fromDouble(4.5);
@@ -387,6 +389,100 @@ TEST(PlanEvents, CappedLumpSumAndOverlappingExtrasAreTold)
     EXPECT_EQ(plan.rows[18].extra, Currency::fromWhole(50));
 }
 
+void ExpectSamePlan(const PlanResult& a, const PlanResult& b)
+{
+    ASSERT_EQ(a.outcome, b.outcome) << a.message << " / " << b.message;
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        const PlanRow& x = a.rows[i];
+        const PlanRow& y = b.rows[i];
+        ASSERT_EQ(x.number, y.number) << "row " << i + 1;
+        ASSERT_EQ(x.date, y.date) << "row " << i + 1;
+        ASSERT_EQ(x.payment, y.payment) << "row " << i + 1;
+        ASSERT_EQ(x.extra, y.extra) << "row " << i + 1;
+        ASSERT_EQ(x.interest, y.interest) << "row " << i + 1;
+        ASSERT_EQ(x.principal, y.principal) << "row " << i + 1;
+        ASSERT_EQ(x.balance, y.balance) << "row " << i + 1;
+        ASSERT_EQ(x.cumulativeInterest, y.cumulativeInterest) << "row " << i + 1;
+        ASSERT_EQ(x.cumulativePrincipal, y.cumulativePrincipal) << "row " << i + 1;
+    }
+    EXPECT_EQ(a.paidOff, b.paidOff);
+    EXPECT_EQ(a.mortgageFree, b.mortgageFree);
+    EXPECT_EQ(a.totalPaid, b.totalPaid);
+    EXPECT_EQ(a.comparisonPaymentCount, b.comparisonPaymentCount);
+    EXPECT_EQ(a.comparisonTotalInterest, b.comparisonTotalInterest);
+    EXPECT_EQ(a.interestSaved, b.interestSaved);
+    EXPECT_EQ(a.monthsSaved, b.monthsSaved);
+}
+
+// The payments between events are worked in a quicker loop than the payments that have an event
+// (a lump sum always has one): an extra with every payment must give exactly the rows of a lump
+// sum of the same amount on each of its payments, including the payment that ends the loan.
+TEST(PlanExactness, ExtraWithEveryPaymentEqualsALumpSumOnEachOfItsPayments)
+{
+    const std::tuple<PaymentFrequency, int, int> cases[] = {
+        {PaymentFrequency::Monthly, 7, 0},
+        {PaymentFrequency::Monthly, 1500, 0},
+        {PaymentFrequency::Semimonthly, 25, 0},
+        {PaymentFrequency::TwoWeeks, 40, 1},
+        {PaymentFrequency::OneWeek, 3, 1},
+        {PaymentFrequency::OneWeek, 900, 0},
+        {PaymentFrequency::WeeklyAccelerated, 11, 1},
+    };
+    for (const auto& [frequency, amount, withRenewal] : cases) {
+        SCOPED_TRACE(testing::Message() << "frequency " << static_cast<int>(frequency) << ", extra " << amount);
+        PlanRequest extras;
+        extras.years = 10;
+        extras.frequency = frequency;
+        extras.rateFactor = RateFactor::Days360;
+        extras.firstPayment = {2025, 1, 6};
+        extras.stressTest = false;
+        const CivilDate from{2025, 3, 1};
+        const CivilDate until{2032, 8, 31};
+        extras.events.push_back(Extra(from, until, amount));
+        if (withRenewal)
+            extras.events.push_back(Renewal({2030, 1, 1}, Currency::fromWhole(7)));
+        const PlanResult withExtras = ComputePlan(extras);
+        ASSERT_EQ(withExtras.outcome, PlanOutcome::Completed) << withExtras.message;
+
+        PlanRequest lumps = extras;
+        lumps.events.erase(lumps.events.begin());
+        const PlanResult plain = ComputePlan(lumps);
+        ASSERT_EQ(plain.outcome, PlanOutcome::Completed);
+        for (const PlanRow& row : plain.rows)
+            if (row.date >= from && row.date <= until)
+                lumps.events.push_back(Lump(row.date, amount));
+        const PlanResult withLumps = ComputePlan(lumps);
+        ExpectSamePlan(withExtras, withLumps);
+    }
+}
+
+// A result kept between calculations keeps its row storage: a shorter plan, a refused one and
+// the first plan again give what a fresh result gives.
+TEST(PlanExactness, ResultKeptBetweenCalculationsEqualsAFreshOne)
+{
+    PlanRequest large;
+    large.years = 40;
+    large.frequency = PaymentFrequency::OneWeek;
+    large.events.push_back(Extra({2026, 1, 1}, CivilDate{2030, 1, 1}, 20));
+    PlanRequest small;
+    small.years = 5;
+    small.events.push_back(Lump({2026, 3, 1}, 5000));
+    PlanRequest refused = small;
+    refused.events.push_back(Lump({2019, 3, 1}, 5000));
+
+    PlanResult kept;
+    ComputePlan(large, kept);
+    ExpectSamePlan(kept, ComputePlan(large));
+    ComputePlan(small, kept);
+    ExpectSamePlan(kept, ComputePlan(small));
+    ComputePlan(refused, kept);
+    EXPECT_EQ(kept.outcome, PlanOutcome::Refused);
+    EXPECT_TRUE(kept.rows.empty());
+    ComputePlan(large, kept);
+    ExpectSamePlan(kept, ComputePlan(large));
+}
+
 // Seeded random plans: every row keeps the invariants of an amortization table.
 TEST(PlanInvariant, RandomPlansKeepEveryRowInvariant)
 {
@@ -399,9 +495,9 @@ TEST(PlanInvariant, RandomPlansKeepEveryRowInvariant)
         request.annualRate = Currency::fromTicks(pick(50, 2000) * 100);
         request.years = pick(1, 40);
         request.months = request.years < 40 ? pick(0, 11) : 0;
-        request.compounding = static_cast<PlanCompounding>(pick(0, 4));
-        request.frequency = static_cast<PlanFrequency>(pick(0, 5));
-        request.rateFactor = static_cast<PlanRateFactor>(pick(0, 6));
+        request.compounding = static_cast<Compounding>(pick(0, 4));
+        request.frequency = static_cast<PaymentFrequency>(pick(0, 5));
+        request.rateFactor = static_cast<RateFactor>(pick(0, 6));
         request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
         const int span = (request.years * 12 + request.months) * 28;
         const std::int64_t first = DayNumber(request.firstPayment);
@@ -512,6 +608,36 @@ TEST(PlanTexts, ResultLinesAndCells)
     EXPECT_EQ(ExactDecimal(Currency::fromTicks(9086996)), "908.6996");
     EXPECT_EQ(PlanMonthsText(89), "7 years 5 months");
     EXPECT_EQ(PlanStressCells(plan.renewals[0], "$")[1], "7.00 %");
+}
+
+// Found from outside: the largest principal for a budget of 1,200.00 has a true payment just under
+// 1,200.005; kept to four decimals it is 1,200.0050, and showing that to the cent gave $1,200.01
+// where Mortgage Tables shows $1,200.00. The regular payment is shown from the unrounded amount.
+TEST(PlanTexts, RegularPaymentIsRoundedOnceAsMortgageTablesShowsIt)
+{
+    SolveLoan loan;
+    loan.annualRatePercent = Currency::fromWhole(5);
+    loan.years = 25;
+    loan.convention = LoanConvention{3, 0, 1}; // semi-annual, monthly, 365-day year
+    const SolveResult budget = SolvePrincipal(loan, Currency::fromWhole(1200));
+    ASSERT_EQ(budget.outcome, SolveOutcome::Solved) << budget.message;
+
+    PlanRequest request;
+    request.principal = budget.answer;
+    request.annualRate = Currency::fromWhole(5);
+    request.years = 25;
+    request.compounding = Compounding::Semiannual;
+    request.frequency = PaymentFrequency::Monthly;
+    request.firstPayment = {2027, 1, 1};
+    request.events.push_back(Renewal({2032, 1, 1}, Currency::fromWhole(5)));
+    const PlanResult plan = ComputePlan(request);
+    ASSERT_EQ(plan.outcome, PlanOutcome::Completed) << plan.message;
+    const auto lines = PlanResultLines(plan, "$");
+    EXPECT_EQ(lines[2].caption, "Regular payment");
+    EXPECT_EQ(lines[2].value, "$1,200.00");
+    // A renewal at the same rate keeps the same level payment, shown the same way.
+    EXPECT_EQ(lines.back().value, PlanAmountText(plan.renewals[0].paymentUnrounded, "$"));
+    EXPECT_EQ(PlanAmountText(budget.payment, "$"), "$1,200.00");
 }
 
 } // namespace

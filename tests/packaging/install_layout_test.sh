@@ -25,6 +25,7 @@ expected=(
   bin/norvane-cli
   share/norvane/norvane-help.html
   share/applications/$id.desktop
+  share/mime/packages/$id.xml
   share/icons/hicolor/scalable/apps/$id.svg
   share/icons/hicolor/48x48/apps/$id.png
   share/icons/hicolor/256x256/apps/$id.png
@@ -64,7 +65,27 @@ for size in 48 256; do
 done
 
 desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop-file-validate"
-grep -qx "Exec=norvane" "$root/share/applications/$id.desktop" || fail "the menu entry does not start norvane"
+grep -qx "Exec=norvane %f" "$root/share/applications/$id.desktop" ||
+  fail "the menu entry does not start norvane with the file it is given"
+grep -qx "MimeType=application/x-norvane-scenario;" "$root/share/applications/$id.desktop" ||
+  fail "the menu entry does not open scenario files"
+
+# The scenario file type: well-formed, and a MIME database built from it knows *.norvane.
+mime="$root/share/mime/packages/$id.xml"
+if [ -f "$mime" ]; then
+  if command -v xmllint >/dev/null; then
+    xmllint --noout "$mime" || fail "$mime is not well-formed XML"
+  fi
+  if command -v update-mime-database >/dev/null; then
+    mimedb="$stage/mime-check"
+    mkdir -p "$mimedb/packages"
+    cp "$mime" "$mimedb/packages/"
+    update-mime-database "$mimedb" >/dev/null 2>&1 || fail "update-mime-database refuses $mime"
+    grep -q "application/x-norvane-scenario:\*\.norvane" "$mimedb/globs2" 2>/dev/null ||
+      fail "the MIME database does not map *.norvane to application/x-norvane-scenario"
+    rm -rf "$mimedb"
+  fi
+fi
 grep -qx "Icon=$id" "$root/share/applications/$id.desktop" || fail "the menu entry does not name the icon"
 appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" >/dev/null ||
   { appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"; fail "appstreamcli validate"; }

@@ -297,9 +297,10 @@ TEST(PrintedAlignment, TableColumnsLineUpWhateverTheirWidestAmountInBothFonts)
 
             // In fixed pitch the rule spans the columns (in a proportional face it is as long as its
             // underscores are wide, whatever the amounts).
-            if (font.fontChoice == 1)
+            if (font.fontChoice == 1) {
                 EXPECT_GE(RuleEnd(lines) + Tolerance, RightmostEdge(rows))
                     << font.name << ", " << c.name << ": past the rule";
+            }
             if (!totals.empty()) {
                 // The totals stand under the balance, interest and principal columns.
                 for (std::size_t i = 0; i < 3; ++i)
@@ -362,8 +363,9 @@ TEST(PrintedAlignment, ComparisonColumnsLineUpWhateverTheirWidestAmountInBothFon
         std::cout << "[ columns  ] " << font.name << ", comparison: right edges " << spread << " pt apart at most ("
                   << where << ")\n";
         EXPECT_LE(spread, Tolerance) << font.name << ": " << where;
-        if (font.fontChoice == 1)
+        if (font.fontChoice == 1) {
             EXPECT_GE(RuleEnd(lines) + Tolerance, RightmostEdge(rows)) << font.name << ": an amount past the rule";
+        }
     }
 }
 

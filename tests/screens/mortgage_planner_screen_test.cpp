@@ -9,6 +9,7 @@
 #include "app/navigation.h"
 #include "cli/cli_test_support.h"
 #include "core/csv.h"
+#include "core/format.h"
 #include "core/plain_text_report.h"
 #include "core/plan_report.h"
 #include "core/shared_state.h"
@@ -19,6 +20,7 @@
 #include "platform/text_recorder_printer.h"
 #include "platform/twips.h"
 #include "screens/plan_event_dialog.h"
+#include "screens/work_backwards_dialog.h"
 #include "widget_lookup.h"
 
 #include <QAction>
@@ -29,6 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -40,6 +43,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,6 +186,36 @@ protected:
                 "2031-01-01:6.5"};
     }
 
+    // Opens Work Backwards with Alt+W from the principal field; `drive` works the dialog while it
+    // is open, which is closed with Escape if `drive` leaves it open.
+    void useWorkBackwards(const std::function<void(WorkBackwardsDialog&)>& drive)
+    {
+        bool ran = false;
+        int polls = 0;
+        std::function<void()> poll;
+        poll = [&] {
+            auto* dialog = qobject_cast<WorkBackwardsDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                if (++polls < 200)
+                    QTimer::singleShot(10, poll);
+                return;
+            }
+            ran = true;
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            drive(*dialog);
+            if (dialog->isVisible())
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        };
+        QTimer::singleShot(0, poll);
+        field("principalField")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field("principalField"), Qt::Key_W, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 3000));
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
+
     // Every cell of a grid, the heading row first.
     static std::vector<std::vector<std::string>> GridLines(const Grid* grid)
     {
@@ -219,9 +253,9 @@ TEST_F(MortgagePlannerScreenTest, AWalkThroughPlanShowsWhatThePlanAndTheCommandL
     request.principal = Currency::fromWhole(250000);
     request.annualRate = Currency::fromWhole(5);
     request.years = 25;
-    request.compounding = PlanCompounding::Semiannual;
-    request.frequency = PlanFrequency::Monthly;
-    request.rateFactor = PlanRateFactor::Days365;
+    request.compounding = Compounding::Semiannual;
+    request.frequency = PaymentFrequency::Monthly;
+    request.rateFactor = RateFactor::Days365;
     request.firstPayment = {2026, 1, 31};
     for (int year : {2027, 2028, 2029}) {
         PlanEvent lump;
@@ -455,6 +489,160 @@ TEST_F(MortgagePlannerScreenTest, EscapeKeepsTheScreenAndACloseRequestLeavesForT
     EXPECT_TRUE(screen->close());
     EXPECT_EQ(menuShown, 1);
     QTRY_VERIFY(screen.isNull());
+}
+
+// Work Backwards has its own button and access key in the left-hand column; every other command
+// keeps its caption and place.
+TEST_F(MortgagePlannerScreenTest, WorkBackwardsSitsUnderShowPaymentsAndMovesNoOtherCommand)
+{
+    QPushButton* command = button("workBackwardsButton");
+    EXPECT_EQ(command->text(), QStringLiteral("&Work Backwards..."));
+    EXPECT_EQ(command->accessibleName(), QStringLiteral("Work Backwards..."));
+    EXPECT_TRUE(command->isVisible());
+    EXPECT_EQ(command->geometry(), TwipsRect(120, 7035, 1680, 330));
+    EXPECT_EQ(screen->size(), TwipsRect(60, 345, 14400, 10200).size());
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        QRect place;
+    } unchanged[] = {
+        {"exitButton", "E&xit to Menu", TwipsRect(225, 9825, 1800, 325)},
+        {"printButton", " To &Printer", TwipsRect(3300, 9825, 1650, 325)},
+        {"chartsButton", "&Show Graph", TwipsRect(6225, 9825, 1650, 325)},
+        {"helpButton", "&Help", TwipsRect(9150, 9825, 1650, 325)},
+        {"calculateButton", "&Calculate", TwipsRect(12525, 9825, 1650, 325)},
+        {"addEventButton", "&Add...", TwipsRect(12870, 420, 1425, 330)},
+        {"editEventButton", "&Edit...", TwipsRect(12870, 870, 1425, 330)},
+        {"removeEventButton", "&Remove", TwipsRect(12870, 1320, 1425, 330)},
+    };
+    for (const auto& c : unchanged) {
+        EXPECT_EQ(button(c.name)->text(), QString::fromLatin1(c.caption)) << c.name;
+        EXPECT_EQ(button(c.name)->geometry(), c.place) << c.name;
+    }
+    // The button overlaps no other control, and no other control takes W as its access key.
+    for (QWidget* other : screen->findChildren<QWidget*>()) {
+        if (other == command || other->parent() != screen.data() || !other->isVisible())
+            continue;
+        EXPECT_FALSE(other->geometry().intersects(command->geometry())) << other->objectName().toStdString();
+        if (auto* labelled = qobject_cast<QAbstractButton*>(other)) {
+            EXPECT_FALSE(labelled->text().contains(QStringLiteral("&W"), Qt::CaseInsensitive))
+                << other->objectName().toStdString();
+        }
+    }
+}
+
+// A budget answered in the dialog goes into the principal, and Calculate's first payment fits the
+// budget; the dialog's loan says the plan's events are not part of it.
+TEST_F(MortgagePlannerScreenTest, WorkBackwardsBudgetAnswerCarriedBackFitsTheBudget)
+{
+    type(field("rateField"), "5");
+    type(field("yearsField"), "25");
+    choose(list("compoundingList"), 3);
+    FindControl<QDateEdit>(screen.data(), "firstPaymentField")->setDate(QDate(2026, 1, 1));
+    addEvent({PlanEventKind::LumpSum, QDate(2028, 6, 1), "10000"});
+    QTest::mouseClick(button("calculateButton"), Qt::LeftButton);
+    ASSERT_TRUE(screen->shownResult().has_value());
+
+    Currency principal;
+    useWorkBackwards([&](WorkBackwardsDialog& dialog) {
+        EXPECT_EQ(FindControl<QLabel>(&dialog, "loanValue")->text(),
+                  QStringLiteral("$100,000.00 at 5.0000 % over 25 years, compounded semi-annually, paid monthly; no "
+                                 "additional payments; the plan's event is not part of this loan"));
+        auto* budget = FindControl<QLineEdit>(&dialog, "givenField");
+        budget->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(budget, QStringLiteral("1200"));
+        QTest::mouseClick(FindControl<QPushButton>(&dialog, "solveButton"), Qt::LeftButton);
+        ASSERT_TRUE(dialog.lastAnswer().has_value());
+        principal = dialog.lastAnswer()->answer;
+        QTest::mouseClick(FindControl<QPushButton>(&dialog, "useAnswerButton"), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_GT(principal, Currency::fromWhole(200000));
+    EXPECT_EQ(field("principalField")->text().trimmed(),
+              QStringLiteral("$") + QString::fromStdString(FormatMask(principal, "####,,###.00")));
+    EXPECT_FALSE(screen->shownResult().has_value()) << "results cleared as by any edit";
+    EXPECT_EQ(screen->events().size(), 1u) << "the events stay";
+
+    QTest::mouseClick(button("calculateButton"), Qt::LeftButton);
+    ASSERT_TRUE(screen->shownResult().has_value());
+    EXPECT_EQ(screen->shownRequest().principal, principal);
+    // The plan's first payment, which it keeps to four decimals, is the budget's to the cent. (The
+    // largest principal's payment lies just under budget + 0.005, so the plan's four-decimal
+    // figure reads 1,200.0050 and its results box, rounding that again, shows $1,200.01.)
+    ASSERT_EQ(grid("resultsGrid")->text(3, 0), QStringLiteral("Regular payment"));
+    EXPECT_LE(screen->shownResult()->payment, Currency::fromDouble(1200.005));
+    EXPECT_GT(screen->shownResult()->payment, Currency::fromDouble(1199.995));
+}
+
+// The rate a payment implies goes in with its four decimals, and the payment comes back from it;
+// typing a rate again reads it to two decimals as before.
+TEST_F(MortgagePlannerScreenTest, WorkBackwardsRateAnswerKeepsItsFourDecimals)
+{
+    Currency rate;
+    useWorkBackwards([&](WorkBackwardsDialog& dialog) {
+        auto* option = FindControl<QRadioButton>(&dialog, "solveForRateOption");
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        auto* payment = FindControl<QLineEdit>(&dialog, "givenField");
+        payment->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(payment, QStringLiteral("850"));
+        QTest::mouseClick(FindControl<QPushButton>(&dialog, "solveButton"), Qt::LeftButton);
+        ASSERT_TRUE(dialog.lastAnswer().has_value());
+        rate = dialog.lastAnswer()->answer;
+        QTest::mouseClick(FindControl<QPushButton>(&dialog, "useAnswerButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(field("rateField")->text().trimmed(), QString::fromStdString(FormatMask(rate, "###.0000")) + "%");
+    QTest::mouseClick(button("calculateButton"), Qt::LeftButton);
+    ASSERT_TRUE(screen->shownResult().has_value());
+    EXPECT_EQ(screen->shownRequest().annualRate, rate);
+    EXPECT_EQ(grid("resultsGrid")->text(3, 1), QStringLiteral("$850.00"));
+
+    type(field("rateField"), "6.125");
+    EXPECT_EQ(field("rateField")->text().trimmed(), QStringLiteral("6.13%"));
+}
+
+// A weekly lender counting 360-day years: "Use these settings" sets the planner's compounding,
+// frequency and days-in-year lists without a word, and Calculate shows the lender's payment.
+TEST_F(MortgagePlannerScreenTest, WorkBackwardsMatchSetsTheThreeLists)
+{
+    PlanRequest lenders;
+    lenders.principal = Currency::fromWhole(100000);
+    lenders.annualRate = Currency::fromWhole(10);
+    lenders.years = 25;
+    lenders.compounding = Compounding::Semiannual;
+    lenders.frequency = PaymentFrequency::OneWeek;
+    lenders.rateFactor = RateFactor::Days360;
+    const PlanResult lender = ComputePlan(lenders);
+    ASSERT_EQ(lender.outcome, PlanOutcome::Completed);
+    const LoanConvention known{3, 3, 6};
+    choose(list("compoundingList"), 0);
+    choose(list("daysList"), 1);
+
+    useWorkBackwards([&](WorkBackwardsDialog& dialog) {
+        auto* payment = FindControl<QLineEdit>(&dialog, "lenderPaymentField");
+        payment->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(payment, QString::fromStdString(FormatMask(lender.payment, "0.00")));
+        QTest::mouseClick(FindControl<QPushButton>(&dialog, "matchButton"), Qt::LeftButton);
+        ASSERT_TRUE(dialog.lastMatch().has_value());
+        const std::vector<ConventionMatch>& exact = dialog.lastMatch()->exact;
+        const auto found = std::find_if(exact.begin(), exact.end(), [&](const ConventionMatch& match) {
+            return match.convention == known && match.rounding == PaymentRounding::Nearest;
+        });
+        ASSERT_NE(found, exact.end());
+        // The heading row comes first.
+        FindControl<QListWidget>(&dialog, "matchList")->setCurrentRow(static_cast<int>(found - exact.begin()) + 1);
+        QTest::mouseClick(FindControl<QPushButton>(&dialog, "useSettingsButton"), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(messages.asked.empty()) << messages.asked.front().text.toStdString();
+    EXPECT_EQ(list("compoundingList")->currentIndex(), 3);
+    EXPECT_EQ(list("frequencyList")->currentIndex(), 3);
+    EXPECT_EQ(list("daysList")->currentIndex(), 6);
+    EXPECT_EQ(state.RateFactorIndex, 1) << "the Personalize choice stays";
+    QTest::mouseClick(button("calculateButton"), Qt::LeftButton);
+    ASSERT_TRUE(screen->shownResult().has_value());
+    EXPECT_EQ(grid("resultsGrid")->text(3, 1).toStdString(), PlanAmountText(lender.payment, "$"));
 }
 
 // The menu opens the planner by its access key; the menu's other commands stay where they were.

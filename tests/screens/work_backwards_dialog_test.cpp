@@ -6,6 +6,7 @@
 #include "screens/work_backwards_dialog.h"
 
 #include "core/format.h"
+#include "core/plan.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
 #include "core/table_texts.h"
@@ -524,4 +525,49 @@ TEST(WorkBackwardsTexts, EntriesComeFromTheScreensStateAndLists)
     match.convention.frequencyRow = 0;
     match.daysMatter = false;
     EXPECT_EQ(ConventionNotice(match, 1), "") << "monthly payments need no rate factor";
+}
+
+// The planner's loan: its lists' rows, its own days-in-year list, and what the dialog leaves out.
+TEST(WorkBackwardsTexts, PlannerEntriesNameWhatTheLoanLeavesOut)
+{
+    PlanRequest request;
+    request.principal = Currency::fromWhole(250000);
+    request.annualRate = Currency::fromDouble(5.25);
+    request.years = 30;
+    request.compounding = Compounding::Semiannual;
+    request.frequency = PaymentFrequency::BiweeklyAccelerated;
+    request.rateFactor = RateFactor::Days360;
+    request.currencySymbol = "$";
+    const WorkBackwardsEntries entries = WorkBackwardsEntriesOfPlan(request);
+    EXPECT_EQ(entries.loan.principal, Currency::fromWhole(250000));
+    EXPECT_EQ(entries.loan.annualRatePercent, Currency::fromDouble(5.25));
+    EXPECT_EQ(entries.loan.years, 30);
+    EXPECT_EQ(entries.loan.convention, (LoanConvention{3, 4, 6}));
+    EXPECT_TRUE(entries.takesRateFactor);
+    EXPECT_FALSE(entries.takesExtraWithEveryPayment);
+
+    const std::string loan = "$250,000.00 at 5.2500 % over 30 years, compounded semi-annually, paid bi-weekly "
+                             "(accelerated), 360-day year; no additional payments";
+    const struct
+    {
+        int events;
+        int months;
+        std::string leftOut;
+    } cases[] = {
+        {0, 0, ""},
+        {1, 0, "; the plan's event is not part of this loan"},
+        {3, 0, "; the plan's 3 events are not part of this loan"},
+        {0, 1, "; the plan's 1 amortization month beyond the years is not part of this loan"},
+        {0, 6, "; the plan's 6 amortization months beyond the years are not part of this loan"},
+        {2, 6, "; the plan's 2 events and its 6 amortization months beyond the years are not part of this loan"},
+    };
+    for (const auto& c : cases) {
+        request.events.assign(static_cast<std::size_t>(c.events), PlanEvent{});
+        request.months = c.months;
+        EXPECT_EQ(LoanEntriesText(WorkBackwardsEntriesOfPlan(request)), loan + c.leftOut)
+            << c.events << " events, " << c.months << " months";
+    }
+    // A term past any limit is 0 years, which every search refuses.
+    request.years = 100000;
+    EXPECT_EQ(WorkBackwardsEntriesOfPlan(request).loan.years, 0);
 }
