@@ -58,6 +58,29 @@ void MakeOptions(QGroupBox* frame, QButtonGroup* group, const char* name, std::a
     }
 }
 
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The options of the two choice frames, from the core's tables: option i (and its button id) is
+// the value at list position i.
+std::array<QString, 5> CompoundingCaptions()
+{
+    std::array<QString, 5> captions;
+    for (const CompoundPeriodRow& row : CompoundingTable())
+        captions[static_cast<std::size_t>(PositionOf(row.value))] = Text(row.caption);
+    return captions;
+}
+
+std::array<QString, 7> RateFactorCaptions()
+{
+    std::array<QString, 7> captions;
+    for (const RateFactorRow& row : RateFactorTable())
+        captions[static_cast<std::size_t>(PositionOf(row.value))] = Text(row.caption);
+    return captions;
+}
+
 // Marks option `index`, or none when the stored value has no option.
 template <std::size_t N>
 void MarkOption(const std::array<QRadioButton*, N>& options, int index)
@@ -86,17 +109,13 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_compoundingGroup = MakeGroup(this, "compoundingGroup", QStringLiteral("Change interest compound period"), top, 3);
     auto* compoundingButtons = new QButtonGroup(this);
     MakeOptions<5>(m_compoundingGroup, compoundingButtons, "compoundingOption", m_compoundingOptions,
-                   {QStringLiteral("Monthly"), QStringLiteral("Bi-Monthly"), QStringLiteral("Quarterly"),
-                    QStringLiteral("Semi-Annual"), QStringLiteral("Annual")},
-                   3, ColumnWidth);
+                   CompoundingCaptions(), 3, ColumnWidth);
     top += FrameHeight(3) + 120;
 
     m_rateFactorGroup =
         MakeGroup(this, "rateFactorGroup", QStringLiteral("Change interest rate factor - days"), top, 4);
     auto* rateFactorButtons = new QButtonGroup(this);
-    MakeOptions<7>(m_rateFactorGroup, rateFactorButtons, "rateFactorOption", m_rateFactorOptions,
-                   {QStringLiteral("365.25"), QStringLiteral("365"), QStringLiteral("364"), QStringLiteral("363"),
-                    QStringLiteral("362"), QStringLiteral("361"), QStringLiteral("360")},
+    MakeOptions<7>(m_rateFactorGroup, rateFactorButtons, "rateFactorOption", m_rateFactorOptions, RateFactorCaptions(),
                    4, ColumnWidth);
     top += FrameHeight(4) + 120;
 

@@ -5,6 +5,7 @@
 // QTableView over a model of ready-made texts, filled with the screen's 2,084 x 6 texts and
 // repainted.
 
+#include "core/mortgage_table.h"
 #include "core/rates.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
@@ -12,6 +13,7 @@
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/text_recorder_printer.h"
+#include "screens/entry_fields.h"
 #include "screens/mortgage_tables_screen.h"
 
 #include <QAbstractTableModel>
@@ -43,14 +45,14 @@ struct LargestTable
     {
         state.RateFactorIndex = 2;
         ApplyRateFactor(state);
-        state.CurrencySymbol = "$";
+        state.CurrencySymbol.assign(1, '$'); // not = "$": GCC 12 warns of a false overlap there
         screen = std::make_unique<MortgageTablesScreen>(services);
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
         screen->findChild<QRadioButton*>(QStringLiteral("allPaymentsOption"))->setChecked(true);
         screen->findChild<QComboBox*>(QStringLiteral("frequencyList"))->setCurrentIndex(3); // "      1 Week"
-        state.LoanInputs[2] = Currency::fromWhole(1);
-        state.LoanInputs[3] = Currency::fromWhole(40);
-        state.InputChanged = 0;
+        state.loan.annualRate = Currency::fromWhole(1);
+        state.loan.years = Currency::fromWhole(40);
+        screen->entryFields().setInputChanged(false);
         calculateButton = screen->findChild<QPushButton*>(QStringLiteral("calculateButton"));
         grid = screen->findChild<Grid*>(QStringLiteral("scheduleGrid"));
         screen->show();
@@ -76,7 +78,7 @@ void BM_CalculateLargestTable(benchmark::State& bench)
         benchmark::DoNotOptimize(table.grid->text(2080, 5));
     }
     bench.counters["grid_rows"] = table.grid->rows();
-    bench.counters["table_rows"] = table.state.TableRowCount;
+    bench.counters["table_rows"] = table.screen->shownCalculation()->result.lastRow;
 }
 BENCHMARK(BM_CalculateLargestTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
@@ -96,12 +98,16 @@ BENCHMARK(BM_CalculateAndPaintLargestTable)->Unit(benchmark::kMillisecond)->Comp
 void BM_ScheduleOfLargestTable(benchmark::State& bench)
 {
     LargestTable table;
-    ScheduleInputs inputs;
-    inputs.compoundText = "      Monthly";
-    inputs.frequencyText = "      1 Week";
-    inputs.tableView = ViewAll;
+    TableRequest request;
+    request.principal = table.state.loan.principal;
+    request.annualRate = table.state.loan.annualRate;
+    request.years = table.state.loan.years;
+    request.frequency = PaymentFrequency::OneWeek;
+    request.rateFactor = AppliedRateFactor(table.state);
+    request.view = TableView::All;
+    auto schedule = std::make_unique<ScheduleTable>();
     for (auto _ : bench)
-        benchmark::DoNotOptimize(ComputeSchedule(table.state, inputs));
+        benchmark::DoNotOptimize(ComputeSchedule(request, *schedule));
 }
 BENCHMARK(BM_ScheduleOfLargestTable)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 

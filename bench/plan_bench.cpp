@@ -22,19 +22,27 @@ double Min(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
+TableRequest LargestRequest()
+{
+    TableRequest request;
+    request.principal = Currency::fromWhole(100000);
+    request.annualRate = Currency::fromWhole(10);
+    request.years = Currency::fromWhole(40);
+    request.compounding = Compounding::Monthly;
+    request.frequency = PaymentFrequency::OneWeek;
+    request.rateFactor = RateFactor::Days360;
+    request.view = TableView::All;
+    return request;
+}
+
 // The plain schedule: 100,000 at 10 % over 40 years, weekly, the 360-day year (every one of the
 // 2,080 payments is computed), as bench/schedule_bench.cpp measures it.
 void BM_ComputeSchedule(benchmark::State& bench)
 {
-    auto state = std::make_unique<SharedState>();
-    state->RateFactorIndex = 6;
-    ApplyRateFactor(*state);
-    OpenMortgageTables(*state);
-    state->LoanInputs[3] = Currency::fromWhole(40);
-    state->TableView = ViewAll;
-    const ScheduleInputs inputs{"      Monthly", "      1 Week", ViewAll};
+    auto table = std::make_unique<ScheduleTable>();
+    const TableRequest request = LargestRequest();
     for (auto _ : bench) {
-        ScheduleResult result = ComputeSchedule(*state, inputs);
+        ScheduleResult result = ComputeSchedule(request, *table);
         benchmark::DoNotOptimize(result);
         if (result.lastRow != 2080)
             bench.SkipWithError("expected 2,080 rows");
@@ -46,8 +54,8 @@ PlanRequest LargestPlan(int events)
 {
     PlanRequest request;
     request.years = 40;
-    request.frequency = PlanFrequency::Weekly;
-    request.rateFactor = PlanRateFactor::Days360;
+    request.frequency = PaymentFrequency::OneWeek;
+    request.rateFactor = RateFactor::Days360;
     request.firstPayment = {2025, 1, 6};
     request.stressTest = false;
     // Small prepayments keep the loan running to its last week: a lump sum every June, an extra

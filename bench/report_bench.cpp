@@ -5,6 +5,7 @@
 // once from QtPrinter, outside the timed loop) at the same places, in the same font, with the same
 // page changes. Goal: the report to PDF within 1.15x of that reference.
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/rates.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
@@ -33,25 +34,27 @@ double Min(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
+// 100,000 at 10 % over 40 years paid weekly on the 360-day year: all 2,080 payments.
 struct LargestTable
 {
     SharedState state;
-    TableReportFields fields;
+    TableCalculation calculation;
+    const TableCalculation* fields = &calculation;
 
     LargestTable()
     {
         InitialiseRateFactor(state);
-        state.RateFactorIndex = 6; // 360 days
-        ApplyRateFactor(state);
-        OpenMortgageTables(state);
         state.CurrencySymbol = std::string(1, '$');
         state.LinesPerPage = 59;
-        state.TableView = ViewAll;
-        state.LoanInputs[3] = Currency::fromWhole(40);
-        const ScheduleResult r = ComputeSchedule(state, ScheduleInputs{"      Monthly", "      1 Week", ViewAll});
-        state.ResultCount = state.TableRowCount + 1;
-        fields = TableReportFields{"      Monthly", "      1 Week", r.daysText,       r.periodicRate,
-                                   r.payment,       r.totalPaid,    r.interestSavings};
+        TableRequest request;
+        request.principal = Currency::fromWhole(100000);
+        request.annualRate = Currency::fromWhole(10);
+        request.years = Currency::fromWhole(40);
+        request.frequency = PaymentFrequency::OneWeek;
+        request.rateFactor = RateFactor::Days360;
+        request.view = TableView::All;
+        calculation = CalculateMortgageTable(request, state.CurrencySymbol);
+        state.ResultCount = calculation.table.resultCount;
     }
 };
 
@@ -64,7 +67,7 @@ void BM_TableToTextRecorder(benchmark::State& bench)
         PrintMortgageTable(table.state, messages, printer, table.fields);
         benchmark::DoNotOptimize(printer.transcript().size());
     }
-    bench.counters["rows"] = table.state.TableRowCount;
+    bench.counters["rows"] = table.calculation.result.lastRow;
 }
 BENCHMARK(BM_TableToTextRecorder)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
@@ -80,7 +83,7 @@ void BM_TableToPdf(benchmark::State& bench)
         if (printer.outputLocation().empty())
             bench.SkipWithError(printer.errorText().c_str());
     }
-    bench.counters["rows"] = table.state.TableRowCount;
+    bench.counters["rows"] = table.calculation.result.lastRow;
 }
 BENCHMARK(BM_TableToPdf)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 

@@ -25,28 +25,31 @@ double Min(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
-const char* const Compounding = "      Monthly";
-const char* const Frequency = "      1 Week";
-
-// 100,000 at 10 % over 40 years; the 360-day year keeps the weekly plan from retiring the loan
-// early, so every one of the 2,080 payments is computed.
-std::unique_ptr<SharedState> LargestCase()
+// 100,000 at 10 % over 40 years, monthly compounding, weekly payments; the 360-day year keeps the
+// weekly plan from retiring the loan early, so every one of the 2,080 payments is computed. The
+// table is computed into the same storage every time, as a screen reusing its table would.
+struct LargestCase
 {
-    auto state = std::make_unique<SharedState>();
-    state->RateFactorIndex = 6;
-    ApplyRateFactor(*state);
-    OpenMortgageTables(*state);
-    state->LoanInputs[3] = Currency::fromWhole(40);
-    state->TableView = ViewAll;
-    return state;
-}
+    TableRequest request;
+    std::unique_ptr<ScheduleTable> table = std::make_unique<ScheduleTable>();
+
+    LargestCase()
+    {
+        request.principal = Currency::fromWhole(100000);
+        request.annualRate = Currency::fromWhole(10);
+        request.years = Currency::fromWhole(40);
+        request.compounding = Compounding::Monthly;
+        request.frequency = PaymentFrequency::OneWeek;
+        request.rateFactor = RateFactor::Days360;
+        request.view = TableView::All;
+    }
+};
 
 void BM_ComputeSchedule(benchmark::State& bench)
 {
-    auto state = LargestCase();
-    const ScheduleInputs inputs{Compounding, Frequency, ViewAll};
+    LargestCase state;
     for (auto _ : bench) {
-        ScheduleResult result = ComputeSchedule(*state, inputs);
+        ScheduleResult result = ComputeSchedule(state.request, *state.table);
         benchmark::DoNotOptimize(result);
         if (result.lastRow != 2080)
             bench.SkipWithError("expected 2,080 rows");
@@ -56,11 +59,10 @@ BENCHMARK(BM_ComputeSchedule)->ComputeStatistics("min", Min);
 
 void BM_ComputeSchedule52(benchmark::State& bench)
 {
-    auto state = LargestCase();
-    state->LoanInputs[3] = Currency::fromWhole(1);
-    const ScheduleInputs inputs{Compounding, Frequency, ViewAll};
+    LargestCase state;
+    state.request.years = Currency::fromWhole(1);
     for (auto _ : bench) {
-        ScheduleResult result = ComputeSchedule(*state, inputs);
+        ScheduleResult result = ComputeSchedule(state.request, *state.table);
         benchmark::DoNotOptimize(result);
         if (result.lastRow != 52)
             bench.SkipWithError("expected 52 rows");
@@ -79,10 +81,11 @@ std::int64_t Ticks(double value)
 
 void BM_BareLoop(benchmark::State& bench)
 {
-    auto state = LargestCase();
+    const LargestCase state;
+    const TableRequest& request = state.request;
     const RateConversionResult rates =
-        RateConversion(*state, state->LoanInputs[2], Compounding, Frequency, state->LoanInputs[3]);
-    const double principal = state->LoanInputs[1].toDouble();
+        RateConversion(request.annualRate, request.compounding, request.frequency, request.rateFactor, request.years);
+    const double principal = request.principal.toDouble();
     const double payment = principal * rates.paymentRate / (1 - rates.roundedDiscountFactor);
     const double rate = rates.ratePerPayment;
     const int bound = rates.scheduleBound;
@@ -136,10 +139,11 @@ inline std::int64_t PlainTicks(double value)
 
 void BM_Floor(benchmark::State& bench)
 {
-    auto state = LargestCase();
+    const LargestCase state;
+    const TableRequest& request = state.request;
     const RateConversionResult rates =
-        RateConversion(*state, state->LoanInputs[2], Compounding, Frequency, state->LoanInputs[3]);
-    const double principal = state->LoanInputs[1].toDouble();
+        RateConversion(request.annualRate, request.compounding, request.frequency, request.rateFactor, request.years);
+    const double principal = request.principal.toDouble();
     const double payment = principal * rates.paymentRate / (1 - rates.roundedDiscountFactor);
     const double rate = rates.ratePerPayment;
     const int bound = rates.scheduleBound;

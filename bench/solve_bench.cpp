@@ -33,17 +33,25 @@ SolveLoan LargestLoan()
     return loan;
 }
 
+TableRequest LargestRequest()
+{
+    TableRequest request;
+    request.principal = Currency::fromWhole(100000);
+    request.annualRate = Currency::fromWhole(10);
+    request.years = Currency::fromWhole(40);
+    request.compounding = Compounding::Monthly;
+    request.frequency = PaymentFrequency::OneWeek;
+    request.rateFactor = RateFactor::Days360;
+    request.view = TableView::All;
+    return request;
+}
+
 void BM_ComputeSchedule(benchmark::State& bench)
 {
-    auto state = std::make_unique<SharedState>();
-    state->RateFactorIndex = 6;
-    ApplyRateFactor(*state);
-    OpenMortgageTables(*state);
-    state->LoanInputs[3] = Currency::fromWhole(40);
-    state->TableView = ViewAll;
-    const ScheduleInputs inputs{"      Monthly", "      1 Week", ViewAll};
+    auto table = std::make_unique<ScheduleTable>();
+    const TableRequest request = LargestRequest();
     for (auto _ : bench) {
-        ScheduleResult result = ComputeSchedule(*state, inputs);
+        ScheduleResult result = ComputeSchedule(request, *table);
         benchmark::DoNotOptimize(result);
         if (result.lastRow != 2080)
             bench.SkipWithError("expected 2,080 rows");
@@ -60,22 +68,18 @@ LenderFigures LargestLender(int balanceAfter)
     lender.principal = loan.principal;
     lender.annualRatePercent = loan.annualRatePercent;
     lender.years = loan.years;
-    auto state = std::make_unique<SharedState>();
-    state->RateFactorIndex = 6;
-    ApplyRateFactor(*state);
-    OpenMortgageTables(*state);
-    state->LoanInputs[3] = Currency::fromWhole(40);
-    const ScheduleInputs inputs{"      Monthly", "      1 Week", ViewAll};
-    const ScheduleResult result = ComputeSchedule(*state, inputs);
+    auto table = std::make_unique<ScheduleTable>();
+    const TableRequest request = LargestRequest();
+    const ScheduleResult result = ComputeSchedule(request, *table);
     lender.payment = Currency::fromTicks(static_cast<std::int64_t>(result.payment * 100) * 100);
     lender.hasFirstInterest = true;
-    lender.firstInterest = Currency::fromTicks((state->ScheduleTable(2, 1).ticks() + 50) / 100 * 100);
+    lender.firstInterest = Currency::fromTicks(((*table)(2, 1).ticks() + 50) / 100 * 100);
     if (balanceAfter > 0) {
         ScheduleOverrides overrides;
         overrides.payment = lender.payment.toDouble();
-        ComputeSchedule(*state, inputs, overrides);
+        ComputeSchedule(request, *table, overrides);
         lender.balanceAfterPayments = balanceAfter;
-        lender.balance = Currency::fromTicks((state->ScheduleTable(4, balanceAfter).ticks() + 50) / 100 * 100);
+        lender.balance = Currency::fromTicks(((*table)(4, balanceAfter).ticks() + 50) / 100 * 100);
     }
     return lender;
 }

@@ -2,6 +2,7 @@
 
 #include "charts/chart_view.h"
 #include "core/chart_series.h"
+#include "core/mortgage_table.h"
 #include "core/shared_state.h"
 #include "platform/busy_pointer.h"
 #include "platform/message_boxes.h"
@@ -103,14 +104,14 @@ ChartsScreen::ChartsScreen(Services& services, QWidget* caller, QWidget* parent)
     connect(m_threeDButton, &QPushButton::clicked, this, &ChartsScreen::onThreeDClicked);
 
     SharedState& state = m_services.state;
-    if (state.ChartSource == ChartSourceTables) {
-        BuildBalanceSeries(state);
+    if (state.chartSource == ChartSource::MortgageTables && state.lastTableCalculation) {
+        BuildBalanceSeries(state, *state.lastTableCalculation);
         m_shownChart = ShownChart::Balance2D;
         showTwoD();
-    } else if (state.ChartSource == ChartSourceComparisons) {
+    } else if (state.chartSource == ChartSource::MortgageComparisons) {
         m_shownChart = ShownChart::Comparison2D;
         showTwoD();
-    } else if (state.ChartSource == ChartSourcePlan) {
+    } else if (state.chartSource == ChartSource::MortgagePlanner) {
         // The planner's balance series is in place already.
         m_shownChart = ShownChart::Balance2D;
         showTwoD();
@@ -143,10 +144,10 @@ ChartPicture ChartsScreen::twoDPicture() const
     ChartPicture picture;
     picture.title = QString::fromStdString(state.ChartTitle);
     // Only the comparison chart names its values; the balance chart's title says what they are.
-    if (state.ChartSource == ChartSourceComparisons)
+    if (state.chartSource == ChartSource::MortgageComparisons)
         picture.valueAxisTitle = QStringLiteral("Value ") + QString::fromStdString(state.CurrencySymbol);
     picture.gridLines = true;
-    picture.colour = state.ColourPrint != 0;
+    picture.colour = state.colourPrint;
     picture.threeD = false;
 
     // A single point is drawn with the one after it, so that the chart has something to compare.
@@ -184,7 +185,7 @@ void ChartsScreen::showThreeD()
 
     // The titles and points stay those of the last two-dimensional chart.
     ChartPicture picture = m_chartView->picture();
-    picture.colour = m_services.state.ColourPrint != 0;
+    picture.colour = m_services.state.colourPrint;
     picture.threeD = true;
     m_chartView->setPicture(picture);
 }
@@ -192,16 +193,16 @@ void ChartsScreen::showThreeD()
 void ChartsScreen::onThreeDClicked()
 {
     m_threeDButton->setFocus(Qt::ShortcutFocusReason);
-    m_shownChart =
-        m_services.state.ChartSource == ChartSourceComparisons ? ShownChart::Comparison3D : ShownChart::Balance3D;
+    m_shownChart = m_services.state.chartSource == ChartSource::MortgageComparisons ? ShownChart::Comparison3D
+                                                                                    : ShownChart::Balance3D;
     showThreeD();
 }
 
 void ChartsScreen::onTwoDClicked()
 {
     m_twoDButton->setFocus(Qt::ShortcutFocusReason);
-    m_shownChart =
-        m_services.state.ChartSource == ChartSourceComparisons ? ShownChart::Comparison2D : ShownChart::Balance2D;
+    m_shownChart = m_services.state.chartSource == ChartSource::MortgageComparisons ? ShownChart::Comparison2D
+                                                                                    : ShownChart::Balance2D;
     showTwoD();
 }
 
@@ -214,7 +215,7 @@ void ChartsScreen::onPrintClicked()
         return;
     const bool colour =
         messages.show(QStringLiteral("Print in Color."), title, MessageButtons::YesNo) == MessageAnswer::Yes;
-    m_services.state.ColourPrint = colour ? 1 : 0;
+    m_services.state.colourPrint = colour;
 
     // The chart on show is made again, so that it carries the colour answer.
     switch (m_shownChart) {
@@ -268,7 +269,7 @@ void ChartsScreen::onExitClicked()
 void ChartsScreen::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    // The calling screen comes back as it was; ChartSource stays as it is.
+    // The calling screen comes back as it was; the chart source stays as it is.
     if (m_caller) {
         m_caller->show();
         m_caller->activateWindow();

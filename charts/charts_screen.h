@@ -2,7 +2,7 @@
 
 // The Charts screen: the results of the calculation screen that opened it, drawn as a bar chart in
 // two or three dimensions, and printed as a picture of the window. The calling screen has hidden
-// itself and set ChartSource; leaving this screen shows it again.
+// itself and set the chart source; leaving this screen shows it again.
 
 #include <QPointer>
 #include <QWidget>

@@ -1,17 +1,16 @@
 #include "cli/commands.h"
 
-#include "core/choice_words.h"
+#include "core/choices.h"
 #include "core/comparison.h"
 #include "core/csv.h"
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/plain_text_report.h"
 #include "core/plan.h"
 #include "core/plan_report.h"
 #include "core/rates.h"
 #include "core/report_texts.h"
-#include "core/schedule.h"
 #include "core/shared_state.h"
-#include "core/table_texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,48 +32,33 @@ CommandResult Refused(const char* message)
     return {ExitRefused, {}, message};
 }
 
-// A process-start state: the 365-day rate factor, the given symbol and page length.
-void StartState(SharedState& state, const OutputOptions& output)
+// The loan's entries as leaving the entry fields stores them. Throws ArithmeticError for a
+// number too large to hold, which the screens refuse as an unreadable entry.
+LoanEntries LoanOf(const LoanOptions& loan)
 {
-    InitialiseRateFactor(state);
-    state.CurrencySymbol = output.symbol;
-    state.LinesPerPage = output.linesPerPage;
-}
-
-// The rate factor chosen on the Personalize screen.
-void ChooseRateFactor(SharedState& state, const LoanOptions& loan)
-{
-    state.RateFactorIndex = RateFactorIndexOf(loan.days, "--days");
-    ApplyRateFactor(state);
-}
-
-// What leaving the entry fields stores. Throws ArithmeticError for a number too large to hold,
-// which the screens refuse as an unreadable entry.
-void StoreLoan(SharedState& state, const LoanOptions& loan)
-{
-    state.LoanInputs[1] = Currency::fromDouble(ReadLeadingNumber(loan.principal));
-    state.LoanInputs[2] = Currency::fromDouble(ReadLeadingNumber(loan.rate));
-    state.LoanInputs[3] = Currency::fromDouble(ReadLeadingNumber(loan.years));
+    return {Currency::fromDouble(ReadLeadingNumber(loan.principal)), Currency::fromDouble(ReadLeadingNumber(loan.rate)),
+            Currency::fromDouble(ReadLeadingNumber(loan.years))};
 }
 
 // What OK on the Additional Payments screen leaves: every offered year numbered, the amounts,
 // and the count of years with an amount above 0. Throws ArithmeticError for an amount too large.
-void StoreAdditionalPayments(SharedState& state, const LoanOptions& loan)
+AdditionalPayments AdditionalPaymentsOf(const LoanOptions& loan)
 {
-    ClearAdditionalPayments(state);
+    AdditionalPayments payments;
     if (loan.extras.empty())
-        return;
+        return payments;
     // The term may be far beyond the slots (the calculation refuses it later): compare first.
     const int offered = static_cast<int>(std::min<double>(YearRows, ReadLeadingNumber(loan.years)));
     for (int y = 1; y <= offered; ++y)
-        state.AdditionalPayments(1, y) = Currency::fromWhole(y);
+        payments.byYear(1, y) = Currency::fromWhole(y);
     for (const ExtraPayment& extra : loan.extras)
-        state.AdditionalPayments(2, extra.year) = Currency::fromDouble(ReadLeadingNumber(extra.amount));
+        payments.byYear(2, extra.year) = Currency::fromDouble(ReadLeadingNumber(extra.amount));
     int count = 0;
     for (int y = 1; y <= YearRows; ++y)
-        if (state.AdditionalPayments(2, y) > Currency())
+        if (payments.amount(y) > Currency())
             ++count;
-    state.AdditionalPaymentCount = count;
+    payments.acceptedCount = count;
+    return payments;
 }
 
 // A count as the CSV writes it: digits only.
@@ -161,12 +145,12 @@ ordered_json LoanJson(const LoanOptions& loan)
     };
 }
 
-std::string TableJson(const LoanOptions& loan, int view, const OutputOptions& output, const CsvRows& table,
+std::string TableJson(const LoanOptions& loan, TableView view, const OutputOptions& output, const CsvRows& table,
                       const CsvRows& results)
 {
-    const bool all = view == ViewAll;
+    const bool all = view == TableView::All;
     ordered_json inputs = LoanJson(loan);
-    inputs["view"] = all ? "all" : "annual";
+    inputs["view"] = std::string(Word(view));
     inputs["symbol"] = output.symbol;
 
     ordered_json resultJson = {
@@ -254,65 +238,46 @@ std::string ReportOutput(const PlainTextReport& report)
 
 } // namespace
 
-CommandResult RunTable(const LoanOptions& loan, int view, const OutputOptions& output)
+CommandResult RunTable(const LoanOptions& loan, TableView view, const OutputOptions& output)
 {
-    SharedState state;
-    StartState(state, output);
-    ChooseRateFactor(state, loan);
-    OpenMortgageTables(state);
-    state.TableView = view;
-
-    ScheduleInputs inputs;
-    inputs.compoundText = CompoundListText(loan.compounding, "--compounding");
-    inputs.frequencyText = FrequencyListText(loan.frequency, "--frequency");
-    inputs.tableView = view;
+    TableRequest request;
     try {
-        StoreLoan(state, loan);
-        StoreAdditionalPayments(state, loan);
+        const LoanEntries entries = LoanOf(loan);
+        request.principal = entries.principal;
+        request.annualRate = entries.annualRate;
+        request.years = entries.years;
+        request.additionalPayments = AdditionalPaymentsOf(loan);
     } catch (const ArithmeticError&) {
         return Refused(WrongEntryMessage);
     }
+    request.compounding = CompoundingOf(loan.compounding, "--compounding");
+    request.frequency = FrequencyOf(loan.frequency, "--frequency");
+    request.rateFactor = RateFactorOf(loan.days, "--days");
+    request.view = view;
 
-    // Calculate: the results of the previous calculation go first.
-    state.AnnualTable.clear();
-    state.HelpShown = 0;
-    state.InputChanged = 0;
-    state.ResultCount = 0;
-    state.ListedAdditionalCount = 0;
-    state.ReportText[1].clear();
-    ScheduleResult result;
-    try {
-        result = ComputeSchedule(state, inputs);
-        if (result.outcome == ScheduleOutcome::TermLimit)
-            return Refused(TermLimitMessage);
-        if (result.outcome != ScheduleOutcome::Completed)
-            return Refused(WrongEntryMessage);
-        // What the screen records once the table is shown, for the report.
-        RecordTableResults(state, MakeTableTexts(state, result));
-    } catch (const ArithmeticError&) {
+    const TableCalculation calculation = CalculateMortgageTable(request, output.symbol);
+    if (calculation.result.outcome == ScheduleOutcome::TermLimit)
+        return Refused(TermLimitMessage);
+    if (!calculation.completed())
         return Refused(WrongEntryMessage);
-    }
 
     CommandResult command;
     switch (output.format) {
     case OutputFormat::Text: {
-        const TableReportFields fields{inputs.compoundText,   inputs.frequencyText, result.daysText,
-                                       result.periodicRate,   result.payment,       result.totalPaid,
-                                       result.interestSavings};
         PlainTextReport report;
-        WriteMortgageTableReport(state, fields, output.linesPerPage, report);
+        WriteMortgageTableReport(calculation, output.linesPerPage, report);
         command.output = ReportOutput(report);
         break;
     }
     case OutputFormat::Csv: {
-        CsvRows rows = TableCsvRows(state, result);
-        for (CsvRow& row : TableResultCsvRows(state, result))
+        CsvRows rows = TableCsvRows(calculation);
+        for (CsvRow& row : TableResultCsvRows(calculation))
             rows.push_back(std::move(row));
         command.output = CsvFromRows(rows);
         break;
     }
     case OutputFormat::Json:
-        command.output = TableJson(loan, view, output, TableCsvRows(state, result), TableResultCsvRows(state, result));
+        command.output = TableJson(loan, view, output, TableCsvRows(calculation), TableResultCsvRows(calculation));
         break;
     }
     return command;
@@ -320,30 +285,25 @@ CommandResult RunTable(const LoanOptions& loan, int view, const OutputOptions& o
 
 CommandResult RunCompare(const std::vector<LoanOptions>& loans, const OutputOptions& output)
 {
-    SharedState state;
-    StartState(state, output);
-    OpenMortgageComparisons(state);
     ComparisonState comparison;
-    std::vector<std::array<std::string, 8>> cells;
-
     for (const LoanOptions& loan : loans) {
         // Each variant: the rate factor, the entries and the additional payments, then Calculate.
-        ChooseRateFactor(state, loan);
+        ComparisonRequest request;
         try {
-            StoreLoan(state, loan);
-            StoreAdditionalPayments(state, loan);
+            const LoanEntries entries = LoanOf(loan);
+            request.principal = entries.principal;
+            request.annualRate = entries.annualRate;
+            request.years = entries.years;
+            request.additionalPayments = AdditionalPaymentsOf(loan);
         } catch (const ArithmeticError&) {
             return Refused(WrongEntryMessage);
         }
-        state.HelpShown = 0;
-        state.InputChanged = 1;
-        state.ResultCount = 0;
-        const ComparisonRow row =
-            CalculateComparisonRow(state, comparison, CompoundListText(loan.compounding, "compounding"),
-                                   FrequencyListText(loan.frequency, "frequency"));
+        request.compounding = CompoundingOf(loan.compounding, "compounding");
+        request.frequency = FrequencyOf(loan.frequency, "frequency");
+        request.rateFactor = RateFactorOf(loan.days, "--days");
+        const ComparisonRow row = CalculateComparisonRow(request, output.symbol, comparison);
         switch (row.outcome) {
         case ComparisonOutcome::RowAdded:
-            cells.push_back(row.cells);
             break;
         case ComparisonOutcome::TermLimit:
             return Refused(TermLimitMessage);
@@ -358,15 +318,15 @@ CommandResult RunCompare(const std::vector<LoanOptions>& loans, const OutputOpti
     switch (output.format) {
     case OutputFormat::Text: {
         PlainTextReport report;
-        WriteComparisonReport(state, comparison, output.linesPerPage, report);
+        WriteComparisonReport(comparison, output.linesPerPage, report);
         command.output = ReportOutput(report);
         break;
     }
     case OutputFormat::Csv:
-        command.output = CsvFromRows(ComparisonCsvRows(cells, comparison, state.CurrencySymbol));
+        command.output = CsvFromRows(ComparisonCsvRows(comparison, output.symbol));
         break;
     case OutputFormat::Json:
-        command.output = CompareJson(loans, output, ComparisonCsvRows(cells, comparison, state.CurrencySymbol));
+        command.output = CompareJson(loans, output, ComparisonCsvRows(comparison, output.symbol));
         break;
     }
     return command;
@@ -482,9 +442,9 @@ std::string PlanJson(const PlanRequest& request, const PlanResult& result, int v
         {"rate", ExactDecimal(request.annualRate)},
         {"years", request.years},
         {"months", request.months},
-        {"compounding", CompoundingWords[static_cast<std::size_t>(request.compounding)]},
-        {"frequency", FrequencyWords[static_cast<std::size_t>(request.frequency)]},
-        {"days", DaysWords[static_cast<std::size_t>(request.rateFactor)]},
+        {"compounding", Word(request.compounding)},
+        {"frequency", Word(request.frequency)},
+        {"days", Word(request.rateFactor)},
         {"firstPayment", IsoDate(request.firstPayment)},
         {"view", view == 0 ? "all" : "yearly"},
         {"symbol", std::string(symbol)},

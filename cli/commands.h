@@ -35,6 +35,6 @@ struct PlanRequest;
 // `view`: 0 every payment, 1 one row per calendar year.
 CommandResult RunPlan(const PlanRequest& request, int view, const OutputOptions& output);
 
-// `loan` and `view` must have passed CheckLoan / TableViewOf.
-CommandResult RunTable(const LoanOptions& loan, int view, const OutputOptions& output);
+// `loan` must have passed CheckLoan.
+CommandResult RunTable(const LoanOptions& loan, TableView view, const OutputOptions& output);
 CommandResult RunCompare(const std::vector<LoanOptions>& rows, const OutputOptions& output);

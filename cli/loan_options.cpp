@@ -1,12 +1,11 @@
 #include "cli/loan_options.h"
 
-#include "core/choice_words.h"
 #include "core/format.h"
-#include "core/rates.h"
 #include "core/settings_codec.h"
 #include "core/shared_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -45,47 +44,55 @@ bool IsDigits(std::string_view text)
 
 namespace {
 
-template <std::size_t N>
-std::vector<std::string> Names(const std::array<std::string_view, N>& words)
+template <typename Value, std::size_t N>
+std::vector<std::string> WordsOf(const std::array<Value, N>& values)
 {
-    return {words.begin(), words.end()};
+    std::vector<std::string> words;
+    for (const Value value : values)
+        words.emplace_back(Word(value));
+    return words;
+}
+
+// The value of `name`, or OptionError listing the words there are.
+template <typename Value, std::size_t N>
+Value ChoiceOf(const std::array<Value, N>& values, const std::string& name, std::string_view option)
+{
+    for (const Value value : values)
+        if (Word(value) == name)
+            return value;
+    Refuse(option, name, "is not one of " + Choices(WordsOf(values)));
 }
 
 } // namespace
 
-const std::vector<std::string>& CompoundingNames()
+std::vector<std::string> CompoundingNames()
 {
-    static const std::vector<std::string> names = Names(CompoundingWords);
-    return names;
+    return WordsOf(AllCompoundings());
 }
 
-const std::vector<std::string>& FrequencyNames()
+std::vector<std::string> FrequencyNames()
 {
-    static const std::vector<std::string> names = Names(FrequencyWords);
-    return names;
+    return WordsOf(AllPaymentFrequencies());
 }
 
-const std::vector<std::string>& DaysNames()
+std::vector<std::string> DaysNames()
 {
-    static const std::vector<std::string> names = Names(DaysWords);
-    return names;
+    return WordsOf(AllRateFactors());
 }
 
-std::string CompoundListText(const std::string& name, std::string_view option)
+Compounding CompoundingOf(const std::string& name, std::string_view option)
 {
-    const int index = IndexIn(CompoundingNames(), name, option);
-    return std::string(CompoundPeriod()[static_cast<std::size_t>(index)].listText);
+    return ChoiceOf(AllCompoundings(), name, option);
 }
 
-std::string FrequencyListText(const std::string& name, std::string_view option)
+PaymentFrequency FrequencyOf(const std::string& name, std::string_view option)
 {
-    const int index = IndexIn(FrequencyNames(), name, option);
-    return std::string(PaymentFrequency()[static_cast<std::size_t>(index)].listText);
+    return ChoiceOf(AllPaymentFrequencies(), name, option);
 }
 
-int RateFactorIndexOf(const std::string& days, std::string_view option)
+RateFactor RateFactorOf(const std::string& days, std::string_view option)
 {
-    return IndexIn(DaysNames(), days, option);
+    return ChoiceOf(AllRateFactors(), days, option);
 }
 
 OutputFormat FormatOf(const std::string& name)
@@ -94,10 +101,9 @@ OutputFormat FormatOf(const std::string& name)
     return static_cast<OutputFormat>(IndexIn(names, name, "--format"));
 }
 
-int TableViewOf(const std::string& name)
+TableView TableViewOf(const std::string& name)
 {
-    static const std::vector<std::string> names = Names(ViewWords);
-    return IndexIn(names, name, "--view") == 0 ? ViewAnnualTotals : ViewAll;
+    return ChoiceOf(AllTableViews(), name, "--view");
 }
 
 double ReadAmount(const std::string& text, std::string_view option)
@@ -192,9 +198,9 @@ void CheckLoan(const LoanOptions& loan, std::string_view where)
     ReadAmount(loan.principal, prefix + "principal");
     ReadAmount(loan.rate, prefix + "rate");
     const double years = ReadWholeNumber(loan.years, prefix + "years");
-    CompoundListText(loan.compounding, prefix + "compounding");
-    FrequencyListText(loan.frequency, prefix + "frequency");
-    RateFactorIndexOf(loan.days, prefix + "days");
+    CompoundingOf(loan.compounding, prefix + "compounding");
+    FrequencyOf(loan.frequency, prefix + "frequency");
+    RateFactorOf(loan.days, prefix + "days");
     // The years offered for additional payments are those of the term.
     const double offered = std::min<double>(years, AdditionalPaymentSlots);
     for (const ExtraPayment& extra : loan.extras)

@@ -3,6 +3,8 @@
 // The loan a command line describes, and the reading of the option texts into it. Any text that
 // cannot be read throws OptionError with a message naming the option.
 
+#include "core/choices.h"
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -39,20 +41,18 @@ enum class OutputFormat {
     Json
 };
 
-// The command-line names of the compounding choices and payment frequencies in their list order,
-// and of the rate-factor rows (365.25 down to 360 days).
-const std::vector<std::string>& CompoundingNames();
-const std::vector<std::string>& FrequencyNames();
-const std::vector<std::string>& DaysNames();
+// The command-line names (the core's stable words) of the compounding choices and payment
+// frequencies in their list order, and of the rate-factor rows (365.25 down to 360 days).
+std::vector<std::string> CompoundingNames();
+std::vector<std::string> FrequencyNames();
+std::vector<std::string> DaysNames();
 
-// The list texts the screens show for a compounding or frequency name, the rate-factor row of a
-// days name. Throw OptionError naming `option` for a name that is not in the list.
-std::string CompoundListText(const std::string& name, std::string_view option);
-std::string FrequencyListText(const std::string& name, std::string_view option);
-int RateFactorIndexOf(const std::string& days, std::string_view option);
+// The choice a name gives. Throw OptionError naming `option` for a name that is not in the list.
+Compounding CompoundingOf(const std::string& name, std::string_view option);
+PaymentFrequency FrequencyOf(const std::string& name, std::string_view option);
+RateFactor RateFactorOf(const std::string& days, std::string_view option);
 OutputFormat FormatOf(const std::string& name);
-// 1 Annual Totals, 2 All.
-int TableViewOf(const std::string& name);
+TableView TableViewOf(const std::string& name);
 
 // An amount or rate: digits with at most one decimal point ("100000", "7.5", ".5").
 double ReadAmount(const std::string& text, std::string_view option);

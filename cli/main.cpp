@@ -7,7 +7,7 @@
 #include "cli/scenario_options.h"
 #include "cli/solve_commands.h"
 
-#include "core/choice_words.h"
+#include "core/choices.h"
 #include "core/shared_state.h"
 
 #include <CLI/CLI.hpp>
@@ -379,16 +379,16 @@ int main(int argc, char** argv)
                 if (table->count("--extra") == 0)
                     loan.extras = LoanOptionsOf(saved.loan).extras;
                 if (table->count("--view") == 0)
-                    view = std::string(ViewWords[static_cast<std::size_t>(saved.view)]);
+                    view = std::string(Word(saved.view));
             }
             for (const std::string& extra : extras)
                 loan.extras.push_back(ReadExtra(extra, "--extra"));
             CheckLoan(loan, "");
-            const int tableView = TableViewOf(view);
+            const TableView tableView = TableViewOf(view);
             if (!tableFiles.save.empty()) {
                 Scenario scenario = NewScenario(ScenarioKind::Table, tableFiles, saved.title);
                 scenario.loan = ScenarioLoanOf(loan, tableFiles.save);
-                scenario.view = tableView == ViewAll ? ScenarioView::All : ScenarioView::AnnualTotals;
+                scenario.view = tableView;
                 SaveScenarioForCommand(tableFiles.save, scenario);
             }
             return Finish(RunTable(loan, tableView, output));

@@ -96,15 +96,10 @@ PlanRequest ReadPlanRequest(const PlanOptions& options, const CivilDate& today)
     request.months = ReadSmallWhole(options.months, "--months", 9999);
     if (request.months > 11)
         Refuse("--months", options.months, "is not between 0 and 11");
-    CompoundListText(loan.compounding, "--compounding");
-    FrequencyListText(loan.frequency, "--frequency");
-    const auto& compounding = CompoundingNames();
-    const auto& frequencies = FrequencyNames();
-    request.compounding = static_cast<PlanCompounding>(
-        std::find(compounding.begin(), compounding.end(), loan.compounding) - compounding.begin());
-    request.frequency = static_cast<PlanFrequency>(std::find(frequencies.begin(), frequencies.end(), loan.frequency) -
-                                                   frequencies.begin());
-    request.rateFactor = static_cast<PlanRateFactor>(RateFactorIndexOf(loan.days, "--days"));
+    request.compounding = CompoundingOf(loan.compounding, "--compounding");
+    // The plan's frequencies are in the order of the program's list.
+    request.frequency = static_cast<PaymentFrequency>(PositionOf(FrequencyOf(loan.frequency, "--frequency")));
+    request.rateFactor = RateFactorOf(loan.days, "--days");
     request.firstPayment =
         options.firstPayment.empty() ? FirstOfNextMonth(today) : ReadDateText(options.firstPayment, "--first-payment");
 

@@ -1,6 +1,6 @@
 #include "cli/scenario_options.h"
 
-#include "core/choice_words.h"
+#include "core/choices.h"
 #include "core/format.h"
 
 #include <algorithm>
@@ -23,9 +23,9 @@ LoanOptions LoanOptionsOf(const ScenarioLoan& loan)
     options.principal = ScenarioAmountText(loan.principal);
     options.rate = ScenarioAmountText(loan.annualRate);
     options.years = std::to_string(loan.years);
-    options.compounding = std::string(CompoundingWords[static_cast<std::size_t>(loan.compounding)]);
-    options.frequency = std::string(FrequencyWords[static_cast<std::size_t>(loan.frequency)]);
-    options.days = std::string(DaysWords[static_cast<std::size_t>(loan.rateFactor)]);
+    options.compounding = std::string(Word(loan.compounding));
+    options.frequency = std::string(Word(loan.frequency));
+    options.days = std::string(Word(loan.rateFactor));
     for (const ScenarioPayment& payment : loan.additionalPayments)
         options.extras.push_back({payment.year, ScenarioAmountText(payment.amount)});
     return options;
@@ -39,9 +39,9 @@ ScenarioLoan ScenarioLoanOf(const LoanOptions& options, const std::string& path)
         loan.annualRate = Currency::fromDouble(ReadLeadingNumber(options.rate));
         const double years = ReadLeadingNumber(options.years);
         loan.years = years > 1e6 ? 1000000 : static_cast<int>(years);
-        loan.compounding = static_cast<PlanCompounding>(*WordIndex(CompoundingWords, options.compounding));
-        loan.frequency = static_cast<PlanFrequency>(*WordIndex(FrequencyWords, options.frequency));
-        loan.rateFactor = static_cast<PlanRateFactor>(*WordIndex(DaysWords, options.days));
+        loan.compounding = *ParseCompounding(options.compounding);
+        loan.frequency = *ParsePaymentFrequency(options.frequency);
+        loan.rateFactor = *ParseRateFactor(options.days);
         // As on the Entry Form: a later amount for a year replaces an earlier one.
         std::map<int, Currency> byYear;
         for (const ExtraPayment& extra : options.extras)
@@ -61,9 +61,9 @@ void FillPlanLoanOptions(PlanOptions& options, const PlanRequest& plan)
     options.loan.rate = ScenarioAmountText(plan.annualRate);
     options.loan.years = std::to_string(plan.years);
     options.months = std::to_string(plan.months);
-    options.loan.compounding = std::string(CompoundingWords[static_cast<std::size_t>(plan.compounding)]);
-    options.loan.frequency = std::string(FrequencyWords[static_cast<std::size_t>(plan.frequency)]);
-    options.loan.days = std::string(DaysWords[static_cast<std::size_t>(plan.rateFactor)]);
+    options.loan.compounding = std::string(Word(plan.compounding));
+    options.loan.frequency = std::string(Word(plan.frequency));
+    options.loan.days = std::string(Word(plan.rateFactor));
     options.firstPayment = IsoDate(plan.firstPayment);
 }
 

@@ -31,20 +31,15 @@ int WholeOf(const std::string& text)
     return static_cast<int>(std::min(ReadLeadingNumber(text), 1e6));
 }
 
-int RowOf(const std::vector<std::string>& names, const std::string& name)
-{
-    return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
-}
-
 SolveLoan SolveLoanOf(const LoanOptions& options)
 {
     SolveLoan loan;
     loan.principal = CurrencyOf(options.principal);
     loan.annualRatePercent = CurrencyOf(options.rate);
     loan.years = WholeOf(options.years);
-    loan.convention.compoundRow = RowOf(CompoundingNames(), options.compounding);
-    loan.convention.frequencyRow = RowOf(FrequencyNames(), options.frequency);
-    loan.convention.rateFactorRow = RateFactorIndexOf(options.days, "--days");
+    loan.convention.compoundRow = PositionOf(CompoundingOf(options.compounding, "--compounding"));
+    loan.convention.frequencyRow = PositionOf(FrequencyOf(options.frequency, "--frequency"));
+    loan.convention.rateFactorRow = PositionOf(RateFactorOf(options.days, "--days"));
     for (const ExtraPayment& extra : options.extras)
         loan.additionalPayments[static_cast<std::size_t>(extra.year)] = CurrencyOf(extra.amount);
     return loan;

@@ -1,6 +1,7 @@
 #include "core/chart_series.h"
 
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/shared_state.h"
 
 #include <string>
@@ -23,13 +24,13 @@ void SetPoint(SharedState& state, int index, Currency balance)
 
 } // namespace
 
-void BuildBalanceSeries(SharedState& state)
+void BuildBalanceSeries(SharedState& state, const TableCalculation& calculation)
 {
-    const int years = ToInteger(static_cast<double>(state.YearsToFinalPayment) + 0.49);
-    const auto& table = state.ScheduleTable;
+    const int years = ToInteger(static_cast<double>(calculation.result.yearsToFinalPayment) + 0.49);
+    const auto& table = calculation.schedule;
 
-    if (state.TableView == ViewAll) {
-        const int perYear = state.PaymentsPerYear;
+    if (calculation.request.view == TableView::All) {
+        const int perYear = calculation.result.paymentsPerYear;
         int first = 1;
         int last = perYear;
         for (int y = 1; y <= years; ++y) {
@@ -47,7 +48,7 @@ void BuildBalanceSeries(SharedState& state)
         for (int y = 1; y <= years; ++y)
             SetPoint(state, y + 1, table(4, y));
     }
-    SetPoint(state, 1, state.LoanInputs[1]);
+    SetPoint(state, 1, calculation.request.principal);
     state.ResultCount = years;
 }
 

@@ -49,19 +49,17 @@ struct RowTexts
     std::string reportLine;
 };
 
-RowTexts ComposeRowTexts(const SharedState& state, int row, std::string_view compoundText,
-                         std::string_view frequencyCode, const ScheduleResult& schedule, Currency totalInterest,
-                         bool anyApplied)
+RowTexts ComposeRowTexts(const ComparisonRequest& request, const std::string& symbol, int row,
+                         const ScheduleResult& schedule, Currency totalInterest, bool anyApplied)
 {
-    const std::string& symbol = state.CurrencySymbol;
-    const Currency principal = state.LoanInputs[1];
-    const Currency rate = state.LoanInputs[2];
-    const Currency years = state.LoanInputs[3];
-    const std::string rowLabel =
-        FormatMask(row, "00") + " " + CompoundInitial(compoundText) + " " + std::string(frequencyCode);
+    const Currency principal = request.principal;
+    const Currency rate = request.annualRate;
+    const Currency years = request.years;
+    const std::string rowLabel = FormatMask(row, "00") + " " + CompoundInitial(request.compounding) + " " +
+                                 std::string(RowOf(request.frequency).frequencyCode);
     const std::string term = FormatMask(years, "###");
     const std::string retired = FormatMask(schedule.yearsToFinalPayment, "###.00");
-    const std::string perYear = FormatMask(state.PaymentsPerYear, "###");
+    const std::string perYear = FormatMask(schedule.paymentsPerYear, "###");
     const std::string amount = Money(symbol, principal, "####,,###.00");
     const std::string ratePercent = FormatMask(rate, "###.00");
     const std::string payment = Money(symbol, schedule.payment, "###,,###.00");
@@ -146,8 +144,9 @@ bool SplitComparisonReportLine(std::string_view line, ComparisonReportLine& part
     return line.find_first_not_of(' ', at) == std::string_view::npos;
 }
 
-std::string CompoundInitial(std::string_view compoundText)
+std::string CompoundInitial(Compounding compounding)
 {
+    const std::string_view compoundText = ShownText(compounding);
     const auto first = compoundText.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
@@ -162,61 +161,62 @@ void RaiseLowerGridSize(ComparisonState& comparison)
         comparison.LowerGridRows = 10;
 }
 
-ComparisonRow CalculateComparisonRow(SharedState& state, ComparisonState& comparison, std::string_view compoundText,
-                                     std::string_view frequencyText)
+ComparisonRow CalculateComparisonRow(const ComparisonRequest& request, std::string_view currencySymbol,
+                                     ComparisonState& comparison)
 {
     ComparisonRow result;
-    state.InputChanged = 0;
-    state.ResultCount = 0;
-
-    const RateLookup lookup = LookUpRates(state, compoundText, frequencyText);
-    const Currency rate = state.LoanInputs[2];
-    const Currency years = state.LoanInputs[3];
+    const Currency rate = request.annualRate;
+    const Currency years = request.years;
 
     if (years >= Currency::fromWhole(TermLimitYears)) {
         result.outcome = ComparisonOutcome::TermLimit;
         return result;
     }
     if (comparison.RowsCompared >= ComparisonState::MaxRows) {
-        state.ResultCount = comparison.RowsCompared;
+        result.resultCount = comparison.RowsCompared;
         result.outcome = ComparisonOutcome::RowLimit;
         return result;
     }
 
     try {
-        const RateConversionResult rates = RateConversion(state, rate, compoundText, frequencyText, years);
-        result.daysText = DaysText(state, rates.frequencyClass);
+        const RateConversionResult rates =
+            RateConversion(rate, request.compounding, request.frequency, request.rateFactor, years);
+        result.daysText = DaysText(request.rateFactor, rates.frequencyClass);
         result.periodicRateText = PeriodicRateText(rates.periodicRate);
         result.ratesKnown = true;
 
-        // The schedule is the Mortgage Tables one in its All view. The comparison keeps the
-        // screen's own table row count.
-        const int tableRowCount = state.TableRowCount;
-        ScheduleInputs inputs;
-        inputs.compoundText = std::string(compoundText);
-        inputs.frequencyText = std::string(frequencyText);
-        inputs.tableView = ViewAll;
-        const ScheduleResult schedule = ComputeSchedule(state, inputs);
-        state.TableRowCount = tableRowCount;
+        // The schedule is the Mortgage Tables one in its All view.
+        TableRequest table;
+        table.principal = request.principal;
+        table.annualRate = request.annualRate;
+        table.years = request.years;
+        table.compounding = request.compounding;
+        table.frequency = request.frequency;
+        table.rateFactor = request.rateFactor;
+        table.view = TableView::All;
+        table.additionalPayments = request.additionalPayments;
+        ScheduleTable rows;
+        const ScheduleResult schedule = ComputeSchedule(table, rows);
         // The steps after the loop (fold, totals, savings) are not the comparison's: only a
         // failure before the loop was done counts.
         if (schedule.stage != ScheduleStage::LoopDone && schedule.stage != ScheduleStage::Finished)
             return result;
 
         // The additional payments the loop applied, in the order it applied them (year by year).
+        const AdditionalPayments& additional = request.additionalPayments;
         std::vector<AppliedPayment> applied;
         for (int year = 1; year <= YearRows; ++year) {
             if (schedule.appliedYears[year] == 0)
                 continue;
-            const Currency amount = state.AdditionalPayments(2, year);
+            const Currency amount = additional.amount(year);
             if (amount > Currency{})
-                applied.push_back({state.AdditionalPayments(1, year), amount});
+                applied.push_back({additional.yearNumber(year), amount});
         }
 
         const int row = comparison.RowsCompared + 1;
-        const Currency totalInterest = state.ScheduleTable(5, schedule.lastRow);
-        RowTexts texts = ComposeRowTexts(state, row, compoundText, lookup.frequency->frequencyCode, schedule,
-                                         totalInterest, !applied.empty());
+        const Currency totalInterest = rows(5, schedule.lastRow);
+        RowTexts texts =
+            ComposeRowTexts(request, std::string(currencySymbol), row, schedule, totalInterest, !applied.empty());
 
         // Everything that can fail has been done: the row is added.
         result.outcome = ComparisonOutcome::RowAdded;
@@ -226,14 +226,29 @@ ComparisonRow CalculateComparisonRow(SharedState& state, ComparisonState& compar
         if (!applied.empty())
             result.lowerGridCells = RecordAppliedGroup(comparison, row, applied);
         comparison.RowsCompared = row;
-        AppendComparisonPoint(state, row, schedule.interestTotal);
-        state.ResultCount = row;
-        state.ReportText[1] += texts.reportLine + LineBreak + LineBreak;
+        result.interestTotal = schedule.interestTotal;
+        result.resultCount = row;
         result.cells = std::move(texts.cells);
         result.reportLine = std::move(texts.reportLine);
+        comparison.rows.push_back(result);
         return result;
     } catch (const std::exception&) {
         result.outcome = ComparisonOutcome::Failed;
         return result;
     }
+}
+
+void RecordComparisonRow(SharedState& state, const ComparisonRow& row)
+{
+    state.ResultCount = row.resultCount;
+    if (row.outcome == ComparisonOutcome::RowAdded)
+        AppendComparisonPoint(state, row.row, row.interestTotal);
+}
+
+std::string ComparisonReportText(const ComparisonState& comparison)
+{
+    std::string text;
+    for (const ComparisonRow& row : comparison.rows)
+        text += row.reportLine + LineBreak + LineBreak;
+    return text;
 }

@@ -2,10 +2,7 @@
 
 #include "core/comparison.h"
 #include "core/format.h"
-#include "core/rates.h"
-#include "core/schedule.h"
-#include "core/shared_state.h"
-#include "core/table_texts.h"
+#include "core/mortgage_table.h"
 
 #include <algorithm>
 
@@ -113,12 +110,12 @@ std::string PlainNumber(std::string_view shown, std::string_view currencySymbol)
     return plain;
 }
 
-CsvRows TableCsvRows(const SharedState& state, const ScheduleResult& result)
+CsvRows TableCsvRows(const TableCalculation& calculation)
 {
     // The grid's own texts, made plain: what the CSV holds is what the screen shows.
-    const TableTexts texts = MakeTableTexts(state, result);
-    const bool allPayments = state.TableView == ViewAll;
-    const std::string& symbol = state.CurrencySymbol;
+    const TableTexts& texts = calculation.table;
+    const bool allPayments = calculation.request.view == TableView::All;
+    const std::string& symbol = calculation.currencySymbol;
     CsvRows rows;
 
     CsvRow header;
@@ -126,7 +123,7 @@ CsvRows TableCsvRows(const SharedState& state, const ScheduleResult& result)
         header = {"Payment No.", "Year"};
     else
         header = {"Year Number"};
-    const TableRowTexts headings = TableHeadingTexts(state.TableView);
+    const TableRowTexts headings = TableHeadingTexts(calculation.request.view);
     for (std::size_t col = 1; col < headings.size(); ++col)
         header.push_back(headings[col]);
     rows.push_back(std::move(header));
@@ -161,10 +158,10 @@ CsvRows TableCsvRows(const SharedState& state, const ScheduleResult& result)
     return rows;
 }
 
-CsvRows TableResultCsvRows(const SharedState& state, const ScheduleResult& result)
+CsvRows TableResultCsvRows(const TableCalculation& calculation)
 {
-    const ResultBoxTexts boxes = MakeResultBoxTexts(state, result);
-    const std::string& symbol = state.CurrencySymbol;
+    const ResultBoxTexts& boxes = calculation.boxes;
+    const std::string& symbol = calculation.currencySymbol;
     return {
         {"Days in year", PlainNumber(boxes.days, symbol)},
         {"Interest rate factor", PlainNumber(boxes.periodicRate, symbol)},
@@ -176,14 +173,14 @@ CsvRows TableResultCsvRows(const SharedState& state, const ScheduleResult& resul
     };
 }
 
-CsvRows ComparisonCsvRows(const std::vector<std::array<std::string, 8>>& cells, const ComparisonState& comparison,
-                          std::string_view currencySymbol)
+CsvRows ComparisonCsvRows(const ComparisonState& comparison, std::string_view currencySymbol)
 {
     CsvRows rows;
     rows.push_back({"Row", "Compound", "Frequency", "Amortization Period", "Retired at end of Year",
                     "Additional Payments Applied", "Number Annual Payments", "Amount of Mortgage",
                     "Annual Interest Rate", "Principal + Interest Payment", "Total Interest Payments"});
-    for (const auto& row : cells) {
+    for (const ComparisonRow& compared : comparison.rows) {
+        const auto& row = compared.cells;
         // Cell 0 reads "01 M 1m  ": the row number, the compounding initial, the frequency code.
         const std::string_view first = row[0];
         const auto blank = first.find(' ');

@@ -9,8 +9,7 @@
 #include <vector>
 
 struct ComparisonState;
-struct ScheduleResult;
-struct SharedState;
+struct TableCalculation;
 
 using CsvRow = std::vector<std::string>;
 using CsvRows = std::vector<CsvRow>;
@@ -30,21 +29,20 @@ std::string CsvFromRows(const CsvRows& rows);
 // number ("Normal", "Total:") comes back without its outer blanks.
 std::string PlainNumber(std::string_view shown, std::string_view currencySymbol);
 
-// The mortgage table of the last Mortgage Tables calculation (`state` and its `result`), made from
-// the texts its grid shows (MakeTableTexts): a header row, one row per table row (payment number
+// The mortgage table of a completed Mortgage Tables calculation, made from the texts its grid
+// shows (calculation.table): a header row, one row per table row (payment number
 // and year in the All view, the year in the Annual Totals view, then the five amounts), the
 // "Total:" row, and one "Additional Payment" row (year, amount) for every listed additional
-// payment. Amounts are plain numbers. Throws ArithmeticError where MakeTableTexts does.
-CsvRows TableCsvRows(const SharedState& state, const ScheduleResult& result);
+// payment. Amounts are plain numbers.
+CsvRows TableCsvRows(const TableCalculation& calculation);
 
 // The seven result boxes of a completed Mortgage Tables calculation as labelled rows (caption,
 // plain value).
-CsvRows TableResultCsvRows(const SharedState& state, const ScheduleResult& result);
+CsvRows TableResultCsvRows(const TableCalculation& calculation);
 
-// The comparison: `cells` holds the eight cell texts of every compared row, in row order, as the
-// comparison grid shows them. A header row, one row per compared row (row number, compounding
+// The comparison: the eight cell texts of every compared row, in row order, as the comparison
+// grid shows them. A header row, one row per compared row (row number, compounding
 // initial and frequency code apart, the flag of applied additional payments as 0 or 1, amounts
 // plain), then one "Additional Payment" row (compared row, year, amount) for every additional
 // payment that the rows applied.
-CsvRows ComparisonCsvRows(const std::vector<std::array<std::string, 8>>& cells, const ComparisonState& comparison,
-                          std::string_view currencySymbol);
+CsvRows ComparisonCsvRows(const ComparisonState& comparison, std::string_view currencySymbol);

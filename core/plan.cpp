@@ -117,18 +117,19 @@ std::optional<CivilDate> ReadIsoDate(std::string_view text)
 
 namespace {
 
-// The one place where a plan's choices meet the program's tables: each choice is a table row.
-const CompoundPeriodRow& CompoundRow(PlanCompounding compounding)
+// The one place where a plan's choices meet the program's tables. A value outside its list (only
+// a cast makes one) throws ArithmeticError, as a table index out of range does.
+const CompoundPeriodRow& CompoundRow(Compounding compounding)
 {
-    return CompoundPeriod().at(static_cast<std::size_t>(compounding));
+    return RowOf(compounding);
 }
-const PaymentFrequencyRow& FrequencyRow(PlanFrequency frequency)
+const PaymentFrequencyRow& FrequencyRow(PaymentFrequency frequency)
 {
-    return PaymentFrequency().at(static_cast<std::size_t>(frequency));
+    return RowOf(frequency);
 }
-const RateFactorRow& RateFactorRowOf(PlanRateFactor rateFactor)
+const RateFactorRow& RateFactorRowOf(RateFactor rateFactor)
 {
-    return RateFactor().at(static_cast<std::size_t>(rateFactor));
+    return RowOf(rateFactor);
 }
 
 const char* const TermLimitMessage = "Wrong entry, 40 Years limit.";
@@ -924,14 +925,15 @@ std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
     dates.reserve(static_cast<std::size_t>(count));
     const CivilDate first = request.firstPayment;
     const int step =
-        request.frequency == PlanFrequency::Biweekly || request.frequency == PlanFrequency::AcceleratedBiweekly ? 14
-                                                                                                                : 7;
+        request.frequency == PaymentFrequency::TwoWeeks || request.frequency == PaymentFrequency::BiweeklyAccelerated
+            ? 14
+            : 7;
     switch (request.frequency) {
-    case PlanFrequency::Monthly:
+    case PaymentFrequency::Monthly:
         for (int j = 0; j < count; ++j)
             dates.push_back(MonthDayClamped(first, j, first.day));
         break;
-    case PlanFrequency::Semimonthly:
+    case PaymentFrequency::Semimonthly:
         for (int j = 0; j < count; ++j)
             dates.push_back(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15));
         break;
@@ -971,7 +973,7 @@ std::optional<Refusal> CheckRequest(const PlanRequest& request)
         return Refusal{"The annual rate must be above 0 and at most " + std::to_string(PlanRateLimit) + " %."};
     if (!IsValidDate(request.firstPayment))
         return Refusal{"The first payment date " + IsoDate(request.firstPayment) + " does not exist."};
-    if (request.frequency == PlanFrequency::Semimonthly && request.firstPayment.day > 27)
+    if (request.frequency == PaymentFrequency::Semimonthly && request.firstPayment.day > 27)
         return Refusal{"Semi-monthly payments fall on the first payment's day and 15 days later: the first "
                        "payment's day must be 1 to 27 so that the two payments of a month never fall on the "
                        "same day."};

@@ -6,6 +6,7 @@
 // rounding and final-payment adjustment). A plan with no events gives the Mortgage Tables All
 // view row for row.
 
+#include "core/choices.h"
 #include "core/currency.h"
 
 #include <array>
@@ -43,34 +44,6 @@ std::string IsoDate(const CivilDate& date);
 // or names a day that does not exist.
 std::optional<CivilDate> ReadIsoDate(std::string_view text);
 
-// The choices of a plan, in the order of the program's lists: each value is the row of the
-// compounding, payment-frequency and rate-factor tables (CompoundPeriod(), PaymentFrequency(),
-// RateFactor()) it stands for.
-enum class PlanCompounding {
-    Monthly,
-    Bimonthly,
-    Quarterly,
-    Semiannual,
-    Annual
-};
-enum class PlanFrequency {
-    Monthly,
-    Semimonthly,
-    Biweekly,
-    Weekly,
-    AcceleratedBiweekly,
-    AcceleratedWeekly
-};
-enum class PlanRateFactor {
-    Days365_25,
-    Days365,
-    Days364,
-    Days363,
-    Days362,
-    Days361,
-    Days360
-};
-
 enum class PlanEventKind {
     LumpSum,          // `amount` paid with the first payment on or after `date`
     ExtraEachPayment, // `amount` added to every payment from `date` to `until` (or the end)
@@ -107,9 +80,9 @@ struct PlanRequest
     Currency annualRate = Currency::fromWhole(10); // percent
     int years = 25;
     int months = 0; // amortization months beyond the years, 0..11
-    PlanCompounding compounding = PlanCompounding::Monthly;
-    PlanFrequency frequency = PlanFrequency::Monthly;
-    PlanRateFactor rateFactor = PlanRateFactor::Days365;
+    Compounding compounding = Compounding::Monthly;
+    PaymentFrequency frequency = PaymentFrequency::Monthly;
+    RateFactor rateFactor = RateFactor::Days365;
     CivilDate firstPayment{2025, 1, 1};
     std::vector<PlanEvent> events;
     // The stress table re-runs the plan three times for every renewal.

@@ -169,19 +169,19 @@ std::pair<std::vector<std::string>, std::vector<std::string>> SplitHeadings(cons
     return {top, bottom};
 }
 
-std::string CompoundingText(PlanCompounding compounding)
+std::string CompoundingText(Compounding compounding)
 {
-    return Trimmed(CompoundPeriod()[static_cast<std::size_t>(compounding)].listText);
+    return Trimmed(CompoundingTable()[static_cast<std::size_t>(compounding)].listText);
 }
 
-std::string FrequencyText(PlanFrequency frequency)
+std::string FrequencyText(PaymentFrequency frequency)
 {
-    return Trimmed(PaymentFrequency()[static_cast<std::size_t>(frequency)].listText);
+    return Trimmed(PaymentFrequencyTable()[static_cast<std::size_t>(frequency)].listText);
 }
 
-std::string DaysInYearText(PlanRateFactor factor)
+std::string DaysInYearText(RateFactor factor)
 {
-    return std::string(RateFactor()[static_cast<std::size_t>(factor)].caption);
+    return std::string(RateFactorTable()[static_cast<std::size_t>(factor)].caption);
 }
 
 std::string AmortizationText(int years, int months)

@@ -9,36 +9,54 @@
 namespace {
 
 constexpr std::array<PaymentFrequencyRow, 6> PaymentFrequencyRows{{
-    {"      Monthly", 12, ConversionSource::Fixed, 12.0, FrequencyClass::Monthly, PaymentScale::One, 12, "1m  "},
-    {"  Semimonthly", 24, ConversionSource::Fixed, 24.0, FrequencyClass::TwoWeek, PaymentScale::Half, 26, "sm  "},
-    {"      2 Weeks", 26, ConversionSource::TwoWeekPeriods, 0.0, FrequencyClass::TwoWeek, PaymentScale::TwelveOver26,
-     26, "2wk "},
-    {"      1 Week", 52, ConversionSource::OneWeekPeriods, 0.0, FrequencyClass::Weekly, PaymentScale::TwelveOver52, 52,
-     "1wk "},
-    {" Biweekly(Acc)", 26, ConversionSource::TwoWeekPeriods, 0.0, FrequencyClass::TwoWeek, PaymentScale::Half, 26,
-     "b(a)"},
-    {"   Weekly(Acc)", 52, ConversionSource::OneWeekPeriods, 0.0, FrequencyClass::Weekly, PaymentScale::Quarter, 52,
-     "w(a)"},
+    {PaymentFrequency::Monthly, "      Monthly", "monthly", 12, ConversionSource::Fixed, 12.0, FrequencyClass::Monthly,
+     PaymentScale::One, 12, "1m  "},
+    {PaymentFrequency::Semimonthly, "  Semimonthly", "semimonthly", 24, ConversionSource::Fixed, 24.0,
+     FrequencyClass::TwoWeek, PaymentScale::Half, 26, "sm  "},
+    {PaymentFrequency::TwoWeeks, "      2 Weeks", "biweekly", 26, ConversionSource::TwoWeekPeriods, 0.0,
+     FrequencyClass::TwoWeek, PaymentScale::TwelveOver26, 26, "2wk "},
+    {PaymentFrequency::OneWeek, "      1 Week", "weekly", 52, ConversionSource::OneWeekPeriods, 0.0,
+     FrequencyClass::Weekly, PaymentScale::TwelveOver52, 52, "1wk "},
+    {PaymentFrequency::BiweeklyAccelerated, " Biweekly(Acc)", "biweekly-acc", 26, ConversionSource::TwoWeekPeriods, 0.0,
+     FrequencyClass::TwoWeek, PaymentScale::Half, 26, "b(a)"},
+    {PaymentFrequency::WeeklyAccelerated, "   Weekly(Acc)", "weekly-acc", 52, ConversionSource::OneWeekPeriods, 0.0,
+     FrequencyClass::Weekly, PaymentScale::Quarter, 52, "w(a)"},
 }};
 
 // Quarterly compounds four times a year.
 constexpr std::array<CompoundPeriodRow, 5> CompoundPeriodRows{{
-    {0, "      Monthly", "Monthly", 12},
-    {1, "    Bimonthly", "Bi-Monthly", 6},
-    {2, "    Quarterly", "Quarterly", 4},
-    {3, "   Semiannual", "Semi-Annual", 2},
-    {4, "       Annual", "Annual", 1},
+    {Compounding::Monthly, "      Monthly", "monthly", "Monthly", 12},
+    {Compounding::Bimonthly, "    Bimonthly", "bimonthly", "Bi-Monthly", 6},
+    {Compounding::Quarterly, "    Quarterly", "quarterly", "Quarterly", 4},
+    {Compounding::Semiannual, "   Semiannual", "semiannual", "Semi-Annual", 2},
+    {Compounding::Annual, "       Annual", "annual", "Annual", 1},
 }};
 
 constexpr std::array<RateFactorRow, 7> RateFactorRows{{
-    {"365.25", 365.25f, 26.08928571, 52.17857143},
-    {"365", 365.0f, 26.07142857, 52.14285714},
-    {"364", 364.0f, 26.0, 52.0},
-    {"363", 363.0f, 25.92857143, 51.85714286},
-    {"362", 362.0f, 25.85714286, 51.71428571},
-    {"361", 361.0f, 25.78571429, 51.57142857},
-    {"360", 360.0f, 25.71428571, 51.42857143},
+    {RateFactor::Days365_25, "365.25", 365.25f, 26.08928571, 52.17857143},
+    {RateFactor::Days365, "365", 365.0f, 26.07142857, 52.14285714},
+    {RateFactor::Days364, "364", 364.0f, 26.0, 52.0},
+    {RateFactor::Days363, "363", 363.0f, 25.92857143, 51.85714286},
+    {RateFactor::Days362, "362", 362.0f, 25.85714286, 51.71428571},
+    {RateFactor::Days361, "361", 361.0f, 25.78571429, 51.57142857},
+    {RateFactor::Days360, "360", 360.0f, 25.71428571, 51.42857143},
 }};
+
+// Row i of each table holds the value whose position is i.
+constexpr bool RowsInPositionOrder()
+{
+    for (std::size_t i = 0; i < PaymentFrequencyRows.size(); ++i)
+        if (static_cast<std::size_t>(PaymentFrequencyRows[i].value) != i)
+            return false;
+    for (std::size_t i = 0; i < CompoundPeriodRows.size(); ++i)
+        if (static_cast<std::size_t>(CompoundPeriodRows[i].value) != i)
+            return false;
+    for (std::size_t i = 0; i < RateFactorRows.size(); ++i)
+        if (static_cast<std::size_t>(RateFactorRows[i].value) != i)
+            return false;
+    return true;
+}
+static_assert(RowsInPositionOrder());
 
 // 5^n for n = 0..25 (5^25 < 2^59).
 constexpr std::array<std::uint64_t, 26> PowersOfFive = [] {
@@ -167,35 +185,45 @@ double Finite(double value)
 
 } // namespace
 
-const std::array<PaymentFrequencyRow, 6>& PaymentFrequency()
+const std::array<PaymentFrequencyRow, 6>& PaymentFrequencyTable()
 {
     return PaymentFrequencyRows;
 }
 
-const std::array<CompoundPeriodRow, 5>& CompoundPeriod()
+const std::array<CompoundPeriodRow, 5>& CompoundingTable()
 {
     return CompoundPeriodRows;
 }
 
-const std::array<RateFactorRow, 7>& RateFactor()
+const std::array<RateFactorRow, 7>& RateFactorTable()
 {
     return RateFactorRows;
 }
 
-const PaymentFrequencyRow* FindPaymentFrequency(std::string_view listText)
+// An enum value outside its list can only come from a cast; it is refused like a table index
+// out of range.
+const PaymentFrequencyRow& RowOf(PaymentFrequency value)
 {
-    for (const PaymentFrequencyRow& row : PaymentFrequencyRows)
-        if (row.listText == listText)
-            return &row;
-    return nullptr;
+    const auto i = static_cast<std::size_t>(value);
+    if (i >= PaymentFrequencyRows.size())
+        throw ArithmeticError("table index out of range");
+    return PaymentFrequencyRows[i];
 }
 
-const CompoundPeriodRow* FindCompoundPeriod(std::string_view listText)
+const CompoundPeriodRow& RowOf(Compounding value)
 {
-    for (const CompoundPeriodRow& row : CompoundPeriodRows)
-        if (row.listText == listText)
-            return &row;
-    return nullptr;
+    const auto i = static_cast<std::size_t>(value);
+    if (i >= CompoundPeriodRows.size())
+        throw ArithmeticError("table index out of range");
+    return CompoundPeriodRows[i];
+}
+
+const RateFactorRow& RowOf(RateFactor value)
+{
+    const auto i = static_cast<std::size_t>(value);
+    if (i >= RateFactorRows.size())
+        throw ArithmeticError("table index out of range");
+    return RateFactorRows[i];
 }
 
 void ApplyRateFactor(SharedState& state)
@@ -208,14 +236,12 @@ void ApplyRateFactor(SharedState& state)
     state.OneWeekPeriodsPerYear = row.oneWeekPeriodsPerYear;
 }
 
-RateLookup LookUpRates(SharedState& state, std::string_view compoundText, std::string_view frequencyText)
+RateConversionResult RateConversion(Currency annualRatePercent, Compounding compounding,
+                                    PaymentFrequency frequencyChoice, RateFactor rateFactor, Currency years)
 {
-    RateLookup lookup;
-    lookup.frequency = FindPaymentFrequency(frequencyText);
-    lookup.compound = FindCompoundPeriod(compoundText);
-    if (lookup.frequency)
-        state.PaymentsPerYear = lookup.frequency->paymentsPerYear;
-    return lookup;
+    const RateFactorRow& days = RowOf(rateFactor);
+    return ConvertRates(annualRatePercent, RowOf(compounding), RowOf(frequencyChoice), days.twoWeekPeriodsPerYear,
+                        days.oneWeekPeriodsPerYear, years.toDouble());
 }
 
 RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeriodRow& compound,
@@ -255,27 +281,13 @@ RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeri
     return result;
 }
 
-RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent, std::string_view compoundText,
-                                    std::string_view frequencyText, Currency years)
-{
-    const RateLookup lookup = LookUpRates(state, compoundText, frequencyText);
-    if (!lookup.frequency || !lookup.compound)
-        throw ArithmeticError("division by zero");
-    return ConvertRates(annualRatePercent, *lookup.compound, *lookup.frequency, state.TwoWeekPeriodsPerYear,
-                        state.OneWeekPeriodsPerYear, years.toDouble());
-}
-
-std::string DaysText(const SharedState& state, FrequencyClass frequencyClass)
+std::string DaysText(RateFactor rateFactor, FrequencyClass frequencyClass)
 {
     if (frequencyClass == FrequencyClass::Monthly)
         return "Normal";
-    // Each rate factor's caption is its day count as this mask shows it.
-    for (const RateFactorRow& row : RateFactorRows)
-        if (row.daysInYear == state.DaysInYear)
-            return std::string(row.caption);
-    if (state.DaysInYear == 365.25f)
-        return FormatMask(state.DaysInYear, "###.##");
-    return FormatMask(state.DaysInYear, "###");
+    // Each rate factor's caption is its day count as the days text shows it: "###.##" for
+    // 365.25, "###" for the whole numbers of days.
+    return std::string(RowOf(rateFactor).caption);
 }
 
 std::string PeriodicRateText(double periodicRate)

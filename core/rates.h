@@ -3,6 +3,7 @@
 // Payment frequencies, compounding periods, the rate factor and the conversion of an annual
 // rate into the rates a schedule is built from.
 
+#include "core/choices.h"
 #include "core/currency.h"
 
 #include <array>
@@ -35,7 +36,9 @@ enum class ConversionSource {
 
 struct PaymentFrequencyRow
 {
-    std::string_view listText; // exact list text, leading blanks included
+    PaymentFrequency value;
+    std::string_view listText; // shown list text, leading blanks included
+    std::string_view word;     // stable word
     int paymentsPerYear;
     ConversionSource conversionSource;
     double fixedConversionPeriods; // when conversionSource is Fixed
@@ -47,30 +50,34 @@ struct PaymentFrequencyRow
 
 struct CompoundPeriodRow
 {
-    int index;
+    Compounding value;
     std::string_view listText;
+    std::string_view word;
     std::string_view caption; // Personalize caption
     int periodsPerYear;       // interest is compounded this often a year
 };
 
 struct RateFactorRow
 {
-    std::string_view caption;
+    RateFactor value;
+    std::string_view caption; // Personalize caption, also the stable word
     float daysInYear;
     double twoWeekPeriodsPerYear;
     double oneWeekPeriodsPerYear;
 };
 
-const std::array<PaymentFrequencyRow, 6>& PaymentFrequency();
-const std::array<CompoundPeriodRow, 5>& CompoundPeriod();
-const std::array<RateFactorRow, 7>& RateFactor();
+// The three tables, row i holding the value whose position is i.
+const std::array<PaymentFrequencyRow, 6>& PaymentFrequencyTable();
+const std::array<CompoundPeriodRow, 5>& CompoundingTable();
+const std::array<RateFactorRow, 7>& RateFactorTable();
 
-// Rows by exact list text; nullptr when no row matches.
-const PaymentFrequencyRow* FindPaymentFrequency(std::string_view listText);
-const CompoundPeriodRow* FindCompoundPeriod(std::string_view listText);
+// The row of a value.
+const PaymentFrequencyRow& RowOf(PaymentFrequency value);
+const CompoundPeriodRow& RowOf(Compounding value);
+const RateFactorRow& RowOf(RateFactor value);
 
-// Copies row RateFactorIndex of RateFactor into DaysInYear and the two periods-per-year values.
-// An index outside 0..6 changes nothing.
+// Copies row RateFactorIndex of the rate-factor table into DaysInYear and the two
+// periods-per-year values. An index outside 0..6 changes nothing.
 void ApplyRateFactor(SharedState& state);
 
 struct RateConversionResult
@@ -91,15 +98,6 @@ struct RateConversionResult
     double ratePerPayment = 0.0;
 };
 
-// The first part of the conversion: looks up both rows and stores PaymentsPerYear (unchanged
-// when no frequency row matches). Never throws.
-struct RateLookup
-{
-    const PaymentFrequencyRow* frequency = nullptr;
-    const CompoundPeriodRow* compound = nullptr;
-};
-RateLookup LookUpRates(SharedState& state, std::string_view compoundText, std::string_view frequencyText);
-
 // The conversion for given rows: the two-week and one-week periods are those of the rate factor in
 // force, the term is in years and may hold a part of a year. Throws ArithmeticError where the
 // arithmetic fails (a conversion period of 0, an overflow).
@@ -107,12 +105,13 @@ RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeri
                                   const PaymentFrequencyRow& frequency, double twoWeekPeriodsPerYear,
                                   double oneWeekPeriodsPerYear, double termYears);
 
-// The whole conversion. Throws ArithmeticError when either list text matches no row.
-RateConversionResult RateConversion(SharedState& state, Currency annualRatePercent, std::string_view compoundText,
-                                    std::string_view frequencyText, Currency years);
+// The whole conversion for an annual rate in percent and a term in years. Throws ArithmeticError
+// where the arithmetic fails (an overflow).
+RateConversionResult RateConversion(Currency annualRatePercent, Compounding compounding, PaymentFrequency frequency,
+                                    RateFactor rateFactor, Currency years);
 
-// "Normal" for the Monthly class, otherwise DaysInYear ("365.25", "365", "364", ...).
-std::string DaysText(const SharedState& state, FrequencyClass frequencyClass);
+// "Normal" for the Monthly class, otherwise the rate factor's days ("365.25", "365", "364", ...).
+std::string DaysText(RateFactor rateFactor, FrequencyClass frequencyClass);
 
 // A rate rounded to eight decimals exactly as the screens show it and read it back: the shown
 // text is its first 15 significant digits rounded to eight decimals (a half away from zero), read

@@ -2,9 +2,9 @@
 
 #include "core/comparison.h"
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/plain_text_report.h"
 #include "core/report_writer.h"
-#include "core/shared_state.h"
 
 #include <algorithm>
 #include <array>
@@ -157,9 +157,9 @@ struct TableLayout
     ColumnLayout rows;
     int ruleLength = RuleLength;
 
-    explicit TableLayout(int tableView)
-        : rows(tableView == ViewAll ? ColumnLayout{{2, 3}, {7, 3}, {14, 8}, {26, 8}, {36, 12}, {50, 12}, {65, 12}}
-                                    : ColumnLayout{{2, 5}, {14, 8}, {26, 8}, {36, 12}, {50, 12}, {65, 12}})
+    explicit TableLayout(TableView view)
+        : rows(view == TableView::All ? ColumnLayout{{2, 3}, {7, 3}, {14, 8}, {26, 8}, {36, 12}, {50, 12}, {65, 12}}
+                                      : ColumnLayout{{2, 5}, {14, 8}, {26, 8}, {36, 12}, {50, 12}, {65, 12}})
     {}
 };
 
@@ -177,47 +177,51 @@ std::string WidestAmount(Currency least, Currency greatest)
     return TextColumns(low) > TextColumns(high) ? low : high;
 }
 
-std::string LoanAmountText(const SharedState& state)
+std::string LoanAmountText(const TableCalculation& calculation)
 {
-    return state.CurrencySymbol + FormatMask(state.LoanInputs[1], "###,,###.00");
+    return calculation.currencySymbol + FormatMask(calculation.request.principal, "###,,###.00");
 }
 
-std::vector<std::string> ResultTexts(const SharedState& state, const TableReportFields& fields)
+std::vector<std::string> ResultTexts(const TableCalculation& calculation)
 {
-    const std::string& symbol = state.CurrencySymbol;
-    return {FormatMask(fields.periodicRate, "0.########"),
-            FormatMask(state.PaymentsPerYear, "###.00"),
-            FormatMask(state.YearsToFinalPayment, "###.00"),
-            symbol + FormatMask(fields.payment, "##,,###.00"),
-            symbol + FormatMask(fields.totalPaid, "###,,###.00"),
-            symbol + FormatMask(fields.interestSavings, "####,,###.00")};
+    const ScheduleResult& result = calculation.result;
+    const std::string& symbol = calculation.currencySymbol;
+    return {FormatMask(result.periodicRate, "0.########"),
+            FormatMask(result.paymentsPerYear, "###.00"),
+            FormatMask(result.yearsToFinalPayment, "###.00"),
+            symbol + FormatMask(result.payment, "##,,###.00"),
+            symbol + FormatMask(result.totalPaid, "###,,###.00"),
+            symbol + FormatMask(result.interestSavings, "####,,###.00")};
 }
 
-int PaymentYear(const SharedState& state, int row)
+// The year a payment row falls in: 1 for the first payments-per-year payments, and so on.
+int PaymentYear(const TableCalculation& calculation, int row)
 {
-    return state.PaymentsPerYear > 0 ? (row - 1) / state.PaymentsPerYear + 1 : 0;
+    const int perYear = calculation.result.paymentsPerYear;
+    return perYear > 0 ? (row - 1) / perYear + 1 : 0;
 }
 
-TableLayout LayOutTableReport(const SharedState& state, const TableReportFields& fields, int rows)
+TableLayout LayOutTableReport(const TableCalculation& calculation, int rows)
 {
-    TableLayout layout(state.TableView);
+    const TableRequest& request = calculation.request;
+    TableLayout layout(request.view);
 
-    layout.loan.fit(0, LoanAmountText(state));
-    layout.loan.fit(1, FormatMask(state.LoanInputs[2], "###.00"));
-    layout.loan.fit(2, FormatMask(state.LoanInputs[3], "###"));
-    layout.loan.fit(3, fields.compoundText);
-    layout.loan.fit(4, fields.frequencyText);
+    layout.loan.fit(0, LoanAmountText(calculation));
+    layout.loan.fit(1, FormatMask(request.annualRate, "###.00"));
+    layout.loan.fit(2, FormatMask(request.years, "###"));
+    layout.loan.fit(3, ShownText(request.compounding));
+    layout.loan.fit(4, ShownText(request.frequency));
 
-    const std::vector<std::string> results = ResultTexts(state, fields);
+    const std::vector<std::string> results = ResultTexts(calculation);
     for (std::size_t i = 0; i < results.size(); ++i)
         layout.results.fit(i, results[i]);
 
-    const auto& table = state.ScheduleTable;
+    const auto& table = calculation.schedule;
     const std::size_t amounts = layout.rows.size() - 5; // the first amount field
     if (rows >= 1) {
-        if (state.TableView == ViewAll) {
+        if (request.view == TableView::All) {
             layout.rows.fit(0, FormatMask(table(1, rows), "###"));
-            layout.rows.fit(1, FormatMask(PaymentYear(state, rows), "###"));
+            layout.rows.fit(1, FormatMask(PaymentYear(calculation, rows), "###"));
         } else {
             Currency least = table(1, 1);
             Currency greatest = least;
@@ -242,58 +246,58 @@ TableLayout LayOutTableReport(const SharedState& state, const TableReportFields&
     // The totals line: the last row's balance, cumulative interest and principal with the symbol.
     for (int column = 4; column <= 6; ++column)
         layout.rows.fit(amounts + static_cast<std::size_t>(column - 2),
-                        state.CurrencySymbol + Amount(table(column, rows)));
+                        calculation.currencySymbol + Amount(table(column, rows)));
 
     layout.ruleLength =
         RuleLength + std::max({layout.loan.widening(), layout.results.widening(), layout.rows.widening()});
     return layout;
 }
 
-void WriteTableHeading(ReportWriter& out, const TableLayout& layout, int tableView)
+void WriteTableHeading(ReportWriter& out, const TableLayout& layout, TableView view)
 {
     WriteHeadingOver(out, layout.rows, 2, TableHeading1);
-    WriteHeadingOver(out, layout.rows, 2, tableView == ViewAll ? TableHeading2All : TableHeading2Annual);
+    WriteHeadingOver(out, layout.rows, 2, view == TableView::All ? TableHeading2All : TableHeading2Annual);
     WriteRule(out, layout.ruleLength);
     out.endLine();
 }
 
 // The table heading again at the top of a new page.
-void RepeatTableHeading(ReportWriter& out, const TableLayout& layout, int tableView)
+void RepeatTableHeading(ReportWriter& out, const TableLayout& layout, TableView view)
 {
     out.endLine();
-    WriteTableHeading(out, layout, tableView);
+    WriteTableHeading(out, layout, view);
 }
 
-void WriteLoanLine(ReportWriter& out, const TableLayout& layout, const SharedState& state,
-                   const TableReportFields& fields)
+void WriteLoanLine(ReportWriter& out, const TableLayout& layout, const TableCalculation& calculation)
 {
-    layout.loan.print(out, 0, LoanAmountText(state));
-    layout.loan.print(out, 1, FormatMask(state.LoanInputs[2], "###.00"));
+    const TableRequest& request = calculation.request;
+    layout.loan.print(out, 0, LoanAmountText(calculation));
+    layout.loan.print(out, 1, FormatMask(request.annualRate, "###.00"));
     out.printText("%");
-    WriteFields(out, layout.loan, {FormatMask(state.LoanInputs[3], "###"), fields.compoundText, fields.frequencyText},
+    WriteFields(out, layout.loan,
+                {FormatMask(request.years, "###"), std::string(ShownText(request.compounding)),
+                 std::string(ShownText(request.frequency))},
                 2);
 }
 
-void WriteResultsLine(ReportWriter& out, const TableLayout& layout, const SharedState& state,
-                      const TableReportFields& fields)
+void WriteResultsLine(ReportWriter& out, const TableLayout& layout, const TableCalculation& calculation)
 {
     out.printAtColumn(2);
-    out.printText(fields.daysText);
-    const std::vector<std::string> results = ResultTexts(state, fields);
+    out.printText(calculation.result.daysText);
+    const std::vector<std::string> results = ResultTexts(calculation);
     for (std::size_t i = 0; i < results.size(); ++i)
         layout.results.print(out, i, results[i]);
     out.endLine();
 }
 
-void WriteTableLine(ReportWriter& out, const TableLayout& layout, const SharedState& state, int row)
+void WriteTableLine(ReportWriter& out, const TableLayout& layout, const TableCalculation& calculation, int row)
 {
-    const auto& table = state.ScheduleTable;
+    const auto& table = calculation.schedule;
     std::size_t field = 0;
-    if (state.TableView == ViewAll) {
-        // The payment number and the year it falls in (1 for the first PaymentsPerYear payments,
-        // and so on).
+    if (calculation.request.view == TableView::All) {
+        // The payment number and the year it falls in.
         layout.rows.print(out, field++, FormatMask(table(1, row), "###"));
-        layout.rows.print(out, field++, FormatMask(PaymentYear(state, row), "###"));
+        layout.rows.print(out, field++, FormatMask(PaymentYear(calculation, row), "###"));
     } else {
         layout.rows.print(out, field++, FormatMask(table(1, row), "####"));
     }
@@ -303,10 +307,10 @@ void WriteTableLine(ReportWriter& out, const TableLayout& layout, const SharedSt
                 field);
 }
 
-void WriteTotalsLine(ReportWriter& out, const TableLayout& layout, const SharedState& state, int row)
+void WriteTotalsLine(ReportWriter& out, const TableLayout& layout, const TableCalculation& calculation, int row)
 {
-    const auto& table = state.ScheduleTable;
-    const std::string& symbol = state.CurrencySymbol;
+    const auto& table = calculation.schedule;
+    const std::string& symbol = calculation.currencySymbol;
     out.printAtColumn(2);
     out.printText("Total:");
     WriteFields(out, layout.rows,
@@ -349,10 +353,10 @@ struct ComparisonLayout
     int ruleLength = RuleLength;
 };
 
-ComparisonLayout LayOutComparisonReport(const SharedState& state, const ComparisonState& comparison)
+ComparisonLayout LayOutComparisonReport(const ComparisonState& comparison)
 {
     ComparisonLayout layout;
-    ForEachTextSegment(state.ReportText[1], [&layout](std::string_view line, bool) {
+    ForEachTextSegment(ComparisonReportText(comparison), [&layout](std::string_view line, bool) {
         ComparisonReportLine parts;
         if (!SplitComparisonReportLine(line, parts))
             return;
@@ -443,15 +447,15 @@ void WriteFixedPitchRuns(ReportWriter& out, int column, std::string_view text)
     ForEachWord(column, text, [&out](int at, std::string_view run) { out.printField(at, run, TextColumns(run)); });
 }
 
-void WriteMortgageTableReport(const SharedState& state, const TableReportFields& fields, int linesPerPage,
-                              ReportWriter& out)
+void WriteMortgageTableReport(const TableCalculation& calculation, int linesPerPage, ReportWriter& out)
 {
+    const TableView view = calculation.request.view;
     using namespace table;
     linesPerPage = std::max(linesPerPage, 1);
     int counter = FirstPageCounter;
 
-    const int rows = std::clamp(state.TableRowCount, 0, ScheduleRows);
-    const TableLayout layout = LayOutTableReport(state, fields, rows);
+    const int rows = std::clamp(calculation.result.lastRow, 0, ScheduleRows);
+    const TableLayout layout = LayOutTableReport(calculation, rows);
 
     out.endLine();
     WriteLineAt(out, 32, Title);
@@ -461,39 +465,39 @@ void WriteMortgageTableReport(const SharedState& state, const TableReportFields&
     WriteHeadingOver(out, layout.loan, 2, LoanHeading2);
     WriteHeadingOver(out, layout.loan, 2, LoanHeading3);
     out.endLine();
-    WriteLoanLine(out, layout, state, fields);
+    WriteLoanLine(out, layout, calculation);
     WriteRule(out, layout.ruleLength);
     out.endLine();
     WriteHeadingOver(out, layout.results, 2, ResultHeading1);
     WriteHeadingOver(out, layout.results, 2, ResultHeading2);
     WriteHeadingOver(out, layout.results, 2, ResultHeading3);
     out.endLine();
-    WriteResultsLine(out, layout, state, fields);
+    WriteResultsLine(out, layout, calculation);
     WriteRule(out, layout.ruleLength);
     out.endLine();
     out.endLine();
-    WriteTableHeading(out, layout, state.TableView);
+    WriteTableHeading(out, layout, view);
 
     for (int row = 1; row <= rows; ++row) {
-        WriteTableLine(out, layout, state, row);
+        WriteTableLine(out, layout, calculation, row);
         ++counter;
         if (counter % linesPerPage == 0) {
             WritePageFooter(out);
-            RepeatTableHeading(out, layout, state.TableView);
+            RepeatTableHeading(out, layout, view);
             counter = LaterPageCounter;
         }
     }
 
     WriteRule(out, layout.ruleLength);
     out.endLine();
-    WriteTotalsLine(out, layout, state, rows);
+    WriteTotalsLine(out, layout, calculation, rows);
 
     // The additional-payments list moves to a new page only when it would not fit on this one.
-    const std::string& list = state.ReportText[1];
+    const std::string& list = calculation.table.reportListing;
     if (!list.empty()) {
-        if (counter + state.ListedAdditionalCount + 4 > linesPerPage - 2) {
+        if (counter + calculation.table.listedAdditionalCount + 4 > linesPerPage - 2) {
             WritePageFooter(out);
-            RepeatTableHeading(out, layout, state.TableView);
+            RepeatTableHeading(out, layout, view);
         }
         out.endLine();
         out.printAtColumn(2);
@@ -501,13 +505,12 @@ void WriteMortgageTableReport(const SharedState& state, const TableReportFields&
     }
 }
 
-void WriteComparisonReport(const SharedState& state, const ComparisonState& comparison, int linesPerPage,
-                           ReportWriter& out)
+void WriteComparisonReport(const ComparisonState& comparison, int linesPerPage, ReportWriter& out)
 {
     using namespace comparison;
     linesPerPage = std::max(linesPerPage, 1);
 
-    const ComparisonLayout layout = LayOutComparisonReport(state, comparison);
+    const ComparisonLayout layout = LayOutComparisonReport(comparison);
 
     out.endLine();
     WriteLineAt(out, 32, Title);
@@ -522,7 +525,7 @@ void WriteComparisonReport(const SharedState& state, const ComparisonState& comp
     // The rows as Calculate composed them, each line followed by an empty one. Each text stands
     // where it stands in the composed line, right-aligned at its end, and each amount at the end
     // of its column as widened for the widest amount of the column, so the columns hold in any face.
-    ForEachTextSegment(state.ReportText[1], [&](std::string_view line, bool lineBreak) {
+    ForEachTextSegment(ComparisonReportText(comparison), [&](std::string_view line, bool lineBreak) {
         WriteComparisonRow(out, layout.rows, line);
         if (lineBreak)
             out.endLine();

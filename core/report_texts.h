@@ -5,37 +5,21 @@
 // question, the font) and its end (the closing page change, handing the job over) belong to
 // whoever drives the writer.
 
-#include "core/currency.h"
-
 #include <string>
 #include <string_view>
 
 class ReportWriter;
 struct ComparisonState;
-struct SharedState;
-
-// What the Mortgage Tables screen showed for its last calculation and the report prints.
-struct TableReportFields
-{
-    std::string compoundText;  // shown compounding list text, leading blanks included
-    std::string frequencyText; // shown frequency list text
-    std::string daysText;      // as shown in the days-in-year box
-    double periodicRate = 0.0; // unrounded
-    double payment = 0.0;      // unrounded
-    Currency totalPaid;
-    Currency interestSavings;
-};
+struct TableCalculation;
 
 // The mortgage table report: title, loan and results blocks, the table in the view last
 // calculated with a "Page n" footer and the repeated table heading at every page change (counted
 // against `linesPerPage`, at least 1), the totals line and the additional-payments list.
-void WriteMortgageTableReport(const SharedState& state, const TableReportFields& fields, int linesPerPage,
-                              ReportWriter& out);
+void WriteMortgageTableReport(const TableCalculation& calculation, int linesPerPage, ReportWriter& out);
 
 // The comparison report: title, column heading, the rows as Calculate composed them and the
 // additional payments each row applied, five rows across the page.
-void WriteComparisonReport(const SharedState& state, const ComparisonState& comparison, int linesPerPage,
-                           ReportWriter& out);
+void WriteComparisonReport(const ComparisonState& comparison, int linesPerPage, ReportWriter& out);
 
 // Two empty lines, "Page" and the page number at column 40, then a new page.
 void WritePageFooter(ReportWriter& out);

@@ -1,6 +1,6 @@
 #include "core/scenario.h"
 
-#include "core/choice_words.h"
+#include "core/choices.h"
 
 #include <nlohmann/json.hpp>
 
@@ -178,10 +178,20 @@ template <std::size_t N>
 int Word(const json& object, std::string_view where, std::string_view key, const std::array<std::string_view, N>& words)
 {
     const std::string text = Text(object, where, key);
-    const std::optional<int> index = WordIndex(words, text);
-    if (!index)
+    const auto found = std::find(words.begin(), words.end(), text);
+    if (found == words.end())
         throw Fault(At(where, key) + " is " + Quoted(text) + "; it must be " + Alternatives(words));
-    return *index;
+    return static_cast<int>(found - words.begin());
+}
+
+// A choice of the program's own lists, by its word (Word(value)).
+template <typename Value, std::size_t N>
+Value Choice(const json& object, std::string_view where, std::string_view key, const std::array<Value, N>& values)
+{
+    std::array<std::string_view, N> words;
+    for (std::size_t i = 0; i < N; ++i)
+        words[i] = ::Word(values[i]);
+    return values[static_cast<std::size_t>(Word(object, where, key, words))];
 }
 
 CivilDate Date(const json& value, std::string_view where, std::string_view key)
@@ -197,14 +207,14 @@ CivilDate Date(const json& value, std::string_view where, std::string_view key)
 
 // The loan entries every kind shares.
 void ReadLoanChoices(const json& object, std::string_view where, Currency& principal, Currency& annualRate,
-                     PlanCompounding& compounding, PlanFrequency& frequency, PlanRateFactor& rateFactor,
+                     Compounding& compounding, PaymentFrequency& frequency, RateFactor& rateFactor,
                      std::optional<int> rateLimit)
 {
     principal = Amount(object, where, "principal");
     annualRate = Amount(object, where, "annualRate", rateLimit);
-    compounding = static_cast<PlanCompounding>(Word(object, where, "compounding", CompoundingWords));
-    frequency = static_cast<PlanFrequency>(Word(object, where, "frequency", FrequencyWords));
-    rateFactor = static_cast<PlanRateFactor>(Word(object, where, "rateFactor", DaysWords));
+    compounding = Choice(object, where, "compounding", AllCompoundings());
+    frequency = Choice(object, where, "frequency", AllPaymentFrequencies());
+    rateFactor = Choice(object, where, "rateFactor", AllRateFactors());
 }
 
 ScenarioLoan ReadLoan(const json& value, const std::string& where, bool withView)
@@ -336,7 +346,7 @@ Scenario ReadDocument(const json& document)
         OnlyKeys(document, "the file", {"format", "version", "kind", "title", "loan"});
         const json& loan = Member(document, "the file", "loan");
         scenario.loan = ReadLoan(loan, "loan", true);
-        scenario.view = static_cast<ScenarioView>(Word(loan, "loan", "view", ViewWords));
+        scenario.view = Choice(loan, "loan", "view", AllTableViews());
         break;
     }
     case ScenarioKind::Comparison: {
@@ -372,9 +382,9 @@ ordered_json LoanJson(const ScenarioLoan& loan)
         {"principal", ScenarioAmountText(loan.principal)},
         {"annualRate", ScenarioAmountText(loan.annualRate)},
         {"years", loan.years},
-        {"compounding", CompoundingWords[static_cast<std::size_t>(loan.compounding)]},
-        {"frequency", FrequencyWords[static_cast<std::size_t>(loan.frequency)]},
-        {"rateFactor", DaysWords[static_cast<std::size_t>(loan.rateFactor)]},
+        {"compounding", Word(loan.compounding)},
+        {"frequency", Word(loan.frequency)},
+        {"rateFactor", Word(loan.rateFactor)},
         {"additionalPayments", payments},
     };
 }
@@ -417,9 +427,9 @@ ordered_json PlanJson(const PlanRequest& plan)
         {"annualRate", ScenarioAmountText(plan.annualRate)},
         {"years", plan.years},
         {"months", plan.months},
-        {"compounding", CompoundingWords[static_cast<std::size_t>(plan.compounding)]},
-        {"frequency", FrequencyWords[static_cast<std::size_t>(plan.frequency)]},
-        {"rateFactor", DaysWords[static_cast<std::size_t>(plan.rateFactor)]},
+        {"compounding", Word(plan.compounding)},
+        {"frequency", Word(plan.frequency)},
+        {"rateFactor", Word(plan.rateFactor)},
         {"firstPayment", IsoDate(plan.firstPayment)},
         {"events", events},
     };
@@ -502,7 +512,7 @@ std::string ScenarioText(const Scenario& scenario)
         ordered_json withView;
         for (auto& item : loan.items()) {
             if (item.key() == "additionalPayments")
-                withView["view"] = ViewWords[static_cast<std::size_t>(scenario.view)];
+                withView["view"] = Word(scenario.view);
             withView[item.key()] = item.value();
         }
         document["loan"] = withView;

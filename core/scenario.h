@@ -31,6 +31,7 @@
 // A reader of version 1 refuses a newer version, unknown keys and values outside these ranges, with
 // a message that names the file and what is wrong.
 
+#include "core/choices.h"
 #include "core/currency.h"
 #include "core/plan.h"
 
@@ -63,12 +64,6 @@ enum class ScenarioKind {
     Plan
 };
 
-// The Mortgage Tables views, in the order of ViewWords.
-enum class ScenarioView {
-    AnnualTotals,
-    All
-};
-
 struct ScenarioPayment
 {
     int year = 0;
@@ -77,16 +72,15 @@ struct ScenarioPayment
     friend bool operator==(const ScenarioPayment&, const ScenarioPayment&) = default;
 };
 
-// One loan of Mortgage Tables, or one row of Mortgage Comparisons. The choices are rows of the
-// core tables (see core/plan.h).
+// One loan of Mortgage Tables, or one row of Mortgage Comparisons.
 struct ScenarioLoan
 {
     Currency principal = Currency::fromWhole(100000);
     Currency annualRate = Currency::fromWhole(10); // percent
     int years = 25;
-    PlanCompounding compounding = PlanCompounding::Monthly;
-    PlanFrequency frequency = PlanFrequency::Monthly;
-    PlanRateFactor rateFactor = PlanRateFactor::Days365;
+    Compounding compounding = Compounding::Monthly;
+    PaymentFrequency frequency = PaymentFrequency::Monthly;
+    RateFactor rateFactor = RateFactor::Days365;
     // By year, ascending; amounts above 0.
     std::vector<ScenarioPayment> additionalPayments;
 
@@ -98,7 +92,7 @@ struct Scenario
     ScenarioKind kind = ScenarioKind::Table;
     std::string title;
     ScenarioLoan loan; // Table
-    ScenarioView view = ScenarioView::AnnualTotals;
+    TableView view = TableView::AnnualTotals;
     std::vector<ScenarioLoan> rows; // Comparison
     PlanRequest plan;               // Plan: its loan and events (not stressTest or currencySymbol)
 };

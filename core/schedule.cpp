@@ -1,7 +1,6 @@
 #include "core/schedule.h"
 
 #include "core/format.h"
-#include "core/shared_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +46,8 @@ Currency InterestSavings(double baselineTotal, Currency totalPaid)
 
 // The last payment retires exactly the balance that was left before it. Before payment 1 that
 // balance is the principal itself.
-void FinalPaymentAdjustment(SharedState& state, int last, double principal)
+void FinalPaymentAdjustment(ScheduleTable& table, int last, double principal)
 {
-    auto& table = state.ScheduleTable;
     const Currency balanceBefore = last == 1 ? ToCurrency(principal) : table(4, last - 1);
     ScheduleRowAmounts row{table(2, last), table(3, last), table(4, last), table(5, last), table(6, last)};
     AdjustFinalPayment(row, balanceBefore, table(5, last - 1));
@@ -64,14 +62,11 @@ void FinalPaymentAdjustment(SharedState& state, int last, double principal)
 // Every row up to `lastRow` is folded, even after a row whose stored balance is 0: a balance
 // below half a ten-thousandth stores as 0 while the loop still makes one more payment, and the
 // year totals must hold that payment as the All view does.
-int AnnualFold(SharedState& state, int lastRow)
+int AnnualFold(ScheduleTable& schedule, int lastRow, int perYear, float yearsToFinalPayment)
 {
-    auto& schedule = state.ScheduleTable;
-    auto& annual = state.AnnualTable;
-    const int perYear = state.PaymentsPerYear;
-    const int years = ToInteger(static_cast<double>(state.YearsToFinalPayment) + 0.49);
+    Table<Currency, 6, YearRows> annual; // the sums start from zero
+    const int years = ToInteger(static_cast<double>(yearsToFinalPayment) + 0.49);
 
-    annual.clear(); // the sums start from zero even if the caller left older totals behind
     for (int y = 1; y <= years; ++y) {
         for (int j = (y - 1) * perYear + 1; j <= y * perYear && j <= lastRow; ++j) {
             annual(1, y) = Currency::fromWhole(y);
@@ -90,21 +85,20 @@ int AnnualFold(SharedState& state, int lastRow)
     return years;
 }
 
-void Run(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrides* overrides, ScheduleResult& result)
+void Run(const TableRequest& request, const ScheduleOverrides* overrides, ScheduleTable& table, ScheduleResult& result)
 {
-    const RateLookup lookup = LookUpRates(state, inputs.compoundText, inputs.frequencyText);
-    (void)lookup;
-    const Currency term = state.LoanInputs[3];
+    result.paymentsPerYear = RowOf(request.frequency).paymentsPerYear;
+    const Currency term = request.years;
     if (term >= Currency::fromWhole(41)) {
         result.outcome = ScheduleOutcome::TermLimit;
         return;
     }
 
-    const double principal = state.LoanInputs[1].toDouble();
+    const double principal = request.principal.toDouble();
     const RateConversionResult rates =
-        RateConversion(state, state.LoanInputs[2], inputs.compoundText, inputs.frequencyText, term);
+        RateConversion(request.annualRate, request.compounding, request.frequency, request.rateFactor, term);
     result.frequencyClass = rates.frequencyClass;
-    result.daysText = DaysText(state, rates.frequencyClass);
+    result.daysText = DaysText(request.rateFactor, rates.frequencyClass);
     result.periodicRate = rates.periodicRate;
     result.stage = ScheduleStage::RatesKnown;
 
@@ -119,8 +113,8 @@ void Run(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrid
     const double rate = rates.ratePerPayment;
     const int bound = overrides && overrides->stopAfter > 0 ? std::min(overrides->stopAfter, rates.scheduleBound)
                                                             : rates.scheduleBound;
-    const int perYear = state.PaymentsPerYear;
-    auto& table = state.ScheduleTable;
+    const int perYear = result.paymentsPerYear;
+    const auto& additional = request.additionalPayments;
 
     double balance = principal;
     double interestPart = rate * principal;
@@ -137,7 +131,7 @@ void Run(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrid
         if (k == nextYearStart) {
             ++year;
             nextYearStart += perYear;
-            const Currency extra = state.AdditionalPayments(2, year);
+            const Currency extra = additional.amount(year);
             if (JoinYearStartPayment(principalPart, extra, balance, table(3, k - 1))) {
                 if (extra > Currency()) {
                     ++result.appliedAdditionalCount;
@@ -198,18 +192,16 @@ void Run(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrid
     Finite(balance);
 
     if (balance < 2 && last >= 1)
-        FinalPaymentAdjustment(state, last, principal);
+        FinalPaymentAdjustment(table, last, principal);
 
     const float years = static_cast<float>(last) / static_cast<float>(perYear);
-    state.YearsToFinalPayment = years;
     result.lastRow = last;
     result.yearsToFinalPayment = years;
     result.interestTotal = cumulativeInterest;
     result.stage = ScheduleStage::LoopDone;
 
-    if (inputs.tableView == ViewAnnualTotals)
-        last = AnnualFold(state, last);
-    state.TableRowCount = last;
+    if (request.view == TableView::AnnualTotals)
+        last = AnnualFold(table, last, perYear, years);
     result.lastRow = last;
 
     result.totalPaid = table(5, last) + table(6, last);
@@ -232,22 +224,22 @@ void AdjustFinalPayment(ScheduleRowAmounts& last, Currency balanceBefore, Curren
     last.balance = balanceBefore - last.principal;
 }
 
-ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs)
+ScheduleResult ComputeSchedule(const TableRequest& request, ScheduleTable& table)
 {
     ScheduleResult result;
     try {
-        Run(state, inputs, nullptr, result);
+        Run(request, nullptr, table, result);
     } catch (const ArithmeticError&) {
         result.outcome = ScheduleOutcome::ArithmeticFailure;
     }
     return result;
 }
 
-ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrides& overrides)
+ScheduleResult ComputeSchedule(const TableRequest& request, ScheduleTable& table, const ScheduleOverrides& overrides)
 {
     ScheduleResult result;
     try {
-        Run(state, inputs, &overrides, result);
+        Run(request, &overrides, table, result);
     } catch (const ArithmeticError&) {
         result.outcome = ScheduleOutcome::ArithmeticFailure;
     }

@@ -2,14 +2,13 @@
 
 // The amortization schedule behind the Mortgage Tables screen's Calculate.
 
+#include "core/choices.h"
 #include "core/currency.h"
 #include "core/rates.h"
+#include "core/shared_state.h"
 
 #include <optional>
 #include <string>
-#include <string_view>
-
-struct SharedState;
 
 enum class ScheduleOutcome {
     Completed,
@@ -27,12 +26,24 @@ enum class ScheduleStage {
     Finished
 };
 
-struct ScheduleInputs
+// A Mortgage Tables calculation as named entries.
+struct TableRequest
 {
-    std::string compoundText;  // shown text of the compounding list
-    std::string frequencyText; // shown text of the frequency list
-    int tableView = 1;         // 1 Annual Totals, 2 All
+    Currency principal;
+    Currency annualRate; // in percent: 10 means 10 %
+    Currency years;      // amortization period in whole years
+    Compounding compounding = Compounding::Monthly;
+    PaymentFrequency frequency = PaymentFrequency::Monthly;
+    RateFactor rateFactor = RateFactor::Days365;
+    TableView view = TableView::AnnualTotals;
+    // Extra principal by year; listed under the table when accepted with a count above 0.
+    AdditionalPayments additionalPayments;
 };
+
+// The amortization table: columns 1 row number (payment, or year after the annual fold),
+// 2 interest, 3 principal, 4 balance, 5 cumulative interest, 6 cumulative principal; rows
+// 1..lastRow. Row 0 reads as all zeros, the row before payment 1.
+using ScheduleTable = Table<Currency, 6, ScheduleRows>;
 
 struct ScheduleResult
 {
@@ -40,6 +51,7 @@ struct ScheduleResult
     ScheduleStage stage = ScheduleStage::None;
 
     FrequencyClass frequencyClass = FrequencyClass::Monthly;
+    int paymentsPerYear = 0; // schedule rows per year: 12, 24, 26 or 52
     std::string daysText;
     double periodicRate = 0.0;
     double payment = 0.0;
@@ -87,10 +99,10 @@ struct ScheduleRowAmounts
 // (the row's small or negative balance) and its balance becomes 0. Currency arithmetic.
 void AdjustFinalPayment(ScheduleRowAmounts& last, Currency balanceBefore, Currency cumulativeInterestBefore);
 
-// Reads LoanInputs, the rate factor and AdditionalPayments from `state`; writes ScheduleTable,
-// AnnualTable (Annual Totals view only), PaymentsPerYear, YearsToFinalPayment and TableRowCount.
-// Never throws: failures come back as the outcome, with what was produced before them.
-ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs);
+// Builds the table of `request` into `table` (rows 1..lastRow, folded into years in the Annual
+// Totals view). Never throws: failures come back as the outcome, with what was produced before
+// them.
+ScheduleResult ComputeSchedule(const TableRequest& request, ScheduleTable& table);
 
 // What the searches that work a loan backwards change in a calculation: they try a payment, or
 // need only the first payments, and calculate forward with the same schedule.
@@ -101,4 +113,4 @@ struct ScheduleOverrides
 };
 
 // The same calculation with the overrides; ScheduleResult::payment is the payment paid.
-ScheduleResult ComputeSchedule(SharedState& state, const ScheduleInputs& inputs, const ScheduleOverrides& overrides);
+ScheduleResult ComputeSchedule(const TableRequest& request, ScheduleTable& table, const ScheduleOverrides& overrides);

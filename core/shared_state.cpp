@@ -4,89 +4,67 @@
 
 namespace {
 
-void ClearChartSeries(SharedState& state)
+// What both calculation screens do on opening and on leaving: no chart data, no additional
+// payments; opening puts the default loan in, leaving empties it.
+void ResetCommonTables(SharedState& state, bool opening)
 {
     state.ChartSeries.fill(ChartPoint{});
-}
-
-void ClearReportText(SharedState& state)
-{
-    state.ReportText.fill(std::string());
-}
-
-// The tables both calculation screens create on opening, all empty; the default loan.
-void CreateCommonTables(SharedState& state)
-{
-    state.ScheduleTable.clear();
-    ClearChartSeries(state);
     ClearAdditionalPayments(state);
-    ClearReportText(state);
-    state.LoanInputs.fill(Currency());
-    state.LoanInputs[1] = Currency::fromWhole(100000);
-    state.LoanInputs[2] = Currency::fromWhole(10);
-    state.LoanInputs[3] = Currency::fromWhole(25);
-}
-
-void ReleaseCommonTables(SharedState& state)
-{
-    state.ScheduleTable.clear();
-    ClearChartSeries(state);
-    ClearAdditionalPayments(state);
-    ClearReportText(state);
-    state.LoanInputs.fill(Currency());
+    state.loan = opening ? LoanEntries{Currency::fromWhole(100000), Currency::fromWhole(10), Currency::fromWhole(25)}
+                         : LoanEntries{};
 }
 
 } // namespace
 
 void OpenMortgageTables(SharedState& state)
 {
-    state.AnnualTable.clear();
-    CreateCommonTables(state);
-    state.AdditionalPaymentCount = 0;
-    state.HelpShown = 0;
-    state.InputChanged = 0;
-    state.TableView = ViewAnnualTotals;
+    ResetCommonTables(state, true);
+    state.lastTableCalculation.reset();
     state.TableRowCount = 26;
 }
 
 void LeaveMortgageTables(SharedState& state)
 {
-    state.TableView = ViewNone;
-    ReleaseCommonTables(state);
-    state.AnnualTable.clear();
+    ResetCommonTables(state, false);
+    state.lastTableCalculation.reset();
     state.ResultCount = 0;
-    state.ChartSource = ChartSourceNone;
-    state.ListedAdditionalCount = 0;
+    state.chartSource.reset();
     state.TableRowCount = 0;
-    state.AdditionalPaymentCount = 0;
 }
 
 void OpenMortgageComparisons(SharedState& state)
 {
-    CreateCommonTables(state);
-    state.TableView = ViewAll;
-    state.HelpShown = 0;
-    state.InputChanged = 0;
+    ResetCommonTables(state, true);
     state.TableRowCount = 13;
 }
 
 void LeaveMortgageComparisons(SharedState& state)
 {
-    ReleaseCommonTables(state);
+    ResetCommonTables(state, false);
     state.ResultCount = 0;
-    state.ChartSource = ChartSourceNone;
-    state.TableView = ViewNone;
-    state.AdditionalPaymentCount = 0;
+    state.chartSource.reset();
 }
 
 void ClearAdditionalPayments(SharedState& state)
 {
-    state.AdditionalPayments.clear();
-    state.AdditionalPaymentCount = 0;
+    state.additionalPayments.clear();
 }
 
 void InitialiseRateFactor(SharedState& state)
 {
     state.RateFactorIndex = 1;
     ApplyRateFactor(state);
+}
+
+RateFactor AppliedRateFactor(const SharedState& state)
+{
+    for (const RateFactorRow& row : RateFactorTable())
+        if (row.daysInYear == state.DaysInYear)
+            return row.value;
+    return RateFactor::Days365;
+}
+
+Compounding DefaultCompounding(const SharedState& state)
+{
+    return CompoundingAt(state.DefaultCompoundIndex).value_or(Compounding::Monthly);
 }

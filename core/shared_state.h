@@ -4,14 +4,18 @@
 // exchange data. Exactly one instance exists for the life of the process: main() creates it and
 // hands it by reference to whoever needs it.
 
+#include "core/choices.h"
 #include "core/currency.h"
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-// A table with fixed inclusive bounds 0..MaxCol x 0..MaxRow, indexed column first: (column, row).
-// Any index outside the bounds throws ArithmeticError.
+// A table with fixed inclusive bounds 0..MaxCol x 0..MaxRow, indexed (column, row). Any index
+// outside the bounds throws ArithmeticError, so a calculation that would run past its table
+// fails instead of writing elsewhere.
 template <typename T, int MaxCol, int MaxRow>
 class Table
 {
@@ -47,45 +51,59 @@ struct ChartPoint
     double value = 0.0;
 };
 
-// Bounds of the shared tables.
-inline constexpr int ScheduleRows = 2100; // ScheduleTable 0..6 x 0..2100
-inline constexpr int YearRows = 45;       // AnnualTable, AdditionalPayments, ChartSeries: 0..45
+// Bounds of the tables.
+inline constexpr int ScheduleRows = 2100; // payment rows: 52 a year for at most 40 years
+inline constexpr int YearRows = 45;       // year rows of the annual totals, the extra payments, the chart
 
-// Which view the Mortgage Tables screen shows (TableView).
-inline constexpr int ViewNone = 0;
-inline constexpr int ViewAnnualTotals = 1;
-inline constexpr int ViewAll = 2;
+// The loan on the open calculation screen, as its entry fields last stored it.
+struct LoanEntries
+{
+    Currency principal;
+    Currency annualRate; // in percent: 10 means 10 %
+    Currency years;      // amortization period in whole years
+};
 
-// Which screen opened the Charts screen (ChartSource).
-inline constexpr int ChartSourceNone = 0;
-inline constexpr int ChartSourceComparisons = 1;
-inline constexpr int ChartSourceTables = 4;
-// The Mortgage Planner has stored its balance series (ChartSeries, ResultCount, ChartTitle) itself.
-inline constexpr int ChartSourcePlan = 5;
+// Extra principal payments by year, as the Additional Payments screen leaves them.
+struct AdditionalPayments
+{
+    // (1, y): the year number y of an offered year; (2, y): the amount added to the principal
+    // part of the first payment of year y (0 = none). Years 1..45.
+    Table<Currency, 2, YearRows> byYear;
+    // The number of years with an amount above 0, counted when OK accepts them; 0 whenever the
+    // amounts are emptied.
+    int acceptedCount = 0;
+
+    Currency amount(int year) const { return byYear(2, year); }
+    Currency yearNumber(int year) const { return byYear(1, year); }
+    // Every amount and year number back to 0, and the count with them.
+    void clear()
+    {
+        byYear.clear();
+        acceptedCount = 0;
+    }
+};
+
+struct TableCalculation;
 
 struct SharedState
 {
-    // The loan on the open calculation screen: 1 principal, 2 annual rate in percent,
-    // 3 amortization period in whole years.
-    std::array<Currency, 6> LoanInputs{};
-    // Amortization table of the last calculation: columns 1 row number, 2 interest,
-    // 3 principal, 4 balance, 5 cumulative interest, 6 cumulative principal.
-    Table<Currency, 6, ScheduleRows> ScheduleTable;
-    // Per-year totals of the last Mortgage Tables calculation, same columns.
-    Table<Currency, 6, YearRows> AnnualTable;
-    // (1, y) year number y, (2, y) extra principal paid with the first payment of year y.
-    Table<Currency, 2, YearRows> AdditionalPayments;
+    // The loan on the open calculation screen.
+    LoanEntries loan;
+    // The additional payments being edited, read by both calculations.
+    AdditionalPayments additionalPayments;
+
+    // The last calculation of the Mortgage Tables screen, for the Charts screen; empty while
+    // that screen is closed.
+    std::shared_ptr<const TableCalculation> lastTableCalculation;
     // Points 0..45 handed to the chart (index 0 unused).
     std::array<ChartPoint, YearRows + 1> ChartSeries{};
-    // Element 1: the text block the last calculation leaves for its report (CR LF lines).
-    std::array<std::string, 4> ReportText{};
-
-    int PaymentsPerYear = 0;
-    float YearsToFinalPayment = 0.0f;
-    int TableRowCount = 0;
-    int ResultCount = 0;
-    int ListedAdditionalCount = 0;
     std::string ChartTitle;
+    // 0 when there is nothing to print or chart.
+    int ResultCount = 0;
+    // Rows of the grid on the open screen.
+    int TableRowCount = 0;
+    // Which calculation screen opened the Charts screen; none while no chart is asked for.
+    std::optional<ChartSource> chartSource;
 
     int RateFactorIndex = 0;
     float DaysInYear = 0.0f;
@@ -99,27 +117,30 @@ struct SharedState
     std::string CurrencySymbol;
 
     int LinesPerPage = 0;
-    int TableView = ViewNone;
-    int ChartSource = ChartSourceNone;
-    // The last answer to "Print in Color." (1 Yes, 0 No), kept for the whole run; the Charts
-    // screen hands it to the chart on every load.
-    int ColourPrint = 0;
-    int InputChanged = 0;
-    int HelpShown = 0;
+    // The last answer to "Print in Color.", kept for the whole run; the Charts screen hands it
+    // to the chart on every load.
+    bool colourPrint = false;
     int AdditionalPaymentYears = 0;
-    int AdditionalPaymentCount = 0;
 };
 
-// Table lifecycle of the two calculation screens. Opening creates the tables empty (and sets the
-// screen's counters and the default loan 100000 / 10 / 25); leaving releases them.
+// Table lifecycle of the two calculation screens. Opening empties the shared tables and puts the
+// default loan 100000 / 10 / 25 in; leaving releases them.
 void OpenMortgageTables(SharedState& state);
 void LeaveMortgageTables(SharedState& state);
 void OpenMortgageComparisons(SharedState& state);
 void LeaveMortgageComparisons(SharedState& state);
 
-// Empties AdditionalPayments and sets AdditionalPaymentCount to 0 with it.
+// Empties the additional payments and sets their count to 0 with them.
 void ClearAdditionalPayments(SharedState& state);
 
 // Start of the process: the 365-day rate-factor row (LinesPerPage and the personal settings are
 // the shell's business).
 void InitialiseRateFactor(SharedState& state);
+
+// The rate-factor row now applied (the one whose days are in DaysInYear); the 365-day row when
+// none has been applied yet.
+RateFactor AppliedRateFactor(const SharedState& state);
+
+// The compounding a calculation screen preselects: DefaultCompoundIndex, Monthly when it names
+// no row.
+Compounding DefaultCompounding(const SharedState& state);

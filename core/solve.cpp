@@ -102,29 +102,28 @@ SolveFigure YearsFigure(std::string key, std::string caption, float years)
 
 bool ValidConvention(const LoanConvention& convention)
 {
-    return convention.compoundRow >= 0 && convention.compoundRow < static_cast<int>(CompoundPeriod().size()) &&
-           convention.frequencyRow >= 0 && convention.frequencyRow < static_cast<int>(PaymentFrequency().size()) &&
-           convention.rateFactorRow >= 0 && convention.rateFactorRow < static_cast<int>(RateFactor().size());
+    return CompoundingAt(convention.compoundRow).has_value() &&
+           PaymentFrequencyAt(convention.frequencyRow).has_value() &&
+           RateFactorAt(convention.rateFactorRow).has_value();
 }
 
-// The one place where a convention becomes what the core's calculation reads: the list texts of
-// its compounding and frequency rows, and its rate-factor row applied to the state.
-void ApplyConvention(const LoanConvention& convention, SharedState& state, ScheduleInputs& inputs)
+// The one place where a convention becomes what the core's calculation reads: the choices at its
+// compounding, frequency and rate-factor rows. The rows must be valid (ValidConvention).
+void ApplyConvention(const LoanConvention& convention, TableRequest& request)
 {
-    inputs.compoundText = CompoundPeriod()[static_cast<std::size_t>(convention.compoundRow)].listText;
-    inputs.frequencyText = PaymentFrequency()[static_cast<std::size_t>(convention.frequencyRow)].listText;
-    state.RateFactorIndex = convention.rateFactorRow;
-    ApplyRateFactor(state);
+    request.compounding = *CompoundingAt(convention.compoundRow);
+    request.frequency = *PaymentFrequencyAt(convention.frequencyRow);
+    request.rateFactor = *RateFactorAt(convention.rateFactorRow);
 }
 
 int PaymentsPerYearOf(const LoanConvention& convention)
 {
-    return PaymentFrequency()[static_cast<std::size_t>(convention.frequencyRow)].paymentsPerYear;
+    return PaymentFrequencyTable()[static_cast<std::size_t>(convention.frequencyRow)].paymentsPerYear;
 }
 
 bool DaysMatter(int frequencyRow)
 {
-    return PaymentFrequency()[static_cast<std::size_t>(frequencyRow)].conversionSource != ConversionSource::Fixed;
+    return PaymentFrequencyTable()[static_cast<std::size_t>(frequencyRow)].conversionSource != ConversionSource::Fixed;
 }
 
 // The program's own calculation of one loan, set up as the Mortgage Tables screen would hold it,
@@ -132,13 +131,7 @@ bool DaysMatter(int frequencyRow)
 class ForwardCalculation
 {
 public:
-    ForwardCalculation() : m_state(std::make_unique<SharedState>())
-    {
-        InitialiseRateFactor(*m_state);
-        OpenMortgageTables(*m_state);
-        m_state->TableView = ViewAll;
-        m_inputs.tableView = ViewAll;
-    }
+    ForwardCalculation() : m_table(std::make_unique<ScheduleTable>()) { m_request.view = TableView::All; }
 
     void setLoan(const SolveLoan& loan)
     {
@@ -146,43 +139,43 @@ public:
         setPrincipal(loan.principal);
         setRate(loan.annualRatePercent);
         setYears(loan.years);
-        ClearAdditionalPayments(*m_state);
+        m_request.additionalPayments.clear();
         int count = 0;
         for (int y = 1; y <= YearRows; ++y) {
-            m_state->AdditionalPayments(1, y) = Currency::fromWhole(y);
-            m_state->AdditionalPayments(2, y) = loan.additionalPayments[static_cast<std::size_t>(y)];
+            m_request.additionalPayments.byYear(1, y) = Currency::fromWhole(y);
+            m_request.additionalPayments.byYear(2, y) = loan.additionalPayments[static_cast<std::size_t>(y)];
             if (loan.additionalPayments[static_cast<std::size_t>(y)] > Currency())
                 ++count;
         }
-        m_state->AdditionalPaymentCount = count;
+        m_request.additionalPayments.acceptedCount = count;
     }
-    void setConvention(const LoanConvention& convention) { ApplyConvention(convention, *m_state, m_inputs); }
-    void setPrincipal(Currency principal) { m_state->LoanInputs[1] = principal; }
-    void setRate(Currency ratePercent) { m_state->LoanInputs[2] = ratePercent; }
-    void setYears(int years) { m_state->LoanInputs[3] = Currency::fromWhole(years); }
+    void setConvention(const LoanConvention& convention) { ApplyConvention(convention, m_request); }
+    void setPrincipal(Currency principal) { m_request.principal = principal; }
+    void setRate(Currency ratePercent) { m_request.annualRate = ratePercent; }
+    void setYears(int years) { m_request.years = Currency::fromWhole(years); }
 
     // The whole calculation as Calculate runs it.
-    ScheduleResult run() { return ComputeSchedule(*m_state, m_inputs); }
+    ScheduleResult run() { return ComputeSchedule(m_request, *m_table); }
     // With the given payment, stopped after `stopAfter` payments (0: the schedule bound).
     ScheduleResult run(double payment, int stopAfter)
     {
         ScheduleOverrides overrides;
         overrides.payment = payment;
         overrides.stopAfter = stopAfter;
-        return ComputeSchedule(*m_state, m_inputs, overrides);
+        return ComputeSchedule(m_request, *m_table, overrides);
     }
     // Only the first `count` payments with the annuity payment.
     ScheduleResult runFirst(int count)
     {
         ScheduleOverrides overrides;
         overrides.stopAfter = count;
-        return ComputeSchedule(*m_state, m_inputs, overrides);
+        return ComputeSchedule(m_request, *m_table, overrides);
     }
     // The rates of the current entries. Throws ArithmeticError.
     RateConversionResult rates()
     {
-        return RateConversion(*m_state, m_state->LoanInputs[2], m_inputs.compoundText, m_inputs.frequencyText,
-                              m_state->LoanInputs[3]);
+        return RateConversion(m_request.annualRate, m_request.compounding, m_request.frequency, m_request.rateFactor,
+                              m_request.years);
     }
     // The annuity payment of `principal` at the current rates. Throws ArithmeticError.
     double paymentOf(double principal, const RateConversionResult& rates) const
@@ -194,16 +187,16 @@ public:
     bool paidOff(const ScheduleResult& result) const
     {
         return result.outcome == ScheduleOutcome::Completed && result.lastRow >= 1 &&
-               m_state->ScheduleTable(4, result.lastRow) == Currency();
+               (*m_table)(4, result.lastRow) == Currency();
     }
-    Currency balanceAfter(int row) const { return m_state->ScheduleTable(4, row); }
-    Currency interestOf(int row) const { return m_state->ScheduleTable(2, row); }
+    Currency balanceAfter(int row) const { return (*m_table)(4, row); }
+    Currency interestOf(int row) const { return (*m_table)(2, row); }
     // What payment `row` paid: its interest and principal.
-    Currency paymentOfRow(int row) const { return m_state->ScheduleTable(2, row) + m_state->ScheduleTable(3, row); }
+    Currency paymentOfRow(int row) const { return (*m_table)(2, row) + (*m_table)(3, row); }
 
 private:
-    std::unique_ptr<SharedState> m_state;
-    ScheduleInputs m_inputs;
+    TableRequest m_request;
+    std::unique_ptr<ScheduleTable> m_table;
 };
 
 SolveResult Refuse(SolveFor unknown, std::string message)
@@ -701,7 +694,7 @@ std::string DescribeConvention(const LoanConvention& convention, PaymentRounding
     text += Paid[convention.frequencyRow];
     if (DaysMatter(convention.frequencyRow)) {
         text += ", ";
-        text += RateFactor()[static_cast<std::size_t>(convention.rateFactorRow)].caption;
+        text += RateFactorTable()[static_cast<std::size_t>(convention.rateFactorRow)].caption;
         text += "-day year";
     }
     if (rounding == PaymentRounding::Up)
@@ -783,10 +776,11 @@ MatchResult MatchLender(const LenderFigures& lender)
         all.reserve(450);
         const double principal = lender.principal.toDouble();
         const int n = lender.balanceAfterPayments;
-        for (int c = 0; c < static_cast<int>(CompoundPeriod().size()); ++c) {
-            for (int f = 0; f < static_cast<int>(PaymentFrequency().size()); ++f) {
+        for (int c = 0; c < static_cast<int>(CompoundingTable().size()); ++c) {
+            for (int f = 0; f < static_cast<int>(PaymentFrequencyTable().size()); ++f) {
                 const bool daysMatter = DaysMatter(f);
-                for (int d = daysMatter ? 0 : 1; d < (daysMatter ? static_cast<int>(RateFactor().size()) : 2); ++d) {
+                for (int d = daysMatter ? 0 : 1; d < (daysMatter ? static_cast<int>(RateFactorTable().size()) : 2);
+                     ++d) {
                     const LoanConvention convention{c, f, d};
                     forward.setConvention(convention);
                     const ScheduleResult first = forward.runFirst(1);

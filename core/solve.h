@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-// A loan's conventions by row of the choice tables: CompoundPeriod()[compoundRow],
-// PaymentFrequency()[frequencyRow] and RateFactor()[rateFactorRow].
+// A loan's conventions by row of the choice tables: CompoundingTable()[compoundRow],
+// PaymentFrequencyTable()[frequencyRow] and RateFactorTable()[rateFactorRow] (the choices at those list
+// positions).
 struct LoanConvention
 {
     int compoundRow = 0;   // 0 Monthly .. 4 Annual

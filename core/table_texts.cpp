@@ -1,9 +1,8 @@
 #include "core/table_texts.h"
 
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/rates.h"
-#include "core/schedule.h"
-#include "core/shared_state.h"
 
 #include <algorithm>
 
@@ -14,26 +13,25 @@ constexpr const char* AnnualHeading = " Year Number";
 constexpr const char* GridAmountMask = "####,,###.00";
 // Result boxes and the list of applied payments use the shorter amount mask.
 constexpr const char* ShortAmountMask = "###,,###.00";
-constexpr const char* ChartTitle = "Mortgage balance at start of each Year";
 constexpr int BoxWidth = 12;
 
 // A result box amount: the currency symbol and the amount, right-aligned in the box's twelve
 // characters and never cut.
-std::string BoxAmount(const std::string& symbol, double value)
+std::string BoxAmount(std::string_view symbol, double value)
 {
-    return RightAlignWhole(symbol + FormatMask(value, ShortAmountMask), BoxWidth);
+    return RightAlignWhole(std::string(symbol) + FormatMask(value, ShortAmountMask), BoxWidth);
 }
 
-std::string BoxAmount(const std::string& symbol, Currency value)
+std::string BoxAmount(std::string_view symbol, Currency value)
 {
-    return RightAlignWhole(symbol + FormatMask(value, ShortAmountMask), BoxWidth);
+    return RightAlignWhole(std::string(symbol) + FormatMask(value, ShortAmountMask), BoxWidth);
 }
 
 } // namespace
 
-TableRowTexts TableHeadingTexts(int tableView)
+TableRowTexts TableHeadingTexts(TableView view)
 {
-    return {tableView == ViewAll ? AllHeading : AnnualHeading,
+    return {view == TableView::All ? AllHeading : AnnualHeading,
             "Interest Payment",
             "Principal Payment",
             "Remaining Balance",
@@ -41,7 +39,7 @@ TableRowTexts TableHeadingTexts(int tableView)
             "Cumulative Principal"};
 }
 
-ResultBoxTexts MakeResultBoxTexts(const SharedState& state, const ScheduleResult& result)
+ResultBoxTexts MakeResultBoxTexts(const ScheduleResult& result, std::string_view currencySymbol)
 {
     ResultBoxTexts texts;
     if (result.outcome == ScheduleOutcome::TermLimit)
@@ -51,29 +49,32 @@ ResultBoxTexts MakeResultBoxTexts(const SharedState& state, const ScheduleResult
         texts.periodicRate = PeriodicRateText(result.periodicRate);
     }
     if (result.stage >= ScheduleStage::PaymentKnown) {
-        texts.paymentsPerYear = RightAlign(FormatMask(state.PaymentsPerYear, "###"), BoxWidth);
-        texts.payment = BoxAmount(state.CurrencySymbol, result.payment);
+        texts.paymentsPerYear = RightAlign(FormatMask(result.paymentsPerYear, "###"), BoxWidth);
+        texts.payment = BoxAmount(currencySymbol, result.payment);
     }
     if (result.stage >= ScheduleStage::LoopDone)
         texts.yearsToFinalPayment = RightAlign(FormatMask(result.yearsToFinalPayment, "###.00"), BoxWidth);
     if (result.outcome == ScheduleOutcome::Completed && result.stage == ScheduleStage::Finished) {
-        texts.totalPaid = BoxAmount(state.CurrencySymbol, result.totalPaid);
-        texts.interestSavings = BoxAmount(state.CurrencySymbol, result.interestSavings);
+        texts.totalPaid = BoxAmount(currencySymbol, result.totalPaid);
+        texts.interestSavings = BoxAmount(currencySymbol, result.interestSavings);
     }
     return texts;
 }
 
-TableTexts MakeTableTexts(const SharedState& state, const ScheduleResult& result)
+TableTexts MakeTableTexts(const TableCalculation& calculation)
 {
     TableTexts texts;
-    const std::string& symbol = state.CurrencySymbol;
-    const auto& table = state.ScheduleTable;
-    const int last = state.TableRowCount;
-    const bool allPayments = state.TableView == ViewAll;
-    const bool listing = state.AdditionalPaymentCount > 0;
+    const TableRequest& request = calculation.request;
+    const ScheduleResult& result = calculation.result;
+    const AdditionalPayments& additional = request.additionalPayments;
+    const std::string& symbol = calculation.currencySymbol;
+    const auto& table = calculation.schedule;
+    const int last = result.lastRow;
+    const bool allPayments = request.view == TableView::All;
+    const bool listing = additional.acceptedCount > 0;
 
     for (int y = 1; y <= YearRows; ++y)
-        if (result.appliedYears[y] != 0 && state.AdditionalPayments(2, y) > Currency())
+        if (result.appliedYears[y] != 0 && additional.amount(y) > Currency())
             texts.appliedYears.push_back(y);
 
     // The table, a gap, the totals row and a gap; then, when additional payments were entered,
@@ -85,8 +86,8 @@ TableTexts MakeTableTexts(const SharedState& state, const ScheduleResult& result
     texts.rows.assign(static_cast<std::size_t>(rowCount), TableRowTexts{});
     auto row = [&texts](int r) -> TableRowTexts& { return texts.rows[static_cast<std::size_t>(r)]; };
 
-    row(0) = TableHeadingTexts(state.TableView);
-    const int perYear = std::max(state.PaymentsPerYear, 1);
+    row(0) = TableHeadingTexts(request.view);
+    const int perYear = std::max(result.paymentsPerYear, 1);
     for (int i = 1; i <= last; ++i) {
         TableRowTexts& cells = row(i);
         cells[0] = RightAlign(FormatMask(table(1, i), "####"), 5);
@@ -111,25 +112,19 @@ TableTexts MakeTableTexts(const SharedState& state, const ScheduleResult& result
         std::string report = "Additional  Payments     Applied\r\n\r\n";
         int r = last + 6;
         for (const int y : texts.appliedYears) {
-            const std::string year = RightAlign(FormatMask(state.AdditionalPayments(1, y), "###"), 3);
-            const std::string amount = FormatMask(state.AdditionalPayments(2, y), ShortAmountMask);
+            const std::string year = RightAlign(FormatMask(additional.yearNumber(y), "###"), 3);
+            const std::string amount = FormatMask(additional.amount(y), ShortAmountMask);
             row(r)[0] = std::string(12, ' ') + year;
             row(r)[2] = amount;
             report += std::string(6, ' ') + year + std::string(16, ' ') + amount + "\r\n";
             ++r;
         }
         texts.reportListing = std::move(report);
+        texts.listedAdditionalCount = static_cast<int>(texts.appliedYears.size());
     }
 
     // A loan retired within half a year still has its one year row to print and chart.
-    texts.resultCount = allPayments ? last + 1 : std::max(1, ToInteger(static_cast<double>(state.YearsToFinalPayment)));
+    texts.resultCount =
+        allPayments ? last + 1 : std::max(1, ToInteger(static_cast<double>(result.yearsToFinalPayment)));
     return texts;
-}
-
-void RecordTableResults(SharedState& state, const TableTexts& texts)
-{
-    state.ResultCount = texts.resultCount;
-    state.ChartTitle = ChartTitle;
-    state.ListedAdditionalCount = texts.listingHeadingRow > 0 ? static_cast<int>(texts.appliedYears.size()) : 0;
-    state.ReportText[1] = texts.reportListing;
 }

@@ -3,14 +3,17 @@
 // Every text the Mortgage Tables screen shows after a Calculate: the seven result boxes, the
 // cells of the schedule grid (heading, payment or year rows, the totals row and the list of
 // applied additional payments) and the list block of the table report. The screen only places
-// these texts; RecordTableResults stores what the charts and the report read back.
+// these texts.
+
+#include "core/choices.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
-struct SharedState;
 struct ScheduleResult;
+struct TableCalculation;
 
 inline constexpr int TableColumns = 6;
 // The grid never shows fewer rows than this (heading row included).
@@ -18,9 +21,9 @@ inline constexpr int TableMinimumRows = 23;
 
 using TableRowTexts = std::array<std::string, TableColumns>;
 
-// Row 0 of the grid for a view (ViewAll or ViewAnnualTotals): the first column's heading
-// depends on the view, the five amount headings do not.
-TableRowTexts TableHeadingTexts(int tableView);
+// Row 0 of the grid for a view: the first column's heading depends on the view, the five amount
+// headings do not.
+TableRowTexts TableHeadingTexts(TableView view);
 
 // The seven result boxes. An empty text means the box stays empty: a calculation that stops
 // early shows only what it found before it stopped.
@@ -37,7 +40,7 @@ struct ResultBoxTexts
 
 // The result-box texts for how far `result` got (its stage and outcome). A term-limit refusal
 // shows nothing.
-ResultBoxTexts MakeResultBoxTexts(const SharedState& state, const ScheduleResult& result);
+ResultBoxTexts MakeResultBoxTexts(const ScheduleResult& result, std::string_view currencySymbol);
 
 struct TableTexts
 {
@@ -50,16 +53,16 @@ struct TableTexts
     std::vector<int> appliedYears;
     // The list block of the table report (CR LF lines); empty when there is no list.
     std::string reportListing;
+    // The number of applied payments the list shows (0 without a list).
+    int listedAdditionalCount = 0;
     // What the Charts screen and the report count as calculated rows.
     int resultCount = 0;
 };
 
-// The grid and report texts of a completed calculation, in the view state.TableView names.
-// Reads ScheduleTable, TableRowCount, PaymentsPerYear, YearsToFinalPayment, AdditionalPayments,
-// AdditionalPaymentCount and CurrencySymbol. Throws ArithmeticError where the table index or a
-// whole-number conversion is out of range; it changes nothing in `state`.
-TableTexts MakeTableTexts(const SharedState& state, const ScheduleResult& result);
+// The grid and report texts of a completed calculation (its schedule, results and request: the
+// view, the additional payments and their count), with `calculation.currencySymbol`. Throws
+// ArithmeticError where the table index or a whole-number conversion is out of range.
+TableTexts MakeTableTexts(const TableCalculation& calculation);
 
-// Stores what a shown table leaves for the charts and the report: ResultCount, ChartTitle,
-// ListedAdditionalCount and ReportText[1]. Never throws.
-void RecordTableResults(SharedState& state, const TableTexts& texts);
+// The chart title a Mortgage Tables calculation leaves.
+inline constexpr const char* BalanceChartTitle = "Mortgage balance at start of each Year";

@@ -26,15 +26,6 @@ std::string Years(int years)
     return std::to_string(years) + (years == 1 ? " year" : " years");
 }
 
-template <std::size_t N, typename Row>
-int RowOfText(const std::array<Row, N>& rows, std::string_view text)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (rows[i].listText == text)
-            return static_cast<int>(i);
-    return 0;
-}
-
 std::string FigureValue(const SolveFigure& figure, const std::string& symbol)
 {
     switch (figure.kind) {
@@ -51,24 +42,24 @@ std::string FigureValue(const SolveFigure& figure, const std::string& symbol)
 
 } // namespace
 
-WorkBackwardsEntries WorkBackwardsEntriesOf(const SharedState& state, std::string_view compoundText,
-                                            std::string_view frequencyText)
+WorkBackwardsEntries WorkBackwardsEntriesOf(const SharedState& state, Compounding compounding,
+                                            PaymentFrequency frequency)
 {
     WorkBackwardsEntries entries;
     entries.currencySymbol = state.CurrencySymbol;
     SolveLoan& loan = entries.loan;
-    loan.principal = state.LoanInputs[1];
-    loan.annualRatePercent = state.LoanInputs[2];
-    const double years = state.LoanInputs[3].toDouble();
+    loan.principal = state.loan.principal;
+    loan.annualRatePercent = state.loan.annualRate;
+    const double years = state.loan.years.toDouble();
     // The screens keep whole years; a fraction is dropped, and a number past any term is refused
     // by the searches as 0 years would be.
     loan.years = years >= 0 && years < MostYears ? static_cast<int>(years) : 0;
-    loan.convention.compoundRow = RowOfText(CompoundPeriod(), compoundText);
-    loan.convention.frequencyRow = RowOfText(PaymentFrequency(), frequencyText);
+    loan.convention.compoundRow = PositionOf(compounding);
+    loan.convention.frequencyRow = PositionOf(frequency);
     const int factor = state.RateFactorIndex;
-    loan.convention.rateFactorRow = factor >= 0 && factor < static_cast<int>(RateFactor().size()) ? factor : 1;
+    loan.convention.rateFactorRow = factor >= 0 && factor < static_cast<int>(RateFactorTable().size()) ? factor : 1;
     for (int y = 1; y <= YearRows; ++y)
-        loan.additionalPayments[static_cast<std::size_t>(y)] = state.AdditionalPayments(2, y);
+        loan.additionalPayments[static_cast<std::size_t>(y)] = state.additionalPayments.amount(y);
     return entries;
 }
 
@@ -199,12 +190,12 @@ std::string ConventionNotice(const ConventionMatch& match, int personalizeRateFa
     std::string notice;
     const int row = match.convention.rateFactorRow;
     if (match.daysMatter && row != personalizeRateFactorRow && row >= 0 &&
-        row < static_cast<int>(RateFactor().size()) && personalizeRateFactorRow >= 0 &&
-        personalizeRateFactorRow < static_cast<int>(RateFactor().size())) {
-        notice = "This match needs a " + std::string(RateFactor()[static_cast<std::size_t>(row)].caption) +
+        row < static_cast<int>(RateFactorTable().size()) && personalizeRateFactorRow >= 0 &&
+        personalizeRateFactorRow < static_cast<int>(RateFactorTable().size())) {
+        notice = "This match needs a " + std::string(RateFactorTable()[static_cast<std::size_t>(row)].caption) +
                  "-day year; the rate factor chosen under Personalize is " +
-                 std::string(RateFactor()[static_cast<std::size_t>(personalizeRateFactorRow)].caption) +
-                 " days. Choose " + std::string(RateFactor()[static_cast<std::size_t>(row)].caption) +
+                 std::string(RateFactorTable()[static_cast<std::size_t>(personalizeRateFactorRow)].caption) +
+                 " days. Choose " + std::string(RateFactorTable()[static_cast<std::size_t>(row)].caption) +
                  " there to see the lender's figures.";
     }
     if (match.rounding != PaymentRounding::Nearest) {

@@ -5,6 +5,7 @@
 // what "Use this" puts into the screen's entries and what the user must know before taking a
 // lender's conventions. The searches themselves are in core/solve.h.
 
+#include "core/choices.h"
 #include "core/currency.h"
 #include "core/solve.h"
 
@@ -33,12 +34,11 @@ struct WorkBackwardsEntries
     std::string leftOut;
 };
 
-// The Mortgage Tables screen's entries: LoanInputs, the rate factor and the additional payments
-// from the shared state, the two conventions from the shown texts of the screen's lists (a text
-// that names no row gives row 0). An amortization beyond what a whole number holds gives 0 years,
-// which every search refuses.
-WorkBackwardsEntries WorkBackwardsEntriesOf(const SharedState& state, std::string_view compoundText,
-                                            std::string_view frequencyText);
+// The Mortgage Tables screen's entries: the loan, the rate factor and the additional payments
+// from the shared state, and the two conventions the screen's lists show. An amortization beyond
+// what a whole number holds gives 0 years, which every search refuses.
+WorkBackwardsEntries WorkBackwardsEntriesOf(const SharedState& state, Compounding compounding,
+                                            PaymentFrequency frequency);
 
 // The Mortgage Planner's entries: its principal, rate, years and the rows of its three lists. The
 // dialog's loan has whole years and no dated events: the plan's events and its amortization

@@ -22,7 +22,7 @@ struct Services
     // Shows the main menu again (a calculation screen's "E&xit to Menu").
     std::function<void()> showMenu;
     // Opens the Charts screen for `caller`, a calculation screen that has already hidden itself
-    // and set ChartSource; leaving the Charts screen shows `caller` again.
+    // and set the chart source; leaving the Charts screen shows `caller` again.
     std::function<void(QWidget* caller)> openCharts;
     // The file chooser of "Save as CSV..."; the grids offer no saving without one.
     FileDialogs* files = nullptr;

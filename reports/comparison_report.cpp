@@ -12,6 +12,6 @@ void PrintComparison(SharedState& state, const ComparisonState& comparison, Mess
     if (!StartReport(state, messages, printer, "Mortgage Comparisons"))
         return;
     const int linesPerPage = ReportLinesPerPage(state);
-    PrintReportBody(printer, [&](ReportWriter& out) { WriteComparisonReport(state, comparison, linesPerPage, out); });
+    PrintReportBody(printer, [&](ReportWriter& out) { WriteComparisonReport(comparison, linesPerPage, out); });
     EndPrintJob(printer, messages);
 }

@@ -67,9 +67,10 @@ void EndPrintJob(Printer& printer, MessageBoxes& messages)
                       MessageButtons::Ok);
 }
 
-bool StartReport(SharedState& state, MessageBoxes& messages, Printer& printer, const std::string& documentName)
+bool StartReport(SharedState& state, MessageBoxes& messages, Printer& printer, const std::string& documentName,
+                 bool haveData)
 {
-    if (state.ResultCount == 0) {
+    if (state.ResultCount == 0 || !haveData) {
         messages.show(QStringLiteral(" No data to Print. Calculate."), QStringLiteral("Help"), MessageButtons::Ok);
         return false;
     }

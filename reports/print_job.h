@@ -13,8 +13,9 @@ struct SharedState;
 
 // The start of every report: " No data to Print. Calculate." when there are no results, the
 // question "Continue with Printout.", the document name and the Courier font when chosen.
-// False when nothing is to be printed.
-bool StartReport(SharedState& state, MessageBoxes& messages, Printer& printer, const std::string& documentName);
+// False when nothing is to be printed (also when `haveData` is false).
+bool StartReport(SharedState& state, MessageBoxes& messages, Printer& printer, const std::string& documentName,
+                 bool haveData = true);
 
 // Prints a report body: lets the printer fit the widest of its lines to the paper, then writes
 // the lines on it.

@@ -12,9 +12,11 @@ class MessageBoxes;
 class Printer;
 struct ComparisonState;
 struct SharedState;
+struct TableCalculation;
 
-// " To &Printer" of the Mortgage Tables screen.
-void PrintMortgageTable(SharedState& state, MessageBoxes& messages, Printer& printer, const TableReportFields& fields);
+// " To &Printer" of the Mortgage Tables screen, for the calculation it shows (none: nothing to print).
+void PrintMortgageTable(SharedState& state, MessageBoxes& messages, Printer& printer,
+                        const TableCalculation* calculation);
 
 // "To &Printer" of the Mortgage Comparisons screen.
 void PrintComparison(SharedState& state, const ComparisonState& comparison, MessageBoxes& messages, Printer& printer);

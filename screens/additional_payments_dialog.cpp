@@ -98,17 +98,18 @@ AdditionalPaymentsDialog::AdditionalPaymentsDialog(SharedState& state, MessageBo
     ConnectCommand(m_cancelButton, this, [this] { onCancelClicked(); });
 
     // On opening: the years of the loan's term, at most the 45 slots there are.
-    const double term = m_state.LoanInputs[3].toDouble();
+    const double term = m_state.loan.years.toDouble();
     m_years = term >= MaxYears ? MaxYears : std::max(0, ToInteger(term));
     m_state.AdditionalPaymentYears = m_years;
     m_state.TableRowCount = m_years + 1;
     setUpPaymentsGrid();
     for (int y = 1; y <= m_years; ++y) {
         // Slot y always belongs to year y.
-        m_state.AdditionalPayments(1, y) = Currency::fromWhole(y);
-        m_paymentsGrid->setText(y, 0, QString::fromStdString(FormatMask(m_state.AdditionalPayments(1, y), "###")));
-        m_paymentsGrid->setText(y, 1,
-                                QString::fromStdString(FormatMask(m_state.AdditionalPayments(2, y), "###,###.00")));
+        m_state.additionalPayments.byYear(1, y) = Currency::fromWhole(y);
+        m_paymentsGrid->setText(y, 0,
+                                QString::fromStdString(FormatMask(m_state.additionalPayments.byYear(1, y), "###")));
+        m_paymentsGrid->setText(
+            y, 1, QString::fromStdString(FormatMask(m_state.additionalPayments.byYear(2, y), "###,###.00")));
     }
     m_yearField->setFocus(Qt::OtherFocusReason);
 }
@@ -183,7 +184,7 @@ void AdditionalPaymentsDialog::storeAmount()
     m_acceptedYear = year;
     const Currency amount = Currency::fromDouble(ReadLeadingNumber(m_amountField->text().toStdString()));
     m_paymentsGrid->setText(year, 1, QString::fromStdString(FormatMask(amount, "##,,###.00")));
-    m_state.AdditionalPayments(2, year) = amount;
+    m_state.additionalPayments.byYear(2, year) = amount;
     m_yearField->clear();
     m_amountField->clear();
     m_yearField->setFocus(Qt::OtherFocusReason);
@@ -200,9 +201,9 @@ void AdditionalPaymentsDialog::onOkClicked()
     }
     int count = 0;
     for (int y = 1; y <= MaxYears; ++y)
-        if (m_state.AdditionalPayments(2, y) > Currency())
+        if (m_state.additionalPayments.byYear(2, y) > Currency())
             ++count;
-    m_state.AdditionalPaymentCount = count;
+    m_state.additionalPayments.acceptedCount = count;
     QDialog::accept();
 }
 
@@ -210,8 +211,8 @@ void AdditionalPaymentsDialog::onCancelClicked()
 {
     m_cancelButton->setFocus(Qt::ShortcutFocusReason);
     for (int y = 1; y <= MaxYears; ++y)
-        m_state.AdditionalPayments(2, y) = Currency();
-    m_state.AdditionalPaymentCount = 0;
+        m_state.additionalPayments.byYear(2, y) = Currency();
+    m_state.additionalPayments.acceptedCount = 0;
     QDialog::reject();
 }
 

@@ -179,15 +179,7 @@ void ComparisonsScreen::buildControls()
         OfferSaveAsCsv(
             *grid, *m_services.files, m_services.messages, QStringLiteral("Mortgage comparison"),
             [this] { return m_comparison.RowsCompared > 0; },
-            [this] {
-                std::vector<std::array<std::string, ComparisonColumns>> cells(
-                    static_cast<std::size_t>(m_comparison.RowsCompared));
-                for (std::size_t r = 0; r < cells.size(); ++r)
-                    for (int c = 0; c < ComparisonColumns; ++c)
-                        cells[r][static_cast<std::size_t>(c)] =
-                            m_comparisonGrid->text(static_cast<int>(r) + 1, c).toStdString();
-                return ComparisonCsvRows(cells, m_comparison, m_services.state.CurrencySymbol);
-            });
+            [this] { return ComparisonCsvRows(m_comparison, m_services.state.CurrencySymbol); });
     }
 
     m_helpPanel = new QPlainTextEdit(this);
@@ -245,15 +237,13 @@ void ComparisonsScreen::loadScreen()
     SharedState& state = m_services.state;
     OpenMortgageComparisons(state);
     m_comparison.reset();
-    state.TableView = ViewAll;
     state.TableRowCount = ComparisonGridRows;
-    state.HelpShown = 0;
-    state.InputChanged = 0;
+    m_helpShown = false;
     setUpComparisonGrid();
     setUpAppliedPaymentsGrid();
     setWindowTitle(Caption);
     m_entry->initialise();
-    state.InputChanged = 0;
+    m_entry->setInputChanged(false);
 }
 
 void ComparisonsScreen::startNewComparison()
@@ -310,17 +300,17 @@ void ComparisonsScreen::clearComparisonGrid()
 void ComparisonsScreen::clearResults()
 {
     SharedState& state = m_services.state;
-    state.InputChanged = 1;
-    if (state.HelpShown == 1)
+    m_entry->setInputChanged(true);
+    if (m_helpShown)
         return;
     m_helpPanel->clear();
     if (m_comparison.RowsCompared == 0)
         m_comparisonGrid->clearData();
     if (m_helpButton->text() == CloseHelpCaption) {
         setHelpPanelOpen(false);
-        state.InputChanged = 0;
+        m_entry->setInputChanged(false);
     }
-    state.HelpShown = 0;
+    m_helpShown = false;
     state.ResultCount = 0;
 }
 
@@ -343,8 +333,7 @@ void ComparisonsScreen::setHelpPanelOpen(bool open)
 
 void ComparisonsScreen::onHelpClicked()
 {
-    SharedState& state = m_services.state;
-    state.HelpShown = state.HelpShown == 1 ? 0 : 1;
+    m_helpShown = !m_helpShown;
     if (m_helpButton->text() != HelpCaption) {
         clearResults();
         return;
@@ -356,21 +345,32 @@ void ComparisonsScreen::onCalculateClicked()
 {
     SharedState& state = m_services.state;
     MessageBoxes& messages = m_services.messages;
-    state.HelpShown = 0;
+    m_helpShown = false;
     clearResults();
+    m_entry->setInputChanged(false);
+    state.ResultCount = 0;
 
-    if (m_entry->hasUnreadableEntry()) {
-        state.InputChanged = 0;
-        state.ResultCount = 0;
+    const std::optional<Compounding> compounding = m_entry->compounding();
+    const std::optional<PaymentFrequency> frequency = m_entry->frequency();
+    if (m_entry->hasUnreadableEntry() || !compounding || !frequency) {
         messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
         return;
     }
 
+    ComparisonRequest request;
+    request.principal = state.loan.principal;
+    request.annualRate = state.loan.annualRate;
+    request.years = state.loan.years;
+    request.compounding = *compounding;
+    request.frequency = *frequency;
+    request.rateFactor = AppliedRateFactor(state);
+    request.additionalPayments = state.additionalPayments;
+
     ComparisonRow row;
     {
         BusyPointer busy;
-        row = CalculateComparisonRow(state, m_comparison, m_entry->compoundText().toStdString(),
-                                     m_entry->frequencyText().toStdString());
+        row = CalculateComparisonRow(request, state.CurrencySymbol, m_comparison);
+        RecordComparisonRow(state, row);
         if (row.ratesKnown) {
             m_daysValue->setText(QString::fromStdString(row.daysText));
             m_periodicRateValue->setText(QString::fromStdString(row.periodicRateText));
@@ -421,7 +421,7 @@ void ComparisonsScreen::onChartsClicked()
                                  MessageButtons::Ok);
         return;
     }
-    state.ChartSource = ChartSourceComparisons;
+    state.chartSource = ChartSource::MortgageComparisons;
     hide();
     if (m_services.openCharts)
         m_services.openCharts(this);
@@ -455,10 +455,6 @@ void ComparisonsScreen::leaveScreen()
     LeaveMortgageComparisons(state);
     m_comparison.reset();
     m_helpPanel->clear();
-    state.ResultCount = 0;
-    state.ChartSource = ChartSourceNone;
-    state.TableView = ViewNone;
-    state.AdditionalPaymentCount = 0;
 }
 
 bool ComparisonsScreen::eventFilter(QObject* watched, QEvent* event)

@@ -33,6 +33,9 @@ public:
     // The rows compared so far and what the report and the charts take from them.
     const ComparisonState& comparisonState() const { return m_comparison; }
 
+    // The loan entry fields, for what they know beyond their widgets (input changed since read).
+    const EntryFields& entryFields() const { return *m_entry; }
+
     // Forgets every compared row and empties both grids, as when the screen opens (before the
     // rows of a scenario file are calculated).
     void startNewComparison();
@@ -65,6 +68,8 @@ private:
 
     Services& m_services;
     ComparisonState m_comparison;
+    // True while the help panel is open.
+    bool m_helpShown = false;
     EntryFields* m_entry = nullptr;
 
     QLabel* m_daysCaption = nullptr;

@@ -1,5 +1,6 @@
 #include "screens/entry_fields.h"
 
+#include "core/choices.h"
 #include "core/currency.h"
 #include "core/format.h"
 #include "core/shared_state.h"
@@ -16,6 +17,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -37,17 +39,22 @@ const QStringList& TermItems()
     return items;
 }
 
-const QStringList& CompoundItems()
+// A list of choices from the core's table: each item shows the choice's text and carries its
+// list position as item data.
+template <typename Value, std::size_t N>
+void FillChoiceList(QComboBox* list, const std::array<Value, N>& values)
 {
-    static const QStringList items{"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"};
-    return items;
+    list->clear();
+    for (const Value value : values)
+        list->addItem(QString::fromUtf8(ShownText(value).data(), static_cast<qsizetype>(ShownText(value).size())),
+                      PositionOf(value));
 }
 
-const QStringList& FrequencyItems()
+// The position the list's current item carries; -1 when no item is current.
+int CurrentPosition(const QComboBox* list)
 {
-    static const QStringList items{"      Monthly", "  Semimonthly",  "      2 Weeks",
-                                   "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
-    return items;
+    const QVariant data = list->currentData();
+    return data.isValid() ? data.toInt() : -1;
 }
 
 QComboBox* MakeList(QWidget* parent, const char* name, bool editable, const TwipsPlace& place)
@@ -233,7 +240,7 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
         // Whatever else edits the text (an input method, say) still counts as an edit, so the
         // field is read again when it is left.
         connect(edit, &QLineEdit::textEdited, this, [this] {
-            if (m_state.InputChanged == 0)
+            if (!m_inputChanged)
                 m_clearResults();
         });
     }
@@ -252,31 +259,28 @@ void EntryFields::initialise()
 {
     const QString symbol = QString::fromStdString(m_state.CurrencySymbol);
 
-    m_state.LoanInputs[1] = Currency::fromWhole(100000);
+    m_state.loan.principal = Currency::fromWhole(100000);
     m_principalField->setText(QStringLiteral("   ") + symbol + QStringLiteral("100,000.00"));
     m_principalCaption->setText(QString::fromLatin1(EntryCaptions::Principal));
     m_rateCaption->setText(QString::fromLatin1(
         m_which == EntryScreen::MortgageTables ? EntryCaptions::RateTables : EntryCaptions::RateComparisons));
     m_termCaption->setText(QString::fromLatin1(EntryCaptions::Term));
 
-    m_state.LoanInputs[2] = Currency::fromWhole(10);
+    m_state.loan.annualRate = Currency::fromWhole(10);
     m_rateList->clear();
     m_rateList->addItems(RateItems());
     m_rateList->setEditText(QStringLiteral("         10.00%"));
 
-    m_state.LoanInputs[3] = Currency::fromWhole(25);
+    m_state.loan.years = Currency::fromWhole(25);
     m_termList->clear();
     m_termList->addItems(TermItems());
     m_termList->setEditText(QStringLiteral("            25"));
 
-    m_compoundingList->clear();
-    m_compoundingList->addItems(CompoundItems());
-    const int compound = m_state.DefaultCompoundIndex;
-    m_compoundingList->setCurrentIndex(compound >= 1 && compound <= 4 ? compound : 0);
+    FillChoiceList(m_compoundingList, AllCompoundings());
+    m_compoundingList->setCurrentIndex(m_compoundingList->findData(PositionOf(DefaultCompounding(m_state))));
 
-    m_frequencyList->clear();
-    m_frequencyList->addItems(FrequencyItems());
-    m_frequencyList->setCurrentIndex(0);
+    FillChoiceList(m_frequencyList, AllPaymentFrequencies());
+    m_frequencyList->setCurrentIndex(m_frequencyList->findData(PositionOf(PaymentFrequency::Monthly)));
 
     m_unreadable = {};
 }
@@ -309,7 +313,7 @@ QLineEdit* EntryFields::fieldEdit(Field field) const
 
 void EntryFields::beforeFieldChange(Field field, bool replacesText)
 {
-    if (m_state.InputChanged != 0)
+    if (m_inputChanged)
         return;
     m_clearResults();
     if (replacesText) {
@@ -350,7 +354,7 @@ void EntryFields::setFieldText(Field field, const QString& text)
 
 void EntryFields::normaliseField(Field field)
 {
-    if (m_state.InputChanged == 0)
+    if (!m_inputChanged)
         return;
 
     // The shown form (currency symbol, thousands separators, percent sign) reads back as the
@@ -363,40 +367,42 @@ void EntryFields::normaliseField(Field field)
     } catch (const ArithmeticError&) {
         // Too large to store: what was typed stays on show and Calculate refuses it.
         m_unreadable[index] = true;
-        m_state.InputChanged = 0;
+        m_inputChanged = false;
         return;
     }
 
     std::string shown;
     switch (field) {
     case Field::Principal:
-        m_state.LoanInputs[1] = value;
+        m_state.loan.principal = value;
         shown = RightAlignWhole(m_state.CurrencySymbol + FormatMask(value, "####,,###.00"), 16);
         break;
     case Field::Rate:
-        m_state.LoanInputs[2] = value;
+        m_state.loan.annualRate = value;
         shown = RightAlignWhole(FormatMask(value, "###.00"), 16) + "%";
         break;
     case Field::Term:
-        m_state.LoanInputs[3] = value;
+        m_state.loan.years = value;
         shown = RightAlignWhole(FormatMask(value, "###"), 16);
         break;
     }
     setFieldText(field, QString::fromStdString(shown));
     m_unreadable[index] = false;
-    m_state.InputChanged = 0;
+    m_inputChanged = false;
 }
 
 void EntryFields::enterValue(Field field, Currency value)
 {
     m_clearResults();
-    m_state.InputChanged = 1;
+    m_inputChanged = true;
     setFieldText(field, QString::fromStdString(FormatMask(value, "0.0000")));
     normaliseField(field);
 }
 
-void EntryFields::chooseConventions(int compoundRow, int frequencyRow)
+void EntryFields::chooseConventions(Compounding compounding, PaymentFrequency frequency)
 {
+    const int compoundRow = PositionOf(compounding);
+    const int frequencyRow = PositionOf(frequency);
     if (compoundRow >= 0 && compoundRow < m_compoundingList->count())
         m_compoundingList->setCurrentIndex(compoundRow);
     if (frequencyRow >= 0 && frequencyRow < m_frequencyList->count())
@@ -409,14 +415,14 @@ bool EntryFields::hasUnreadableEntry() const
     return m_unreadable[0] || m_unreadable[1] || m_unreadable[2];
 }
 
-QString EntryFields::compoundText() const
+std::optional<Compounding> EntryFields::compounding() const
 {
-    return m_compoundingList->currentText();
+    return CompoundingAt(CurrentPosition(m_compoundingList));
 }
 
-QString EntryFields::frequencyText() const
+std::optional<PaymentFrequency> EntryFields::frequency() const
 {
-    return m_frequencyList->currentText();
+    return PaymentFrequencyAt(CurrentPosition(m_frequencyList));
 }
 
 void EntryFields::moveFocusOnEnter(QObject* from)

@@ -3,7 +3,9 @@
 // The five loan entry controls that both calculation screens carry in their left-hand column: the
 // principal field, the rate, term, compounding and payment frequency lists, with their caption boxes.
 // They filter keys, clear the owning screen's results on every edit, move the focus on Enter
-// and store what was typed in LoanInputs when a field is left.
+// and store what was typed in the shared loan entries when a field is left.
+
+#include "core/choices.h"
 
 #include "core/currency.h"
 
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QKeyEvent;
@@ -114,28 +117,35 @@ public:
     // Enter in the frequency list moves the focus here, to the screen's Calculate button.
     void setCalculateButton(QPushButton* button) { m_calculateButton = button; }
 
-    // Starting texts, list items and the default loan in LoanInputs.
+    // Starting texts, list items and the default loan in the shared loan entries.
     void initialise();
 
-    // Re-reads a typed field when InputChanged is set: stores the number in LoanInputs and shows
-    // it again in its normalised form.
+    // Re-reads a typed field when the input has changed: stores the number in the shared loan
+    // entries and shows it again in its normalised form.
     void normaliseField(Field field);
 
     // Puts a value into a typed field as if the user had typed it and left the field: the owning
-    // screen's results are cleared, the value is stored in LoanInputs and shown normalised.
+    // screen's results are cleared, the value is stored in the loan entries and shown normalised.
     void enterValue(Field field, Currency value);
 
-    // Chooses the items of the compounding and frequency lists (rows of CompoundPeriod and
-    // PaymentFrequency) as a choice from the lists does: the results are cleared.
-    void chooseConventions(int compoundRow, int frequencyRow);
+    // Chooses the items of the compounding and frequency lists as a choice from the lists does:
+    // the results are cleared.
+    void chooseConventions(Compounding compounding, PaymentFrequency frequency);
 
     // True while a typed field shows a number too large to be stored; the next Calculate must
     // answer "Wrong entry, try again" instead of calculating.
     bool hasUnreadableEntry() const;
 
-    // The shown texts of the two lists, which the calculations read.
-    QString compoundText() const;
-    QString frequencyText() const;
+    // The choices of the two lists, which the calculations read (from the current item's data);
+    // nullopt when no item is chosen.
+    std::optional<Compounding> compounding() const;
+    std::optional<PaymentFrequency> frequency() const;
+
+    // Set once the owning screen's results were cleared because of an entry: the next field left
+    // is read again. Cleared when a field is read, and by the screen when it calculates or
+    // closes its help panel.
+    bool inputChanged() const { return m_inputChanged; }
+    void setInputChanged(bool changed) { m_inputChanged = changed; }
 
     // The first and the last entry control, for the owning screen's focus and tab order.
     QLineEdit* principalField() const { return m_principalField; }
@@ -150,7 +160,7 @@ private:
     QWidget* fieldWidget(Field field) const;
     QLineEdit* fieldEdit(Field field) const;
     // The typing rule of a new entry, for typed keys and entered text alike: the first change
-    // while InputChanged is clear clears the results and, for new characters, empties the field.
+    // while the input has not changed clears the results and, for new characters, empties the field.
     void beforeFieldChange(Field field, bool replacesText);
     QString fieldText(Field field) const;
     void setFieldText(Field field, const QString& text);
@@ -162,6 +172,7 @@ private:
     std::function<void()> m_clearResults;
     QPushButton* m_calculateButton = nullptr;
     std::array<bool, 3> m_unreadable{};
+    bool m_inputChanged = false;
     // Pastes, drops and the editing keys of the three typed fields.
     std::array<TypedInput*, 3> m_inputs{};
 

@@ -362,11 +362,12 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
         months.push_back(QString::number(m));
     FillListFromTable(m_monthsList, months, 0);
     FillListFromTable(m_compoundingList,
-                      TableTexts(CompoundPeriod(), [](const CompoundPeriodRow& row) { return row.listText; }),
+                      TableTexts(CompoundingTable(), [](const CompoundPeriodRow& row) { return row.listText; }),
                       state.DefaultCompoundIndex);
     FillListFromTable(m_frequencyList,
-                      TableTexts(PaymentFrequency(), [](const PaymentFrequencyRow& row) { return row.listText; }), 0);
-    FillListFromTable(m_daysList, TableTexts(RateFactor(), [](const RateFactorRow& row) { return row.caption; }),
+                      TableTexts(PaymentFrequencyTable(), [](const PaymentFrequencyRow& row) { return row.listText; }),
+                      0);
+    FillListFromTable(m_daysList, TableTexts(RateFactorTable(), [](const RateFactorRow& row) { return row.caption; }),
                       state.RateFactorIndex);
     m_firstPaymentField->setDate(FirstOfNextMonth(QDate::currentDate()));
     m_freshEntry = {true, true, true};
@@ -483,9 +484,9 @@ std::optional<PlanRequest> MortgagePlannerScreen::currentRequest() const
     // A term beyond any limit stays beyond it: the plan refuses it by the 40 years limit.
     request.years = static_cast<int>(std::min(years->toDouble(), 100000.0));
     request.months = ListRow(m_monthsList);
-    request.compounding = static_cast<PlanCompounding>(ListRow(m_compoundingList));
-    request.frequency = static_cast<PlanFrequency>(ListRow(m_frequencyList));
-    request.rateFactor = static_cast<PlanRateFactor>(ListRow(m_daysList));
+    request.compounding = static_cast<Compounding>(ListRow(m_compoundingList));
+    request.frequency = static_cast<PaymentFrequency>(ListRow(m_frequencyList));
+    request.rateFactor = static_cast<RateFactor>(ListRow(m_daysList));
     request.firstPayment = ToCivilDate(m_firstPaymentField->date());
     request.events = m_events;
     request.currencySymbol = symbol;
@@ -948,7 +949,7 @@ void MortgagePlannerScreen::onChartsClicked()
         return;
     }
     StorePlanChartSeries(state, m_shownRequest, *m_result);
-    state.ChartSource = ChartSourcePlan;
+    state.chartSource = ChartSource::MortgagePlanner;
     hide();
     if (m_services.openCharts)
         m_services.openCharts(this);
@@ -975,8 +976,8 @@ void MortgagePlannerScreen::leaveScreen()
     m_left = true;
     SharedState& state = m_services.state;
     state.ResultCount = 0;
-    if (state.ChartSource == ChartSourcePlan)
-        state.ChartSource = ChartSourceNone;
+    if (state.chartSource == ChartSource::MortgagePlanner)
+        state.chartSource.reset();
     m_helpPanel->clear();
 }
 

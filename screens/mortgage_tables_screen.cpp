@@ -1,15 +1,15 @@
 #include "screens/mortgage_tables_screen.h"
 
 #include "core/csv.h"
-#include "core/schedule.h"
+#include "core/mortgage_table.h"
 #include "core/shared_state.h"
-#include "core/table_texts.h"
 #include "platform/busy_pointer.h"
 #include "platform/csv_file.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_guard.h"
 #include "platform/twips.h"
+#include "reports/reports.h"
 #include "screens/additional_payments_dialog.h"
 #include "screens/entry_fields.h"
 #include "screens/scenario_commands.h"
@@ -169,8 +169,7 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     if (services.files)
         OfferSaveAsCsv(
             *m_scheduleGrid, *services.files, services.messages, QStringLiteral("Mortgage table"),
-            [this] { return m_shownTable.has_value(); },
-            [this] { return TableCsvRows(m_services.state, *m_shownTable); });
+            [this] { return m_calculation != nullptr; }, [this] { return TableCsvRows(*m_calculation); });
 
     m_helpPanel = new QPlainTextEdit(this);
     m_helpPanel->setObjectName(QStringLiteral("helpPanel"));
@@ -244,13 +243,13 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     m_annualTotalsOption->setChecked(true);
     setWindowTitle(QString::fromLatin1(Caption));
     m_entry->initialise();
-    state.InputChanged = 0;
+    m_entry->setInputChanged(false);
 }
 
 void MortgageTablesScreen::setUpTableGrid()
 {
     static const int widenings[TableColumns] = {520, 550, 650, 700, 700, 700};
-    const TableRowTexts headings = TableHeadingTexts(m_services.state.TableView);
+    const TableRowTexts headings = TableHeadingTexts(m_view);
     m_scheduleGrid->setCols(TableColumns);
     m_scheduleGrid->setRows(m_services.state.TableRowCount);
     m_scheduleGrid->setHeadingRowHeightTwips(500);
@@ -273,36 +272,37 @@ void MortgageTablesScreen::clearResults()
 {
     SharedState& state = m_services.state;
     emptyValueBoxes();
-    state.InputChanged = 1;
-    if (state.HelpShown == 1)
+    m_entry->setInputChanged(true);
+    if (m_helpShown)
         return;
     // The panel's text is emptied only when it holds one: clearing an empty document still
     // rebuilds its layout, on every Calculate.
     if (!m_helpPanel->document()->isEmpty())
         m_helpPanel->clear();
     m_scheduleGrid->clearData();
-    m_shownTable.reset();
+    m_calculation.reset();
+    state.lastTableCalculation.reset();
     if (m_helpButton->text() == QLatin1String(CloseHelpCaption)) {
         SetCaption(m_helpButton, QString::fromLatin1(HelpCaption));
         m_printButton->setEnabled(true);
         m_chartsButton->setEnabled(true);
         m_helpPanel->hide();
         m_scheduleGrid->show();
-        state.InputChanged = 0;
+        m_entry->setInputChanged(false);
     }
-    state.HelpShown = 0;
+    m_helpShown = false;
     state.ResultCount = 0;
 }
 
 void MortgageTablesScreen::onAllPaymentsClicked()
 {
-    m_services.state.TableView = ViewAll;
+    m_view = TableView::All;
     clearResults();
 }
 
 void MortgageTablesScreen::onAnnualTotalsClicked()
 {
-    m_services.state.TableView = ViewAnnualTotals;
+    m_view = TableView::AnnualTotals;
     clearResults();
 }
 
@@ -326,12 +326,20 @@ void MortgageTablesScreen::onWorkBackwardsClicked()
         m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
         return;
     }
-    const WorkBackwardsEntries entries = WorkBackwardsEntriesOf(m_services.state, m_entry->compoundText().toStdString(),
-                                                                m_entry->frequencyText().toStdString());
+    const std::optional<Compounding> compounding = m_entry->compounding();
+    const std::optional<PaymentFrequency> frequency = m_entry->frequency();
+    if (!compounding || !frequency) {
+        m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
+        return;
+    }
+    const WorkBackwardsEntries entries = WorkBackwardsEntriesOf(m_services.state, *compounding, *frequency);
     WorkBackwardsDialog dialog(entries, m_services.messages, this);
     connect(&dialog, &WorkBackwardsDialog::answerChosen, this, &MortgageTablesScreen::onWorkBackwardsAnswer);
     connect(&dialog, &WorkBackwardsDialog::conventionChosen, this, [this](const LoanConvention& convention) {
-        m_entry->chooseConventions(convention.compoundRow, convention.frequencyRow);
+        const std::optional<Compounding> compounding = CompoundingAt(convention.compoundRow);
+        const std::optional<PaymentFrequency> frequency = PaymentFrequencyAt(convention.frequencyRow);
+        if (compounding && frequency)
+            m_entry->chooseConventions(*compounding, *frequency);
     });
     {
         const RunningModalScope running(this);
@@ -362,8 +370,7 @@ void MortgageTablesScreen::onWorkBackwardsAnswer(const WorkBackwardsAnswer& answ
 void MortgageTablesScreen::onHelpClicked()
 {
     m_helpButton->setFocus(Qt::ShortcutFocusReason);
-    SharedState& state = m_services.state;
-    state.HelpShown = state.HelpShown == 1 ? 0 : 1;
+    m_helpShown = !m_helpShown;
     if (m_helpButton->text() != QLatin1String(HelpCaption)) {
         clearResults();
         return;
@@ -402,7 +409,7 @@ void MortgageTablesScreen::onChartsClicked()
                                  MessageButtons::Ok);
         return;
     }
-    state.ChartSource = ChartSourceTables;
+    state.chartSource = ChartSource::MortgageTables;
     hide();
     if (m_services.openCharts)
         m_services.openCharts(this);
@@ -411,7 +418,7 @@ void MortgageTablesScreen::onChartsClicked()
 void MortgageTablesScreen::onPrintClicked()
 {
     m_printButton->setFocus(Qt::ShortcutFocusReason);
-    PrintMortgageTable(m_services.state, m_services.messages, m_services.printer, m_reportFields);
+    PrintMortgageTable(m_services.state, m_services.messages, m_services.printer, m_calculation.get());
 }
 
 void MortgageTablesScreen::onExitClicked()
@@ -453,13 +460,10 @@ void MortgageTablesScreen::onCalculateClicked()
 void MortgageTablesScreen::calculate()
 {
     SharedState& state = m_services.state;
-    state.AnnualTable.clear();
-    state.HelpShown = 0;
+    m_helpShown = false;
     clearResults();
-    state.InputChanged = 0;
+    m_entry->setInputChanged(false);
     state.ResultCount = 0;
-    state.ListedAdditionalCount = 0;
-    state.ReportText[1].clear();
 
     std::optional<BusyPointer> busy;
     busy.emplace();
@@ -467,66 +471,65 @@ void MortgageTablesScreen::calculate()
         busy.reset();
         m_services.messages.show(QString::fromLatin1(text), QString::fromLatin1(title), MessageButtons::Ok);
     };
-    if (m_entry->hasUnreadableEntry()) {
+    const std::optional<Compounding> compounding = m_entry->compounding();
+    const std::optional<PaymentFrequency> frequency = m_entry->frequency();
+    if (m_entry->hasUnreadableEntry() || !compounding || !frequency) {
         fail("Wrong entry, try again", "Help");
         return;
     }
 
-    ScheduleInputs inputs;
-    inputs.compoundText = m_entry->compoundText().toStdString();
-    inputs.frequencyText = m_entry->frequencyText().toStdString();
-    inputs.tableView = state.TableView;
-    try {
-        const ScheduleResult result = ComputeSchedule(state, inputs);
-        if (result.outcome == ScheduleOutcome::TermLimit) {
-            fail("Wrong entry, 40 Years limit.", Caption);
-            return;
-        }
-        // What the calculation found before any failure is shown; the rest of the boxes stay empty.
-        const ResultBoxTexts boxes = MakeResultBoxTexts(state, result);
-        m_daysValue->setText(Q(boxes.days));
-        m_periodicRateValue->setText(Q(boxes.periodicRate));
-        m_paymentsPerYearValue->setText(Q(boxes.paymentsPerYear));
-        m_paymentValue->setText(Q(boxes.payment));
-        m_yearsToFinalPaymentValue->setText(Q(boxes.yearsToFinalPayment));
-        if (result.outcome == ScheduleOutcome::ArithmeticFailure) {
-            fail("Wrong entry, try again", "Help");
-            return;
-        }
-        showTable(result, boxes);
-    } catch (const ArithmeticError&) {
-        fail("Wrong entry, try again", "Help");
+    TableRequest request;
+    request.principal = state.loan.principal;
+    request.annualRate = state.loan.annualRate;
+    request.years = state.loan.years;
+    request.compounding = *compounding;
+    request.frequency = *frequency;
+    request.rateFactor = AppliedRateFactor(state);
+    request.view = m_view;
+    request.additionalPayments = state.additionalPayments;
+    auto calculation = std::make_shared<const TableCalculation>(CalculateMortgageTable(request, state.CurrencySymbol));
+    if (calculation->result.outcome == ScheduleOutcome::TermLimit) {
+        fail("Wrong entry, 40 Years limit.", Caption);
+        return;
     }
+    // What the calculation found before any failure is shown; the rest of the boxes stay empty.
+    const ResultBoxTexts& boxes = calculation->boxes;
+    m_daysValue->setText(Q(boxes.days));
+    m_periodicRateValue->setText(Q(boxes.periodicRate));
+    m_paymentsPerYearValue->setText(Q(boxes.paymentsPerYear));
+    m_paymentValue->setText(Q(boxes.payment));
+    m_yearsToFinalPaymentValue->setText(Q(boxes.yearsToFinalPayment));
+    if (!calculation->completed()) {
+        fail("Wrong entry, try again", "Help");
+        return;
+    }
+    showTable(std::move(calculation));
 }
 
-void MortgageTablesScreen::showTable(const ScheduleResult& result, const ResultBoxTexts& boxes)
+void MortgageTablesScreen::showTable(std::shared_ptr<const TableCalculation> calculation)
 {
     SharedState& state = m_services.state;
-    TableTexts texts = MakeTableTexts(state, result);
+    const TableTexts& texts = calculation->table;
 
     // The whole grid in one step: the table, the totals row and the list of applied payments
     // when there is one; a cell without a text is left empty.
     const int rows = static_cast<int>(texts.rows.size());
     // The texts go in through a buffer that gets the grid's previous texts back: a table of
     // thousands of cells is then placed without allocating its storage again.
-    m_gridTexts.clear();
-    m_gridTexts.reserve(static_cast<std::size_t>(rows) * TableColumns);
-    for (TableRowTexts& row : texts.rows)
-        for (std::string& cell : row)
-            m_gridTexts.push_back(std::move(cell));
+    m_gridTexts.resize(static_cast<std::size_t>(rows) * TableColumns);
+    std::size_t at = 0;
+    for (const TableRowTexts& row : texts.rows)
+        for (const std::string& cell : row)
+            m_gridTexts[at++] = cell;
     m_scheduleGrid->swapAllTexts(rows, m_gridTexts);
-    RecordTableResults(state, texts);
-    m_shownTable = result;
-    m_totalPaidValue->setText(Q(boxes.totalPaid));
-    m_interestSavingsValue->setText(Q(boxes.interestSavings));
+
+    // What the charts and the report read back.
+    state.ResultCount = texts.resultCount;
+    state.ChartTitle = BalanceChartTitle;
+    state.lastTableCalculation = calculation;
+    m_totalPaidValue->setText(Q(calculation->boxes.totalPaid));
+    m_interestSavingsValue->setText(Q(calculation->boxes.interestSavings));
+    m_calculation = std::move(calculation);
 
     m_scheduleGrid->collapseSelection(1, 0);
-
-    m_reportFields.compoundText = m_entry->compoundText().toStdString();
-    m_reportFields.frequencyText = m_entry->frequencyText().toStdString();
-    m_reportFields.daysText = result.daysText;
-    m_reportFields.periodicRate = result.periodicRate;
-    m_reportFields.payment = result.payment;
-    m_reportFields.totalPaid = result.totalPaid;
-    m_reportFields.interestSavings = result.interestSavings;
 }

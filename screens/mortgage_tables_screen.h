@@ -4,14 +4,13 @@
 // left, seven result boxes across the top, the schedule grid on the right and the command bar
 // along the bottom. Calculate fills the result boxes and the grid from ComputeSchedule.
 
-#include "core/schedule.h"
+#include "core/choices.h"
 #include "platform/services.h"
-#include "reports/reports.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class ValueBox;
-struct ResultBoxTexts;
-struct ScheduleResult;
+struct TableCalculation;
 struct WorkBackwardsAnswer;
 
 // The help panel's text: 21 lines joined by CR LF.
@@ -35,11 +33,14 @@ class MortgageTablesScreen : public QWidget
 public:
     explicit MortgageTablesScreen(Services& services, QWidget* parent = nullptr);
 
-    // What the last successful Calculate showed, as the table report prints it.
-    const TableReportFields& reportFields() const { return m_reportFields; }
+    // The calculation the grid shows, which the report, the CSV and the chart take; null while
+    // the grid is empty.
+    const TableCalculation* shownCalculation() const { return m_calculation.get(); }
+    TableView view() const { return m_view; }
 
     // The loan entry fields, for what they know beyond their widgets (an entry too large to store).
     const EntryFields& entryFields() const { return *m_entry; }
+    EntryFields& entryFields() { return *m_entry; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,15 +64,17 @@ private:
     void clearResults();
     void setUpTableGrid();
     void calculate();
-    void showTable(const ScheduleResult& result, const ResultBoxTexts& boxes);
+    void showTable(std::shared_ptr<const TableCalculation> calculation);
     void emptyValueBoxes();
     void leaveScreen();
 
     Services m_services;
     EntryFields* m_entry = nullptr;
-    TableReportFields m_reportFields;
-    // The calculation the grid shows, for "Save as CSV..."; none while the grid is empty.
-    std::optional<ScheduleResult> m_shownTable;
+    // The calculation the grid shows; none while the grid is empty.
+    std::shared_ptr<const TableCalculation> m_calculation;
+    TableView m_view = TableView::AnnualTotals;
+    // True while the help panel is open.
+    bool m_helpShown = false;
     // Storage the grid's texts are passed in and handed back through, reused by every fill.
     std::vector<std::string> m_gridTexts;
     bool m_left = false;

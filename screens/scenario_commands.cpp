@@ -1,6 +1,6 @@
 #include "screens/scenario_commands.h"
 
-#include "core/choice_words.h"
+#include "core/choices.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
 #include "platform/csv_file.h"
@@ -11,6 +11,7 @@
 #include "platform/twips.h"
 #include "screens/comparisons_screen.h"
 #include "screens/entry_fields.h"
+#include "screens/mortgage_tables_screen.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -137,22 +138,20 @@ ScenarioLoan ScenarioCommands::shownLoan(int rateFactor) const
 {
     const SharedState& state = m_services.state;
     ScenarioLoan loan;
-    loan.principal = state.LoanInputs[1];
-    loan.annualRate = state.LoanInputs[2];
+    loan.principal = state.loan.principal;
+    loan.annualRate = state.loan.annualRate;
     // A term that is not a whole number of years in range is left for the file's reader to refuse.
-    const double years = state.LoanInputs[3].toDouble();
+    const double years = state.loan.years.toDouble();
     loan.years = std::isfinite(years) && years >= 0 && years <= 1e6 ? static_cast<int>(std::lround(years)) : 1000000;
-    if (Currency::fromWhole(loan.years) != state.LoanInputs[3])
+    if (Currency::fromWhole(loan.years) != state.loan.years)
         loan.years = -1;
-    const auto* compounding = m_screen->findChild<QComboBox*>(QStringLiteral("compoundingList"));
-    const auto* frequency = m_screen->findChild<QComboBox*>(QStringLiteral("frequencyList"));
-    loan.compounding = static_cast<PlanCompounding>(std::clamp(compounding->currentIndex(), 0, 4));
-    loan.frequency = static_cast<PlanFrequency>(std::clamp(frequency->currentIndex(), 0, 5));
-    loan.rateFactor = static_cast<PlanRateFactor>(std::clamp(rateFactor, 0, 6));
+    loan.compounding = m_entry->compounding().value_or(Compounding::Monthly);
+    loan.frequency = m_entry->frequency().value_or(PaymentFrequency::Monthly);
+    loan.rateFactor = RateFactorAt(rateFactor).value_or(RateFactor::Days365_25);
     // The payments of the term's years: those beyond it take no part in a calculation.
     for (int y = 1; y <= std::min(loan.years, YearRows); ++y)
-        if (state.AdditionalPayments(2, y) > Currency())
-            loan.additionalPayments.push_back({y, state.AdditionalPayments(2, y)});
+        if (state.additionalPayments.amount(y) > Currency())
+            loan.additionalPayments.push_back({y, state.additionalPayments.amount(y)});
     return loan;
 }
 
@@ -168,7 +167,8 @@ Scenario ScenarioCommands::scenarioToSave(const QString& path) const
         const int rateFactor =
             state.ResultCount != 0 && m_calculatedRateFactor >= 0 ? m_calculatedRateFactor : state.RateFactorIndex;
         scenario.loan = shownLoan(rateFactor);
-        scenario.view = state.TableView == ViewAll ? ScenarioView::All : ScenarioView::AnnualTotals;
+        if (const auto* tables = qobject_cast<const MortgageTablesScreen*>(m_screen))
+            scenario.view = tables->view();
     } else {
         scenario.kind = ScenarioKind::Comparison;
         scenario.rows = m_rows;
@@ -238,35 +238,34 @@ void ScenarioCommands::fillEntries(const ScenarioLoan& loan)
     SharedState& state = m_services.state;
     // Each typed field is given the exact amount and read as if the user had typed it and left it,
     // so it shows in its usual form; the stored value is then the file's exactly.
-    const auto fill = [&](EntryFields::Field field, QWidget* control, Currency value, std::size_t input) {
+    const auto fill = [&](EntryFields::Field field, QWidget* control, Currency value, Currency& stored) {
         const QString text = QString::fromStdString(ScenarioAmountText(value));
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             edit->setText(text);
         else if (auto* list = qobject_cast<QComboBox*>(control))
             list->setEditText(text);
-        state.InputChanged = 1;
+        m_entry->setInputChanged(true);
         m_entry->normaliseField(field);
-        state.LoanInputs[input] = value;
+        stored = value;
     };
-    fill(EntryFields::Field::Principal, m_entry->principalField(), loan.principal, 1);
-    fill(EntryFields::Field::Rate, m_screen->findChild<QComboBox*>(QStringLiteral("rateList")), loan.annualRate, 2);
+    fill(EntryFields::Field::Principal, m_entry->principalField(), loan.principal, state.loan.principal);
+    fill(EntryFields::Field::Rate, m_screen->findChild<QComboBox*>(QStringLiteral("rateList")), loan.annualRate,
+         state.loan.annualRate);
     fill(EntryFields::Field::Term, m_screen->findChild<QComboBox*>(QStringLiteral("termList")),
-         Currency::fromWhole(loan.years), 3);
-    // The lists hold the core tables' rows in order.
-    m_screen->findChild<QComboBox*>(QStringLiteral("compoundingList"))
-        ->setCurrentIndex(static_cast<int>(loan.compounding));
-    m_entry->frequencyList()->setCurrentIndex(static_cast<int>(loan.frequency));
+         Currency::fromWhole(loan.years), state.loan.years);
+    m_screen->findChild<QComboBox*>(QStringLiteral("compoundingList"))->setCurrentIndex(PositionOf(loan.compounding));
+    m_entry->frequencyList()->setCurrentIndex(PositionOf(loan.frequency));
 
     // What OK on the Entry Form leaves: the term's years numbered, their amounts and the count.
     ClearAdditionalPayments(state);
     const int offered = std::min(loan.years, YearRows);
     state.AdditionalPaymentYears = offered;
     for (int y = 1; y <= offered; ++y)
-        state.AdditionalPayments(1, y) = Currency::fromWhole(y);
+        state.additionalPayments.byYear(1, y) = Currency::fromWhole(y);
     for (const ScenarioPayment& payment : loan.additionalPayments)
-        state.AdditionalPayments(2, payment.year) = payment.amount;
-    state.AdditionalPaymentCount = static_cast<int>(loan.additionalPayments.size());
-    state.InputChanged = 0;
+        state.additionalPayments.byYear(2, payment.year) = payment.amount;
+    state.additionalPayments.acceptedCount = static_cast<int>(loan.additionalPayments.size());
+    m_entry->setInputChanged(false);
 }
 
 void ScenarioCommands::calculateWith(const ScenarioLoan& loan)
@@ -288,9 +287,9 @@ void ScenarioCommands::show(const Scenario& scenario, const QString& path)
     std::vector<int> factors;
     if (m_which == ScenarioScreen::MortgageTables) {
         fillEntries(scenario.loan);
-        auto* option = m_screen->findChild<QRadioButton*>(scenario.view == ScenarioView::All
-                                                              ? QStringLiteral("allPaymentsOption")
-                                                              : QStringLiteral("annualTotalsOption"));
+        auto* option =
+            m_screen->findChild<QRadioButton*>(scenario.view == TableView::All ? QStringLiteral("allPaymentsOption")
+                                                                               : QStringLiteral("annualTotalsOption"));
         option->setChecked(true);
         calculateWith(scenario.loan);
         factors.push_back(static_cast<int>(scenario.loan.rateFactor));
@@ -313,10 +312,8 @@ void ScenarioCommands::show(const Scenario& scenario, const QString& path)
     // Told, never changed silently: the figures use the file's days in a year, the setting stays.
     QStringList days;
     for (const int factor : factors)
-        days << QString::fromLatin1(DaysWords[static_cast<std::size_t>(factor)].data(),
-                                    static_cast<int>(DaysWords[static_cast<std::size_t>(factor)].size()));
-    const QString setDays = QString::fromLatin1(DaysWords[static_cast<std::size_t>(setting)].data(),
-                                                static_cast<int>(DaysWords[static_cast<std::size_t>(setting)].size()));
+        days << QString::fromLatin1(Word(static_cast<RateFactor>(factor)).data());
+    const QString setDays = QString::fromLatin1(Word(static_cast<RateFactor>(setting)).data());
     tell(QStringLiteral("%1 was saved with %2 days in a year; it is calculated with them. Your Personalize "
                         "setting, %3 days, is unchanged and is used for the next Calculate.")
              .arg(FileName(path), days.join(QStringLiteral(" and ")), setDays));

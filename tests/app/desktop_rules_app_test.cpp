@@ -6,6 +6,7 @@
 #include "app/personalize_dialog.h"
 #include "app/shell_config.h"
 #include "charts/charts_screen.h"
+#include "core/mortgage_table.h"
 #include "core/shared_state.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
@@ -42,15 +43,17 @@ protected:
         state.CurrencySymbol = "$";
         state.LinesPerPage = 59;
         // A three-year loan in the Annual Totals view, as the Mortgage Tables screen leaves it.
-        state.ChartSource = ChartSourceTables;
-        state.TableView = ViewAnnualTotals;
-        state.PaymentsPerYear = 12;
-        state.YearsToFinalPayment = 3.0F;
-        state.LoanInputs[1] = Currency::fromWhole(100000);
+        state.chartSource = ChartSource::MortgageTables;
+        auto calculation = std::make_shared<TableCalculation>();
+        calculation->request.view = TableView::AnnualTotals;
+        calculation->result.paymentsPerYear = 12;
+        calculation->result.yearsToFinalPayment = 3.0F;
+        calculation->request.principal = Currency::fromWhole(100000);
         for (int y = 1; y <= 3; ++y) {
-            state.ScheduleTable(1, y) = Currency::fromWhole(y);
-            state.ScheduleTable(4, y) = Currency::fromWhole(100000 - 30000 * y);
+            calculation->schedule(1, y) = Currency::fromWhole(y);
+            calculation->schedule(4, y) = Currency::fromWhole(100000 - 30000 * y);
         }
+        state.lastTableCalculation = calculation;
         state.ResultCount = 3;
         state.ChartTitle = "Mortgage balance at start of each Year";
     }

@@ -67,13 +67,13 @@ SharedState CalculatedState(bool balance)
 {
     if (balance) {
         SharedState state = CalculatedTable(ViewAnnualTotals).state;
-        state.ChartSource = ChartSourceTables;
+        state.chartSource = ChartSource::MortgageTables;
         state.ChartTitle = BalanceTitle.toStdString();
         return state;
     }
     SharedState state =
         CalculatedComparison({{}, {{1, 5000}}, {{1, 10000}, {5, 10000}}, {{2, 20000}, {3, 20000}}}).state;
-    state.ChartSource = ChartSourceComparisons;
+    state.chartSource = ChartSource::MortgageComparisons;
     state.ChartTitle = " Total mortgage interest paid";
     return state;
 }

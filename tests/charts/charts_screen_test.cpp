@@ -3,6 +3,7 @@
 
 #include "charts/chart_view.h"
 #include "charts/charts_screen.h"
+#include "core/mortgage_table.h"
 #include "core/shared_state.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
@@ -118,16 +119,18 @@ protected:
     // A three-year loan in the Annual Totals view, as the Mortgage Tables screen leaves it.
     void CalculatedTables(int years = 3)
     {
-        state.ChartSource = ChartSourceTables;
-        state.TableView = ViewAnnualTotals;
-        state.PaymentsPerYear = 12;
-        state.YearsToFinalPayment = static_cast<float>(years);
-        state.LoanInputs[1] = Currency::fromTicks(100000 * Currency::Scale);
+        state.chartSource = ChartSource::MortgageTables;
+        auto calculation = std::make_shared<TableCalculation>();
+        calculation->request.view = TableView::AnnualTotals;
+        calculation->result.paymentsPerYear = 12;
+        calculation->result.yearsToFinalPayment = static_cast<float>(years);
+        calculation->request.principal = Currency::fromTicks(100000 * Currency::Scale);
         const std::int64_t balances[] = {70000, 36000, 0};
         for (int y = 1; y <= years; ++y) {
-            state.ScheduleTable(1, y) = Currency::fromTicks(y * Currency::Scale);
-            state.ScheduleTable(4, y) = Currency::fromTicks(balances[years == 1 ? 2 : y - 1] * Currency::Scale);
+            calculation->schedule(1, y) = Currency::fromTicks(y * Currency::Scale);
+            calculation->schedule(4, y) = Currency::fromTicks(balances[years == 1 ? 2 : y - 1] * Currency::Scale);
         }
+        state.lastTableCalculation = calculation;
         state.ResultCount = years;
         state.ChartTitle = "Mortgage balance at start of each Year";
     }
@@ -135,8 +138,7 @@ protected:
     // Comparison rows as the Mortgage Comparisons screen leaves them.
     void CalculatedComparisons(int rows)
     {
-        state.ChartSource = ChartSourceComparisons;
-        state.TableView = ViewAll;
+        state.chartSource = ChartSource::MortgageComparisons;
         const double interest[] = {172610.25, 98040.5, 120000.0};
         for (int r = 1; r <= rows; ++r) {
             state.ChartSeries[r].label = "Row  " + std::to_string(r);
@@ -309,7 +311,7 @@ TEST_F(ChartsScreenTest, WithNoSourceNothingIsLoadedAndTwoDStaysHidden)
 TEST_F(ChartsScreenTest, NoToContinueWithPrintoutChangesNothing)
 {
     CalculatedTables();
-    state.ColourPrint = 1;
+    state.colourPrint = true;
     Open();
     QTest::mouseClick(Button("threeDButton"), Qt::LeftButton);
     const ChartPicture before = Shown();
@@ -320,7 +322,7 @@ TEST_F(ChartsScreenTest, NoToContinueWithPrintoutChangesNothing)
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("Continue with Printout."));
     EXPECT_EQ(messages.asked[0].title, QStringLiteral("Printer"));
     EXPECT_EQ(messages.asked[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(state.ColourPrint, 1);
+    EXPECT_TRUE(state.colourPrint);
     EXPECT_EQ(Shown(), before);
     EXPECT_EQ(opened->height(), height);
     EXPECT_EQ(opened->shownChart(), Kind::Balance3D);
@@ -345,7 +347,7 @@ TEST_F(ChartsScreenTest, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
     for (const Case& c : cases) {
         state = SharedState{};
         state.CurrencySymbol = "$";
-        state.ColourPrint = 1 - c.colourPrint;
+        state.colourPrint = !c.colourPrint;
         CalculatedComparisons(2);
         printer.images.clear();
         printer.windows.clear();
@@ -361,7 +363,7 @@ TEST_F(ChartsScreenTest, PrintingReloadsWithTheColourAnswerAndPrintsATallWindow)
         ASSERT_EQ(messages.asked.size(), 2u);
         EXPECT_EQ(messages.asked[1].text, QStringLiteral("Print in Color."));
         EXPECT_EQ(messages.asked[1].title, QStringLiteral("Printer"));
-        EXPECT_EQ(state.ColourPrint, c.colourPrint);
+        EXPECT_EQ(state.colourPrint, c.colourPrint);
         // The chart on show is made again with the new colour answer, in the same form.
         const ChartPicture expected = Picture(ComparisonTitle, QStringLiteral("Value $"), {"Row  1", "Row  2"},
                                               {172610.25, 98040.5}, c.threeD, c.colourPrint == 1);
@@ -490,7 +492,7 @@ TEST_F(ChartsScreenTest, LeavingShowsTheCallingScreenWhichCanChartItsResultsAgai
             CalculatedTables();
         else
             CalculatedComparisons(2);
-        const int source = state.ChartSource;
+        const std::optional<ChartSource> source = state.chartSource;
         caller.hide();
         Open();
         const ChartPicture firstPicture = Shown();
@@ -504,7 +506,7 @@ TEST_F(ChartsScreenTest, LeavingShowsTheCallingScreenWhichCanChartItsResultsAgai
             std::string(c.fromTables ? "tables " : "comparisons ") + (c.byCommand ? "command" : "close");
         EXPECT_TRUE(opened.isNull()) << where;
         EXPECT_TRUE(caller.isVisible()) << where;
-        EXPECT_EQ(state.ChartSource, source) << where;
+        EXPECT_EQ(state.chartSource, source) << where;
         EXPECT_GT(state.ResultCount, 0) << where;
 
         // Showing the graph again without a new calculation loads the same chart, two-dimensional.

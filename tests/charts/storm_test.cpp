@@ -29,7 +29,7 @@ namespace {
 constexpr int StormActions = StormActionsPerRun;
 
 template <typename Caller>
-void StormCharts(std::uint32_t number, int expectedSource)
+void StormCharts(std::uint32_t number, ChartSource expectedSource)
 {
     SharedState state;
     InitialiseRateFactor(state);
@@ -67,8 +67,8 @@ void StormCharts(std::uint32_t number, int expectedSource)
          [&] {
              std::ostringstream problem;
              if (!charts.isNull() && charts->isVisible()) {
-                 if (state.ChartSource != expectedSource)
-                     problem << "ChartSource " << state.ChartSource << "; ";
+                 if (state.chartSource != expectedSource)
+                     problem << "chart source " << (state.chartSource ? PositionOf(*state.chartSource) : -1) << "; ";
                  if (state.ResultCount <= 0)
                      problem << "charts shown with ResultCount " << state.ResultCount << "; ";
                  if (charts->shownChart() == ChartsScreen::ShownChart::None)
@@ -89,10 +89,10 @@ void StormCharts(std::uint32_t number, int expectedSource)
 
 TEST(KeyAndClickStorm, ChartsScreenOverMortgageTables)
 {
-    StormCharts<MortgageTablesScreen>(7, ChartSourceTables);
+    StormCharts<MortgageTablesScreen>(7, ChartSource::MortgageTables);
 }
 
 TEST(KeyAndClickStorm, ChartsScreenOverComparisons)
 {
-    StormCharts<ComparisonsScreen>(2026, ChartSourceComparisons);
+    StormCharts<ComparisonsScreen>(2026, ChartSource::MortgageComparisons);
 }

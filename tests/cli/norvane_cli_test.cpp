@@ -4,6 +4,7 @@
 #include "core/comparison.h"
 #include "core/csv.h"
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/plain_text_report.h"
 #include "core/plan.h"
 #include "core/rates.h"
@@ -11,7 +12,6 @@
 #include "core/schedule.h"
 #include "core/settings_codec.h"
 #include "core/shared_state.h"
-#include "core/table_texts.h"
 
 #include "cli_test_support.h"
 
@@ -73,9 +73,12 @@ struct TableCase
     int compound;  // index into the compounding list
     int frequency; // index into the frequency list
     int days;      // rate-factor row
-    int view;
+    TableView view;
     std::vector<std::pair<int, double>> extras;
 };
+
+constexpr TableView ViewAll = TableView::All;
+constexpr TableView ViewAnnualTotals = TableView::AnnualTotals;
 
 const std::vector<TableCase> TableCases = {
     {"default annual", 100000, 10, 25, 0, 0, 1, ViewAnnualTotals, {}},
@@ -114,38 +117,49 @@ std::vector<std::string> TableArgs(const TableCase& c, const std::string& format
     return args;
 }
 
+// The list positions of the cases are those of the lists the screens show.
+Compounding CompoundingOf(int position)
+{
+    const Compounding value = *CompoundingAt(position);
+    EXPECT_EQ(ShownText(value), CompoundTexts[static_cast<std::size_t>(position)]);
+    return value;
+}
+
+PaymentFrequency FrequencyOf(int position)
+{
+    const PaymentFrequency value = *PaymentFrequencyAt(position);
+    EXPECT_EQ(ShownText(value), FrequencyTexts[static_cast<std::size_t>(position)]);
+    return value;
+}
+
 // The Mortgage Tables screen's Calculate for the same entries.
 struct Expected
 {
-    SharedState state;
+    TableCalculation calculation;
     ScheduleResult result;
     std::vector<int> listed;
 };
 
 void ComputeExpected(const TableCase& c, Expected& e)
 {
-    SharedState& state = e.state;
-    InitialiseRateFactor(state);
-    state.CurrencySymbol = "$";
-    state.RateFactorIndex = c.days;
-    ApplyRateFactor(state);
-    OpenMortgageTables(state);
-    state.TableView = c.view;
-    state.LoanInputs[1] = Currency::fromDouble(c.principal);
-    state.LoanInputs[2] = Currency::fromDouble(c.rate);
-    state.LoanInputs[3] = Currency::fromWhole(c.years);
+    TableRequest request;
+    request.principal = Currency::fromDouble(c.principal);
+    request.annualRate = Currency::fromDouble(c.rate);
+    request.years = Currency::fromWhole(c.years);
+    request.compounding = CompoundingOf(c.compound);
+    request.frequency = FrequencyOf(c.frequency);
+    request.rateFactor = *RateFactorAt(c.days);
+    request.view = c.view;
     for (const auto& [year, amount] : c.extras) {
-        state.AdditionalPayments(1, year) = Currency::fromWhole(year);
-        state.AdditionalPayments(2, year) = Currency::fromDouble(amount);
-        ++state.AdditionalPaymentCount;
+        request.additionalPayments.byYear(1, year) = Currency::fromWhole(year);
+        request.additionalPayments.byYear(2, year) = Currency::fromDouble(amount);
+        ++request.additionalPayments.acceptedCount;
     }
-    e.result = ComputeSchedule(state, {CompoundTexts[static_cast<std::size_t>(c.compound)],
-                                       FrequencyTexts[static_cast<std::size_t>(c.frequency)], c.view});
+    e.calculation = CalculateMortgageTable(request, "$");
+    e.result = e.calculation.result;
     for (int y = 1; y <= YearRows; ++y)
-        if (e.result.appliedYears[y] != 0 && state.AdditionalPayments(2, y) > Currency())
+        if (e.result.appliedYears[y] != 0 && request.additionalPayments.amount(y) > Currency())
             e.listed.push_back(y);
-    if (e.result.outcome == ScheduleOutcome::Completed)
-        RecordTableResults(state, MakeTableTexts(state, e.result));
 }
 
 TEST(NorvaneCliTest, TableTextIsTheRecordedReport)
@@ -157,15 +171,8 @@ TEST(NorvaneCliTest, TableTextIsTheRecordedReport)
         ASSERT_EQ(e.result.outcome, ScheduleOutcome::Completed);
         // A short page as well as the default one, so the page changes are compared too.
         for (const int lines : {59, 23}) {
-            const TableReportFields fields{CompoundTexts[static_cast<std::size_t>(c.compound)],
-                                           FrequencyTexts[static_cast<std::size_t>(c.frequency)],
-                                           e.result.daysText,
-                                           e.result.periodicRate,
-                                           e.result.payment,
-                                           e.result.totalPaid,
-                                           e.result.interestSavings};
             PlainTextReport report;
-            WriteMortgageTableReport(e.state, fields, lines, report);
+            WriteMortgageTableReport(e.calculation, lines, report);
 
             auto args = TableArgs(c, "text");
             args.insert(args.end(), {"--lines-per-page", std::to_string(lines)});
@@ -187,8 +194,7 @@ TEST(NorvaneCliTest, TableCsvReadsBackToTheCalculatedTable)
         Expected e;
         ComputeExpected(c, e);
         ASSERT_EQ(e.result.outcome, ScheduleOutcome::Completed);
-        const SharedState& state = e.state;
-        const int rows = state.TableRowCount;
+        const int rows = e.calculation.result.lastRow;
         const bool all = c.view == ViewAll;
 
         const CliRun run = RunCli(TableArgs(c, "csv"));
@@ -206,28 +212,29 @@ TEST(NorvaneCliTest, TableCsvReadsBackToTheCalculatedTable)
             ASSERT_EQ(record.size(), width) << "row " << i;
             EXPECT_EQ(std::stoi(record[0]), i);
             if (all) {
-                EXPECT_EQ(std::stoi(record[1]), (i - 1) / state.PaymentsPerYear + 1);
+                EXPECT_EQ(std::stoi(record[1]), (i - 1) / e.result.paymentsPerYear + 1);
             }
             for (int col = 2; col <= 6; ++col)
-                EXPECT_EQ(record[width - 7 + static_cast<std::size_t>(col)], Cents(state.ScheduleTable(col, i)))
+                EXPECT_EQ(record[width - 7 + static_cast<std::size_t>(col)], Cents(e.calculation.schedule(col, i)))
                     << "row " << i << " column " << col;
         }
         const auto& totals = records[static_cast<std::size_t>(rows) + 1];
         ASSERT_EQ(totals.size(), width);
         EXPECT_EQ(totals[0], "Total:");
         for (int col = 4; col <= 6; ++col)
-            EXPECT_EQ(totals[width - 7 + static_cast<std::size_t>(col)], Cents(state.ScheduleTable(col, rows)));
+            EXPECT_EQ(totals[width - 7 + static_cast<std::size_t>(col)], Cents(e.calculation.schedule(col, rows)));
         for (std::size_t j = 0; j < listed; ++j) {
-            const std::vector<std::string> expected = {"Additional Payment", std::to_string(e.listed[j]),
-                                                       Cents(state.AdditionalPayments(2, e.listed[j]))};
+            const std::vector<std::string> expected = {
+                "Additional Payment", std::to_string(e.listed[j]),
+                Cents(e.calculation.request.additionalPayments.amount(e.listed[j]))};
             EXPECT_EQ(records[static_cast<std::size_t>(rows) + 2 + j], expected);
         }
         const std::size_t results = static_cast<std::size_t>(rows) + 2 + listed;
         const std::vector<std::vector<std::string>> expectedResults = {
             {"Days in year", e.result.daysText},
             {"Interest rate factor", FormatMask(e.result.periodicRate, "0.########")},
-            {"No. of payments each year", std::to_string(state.PaymentsPerYear)},
-            {"No. of years to final payment", PlainNumber(FormatMask(state.YearsToFinalPayment, "###.00"), "")},
+            {"No. of payments each year", std::to_string(e.result.paymentsPerYear)},
+            {"No. of years to final payment", PlainNumber(FormatMask(e.result.yearsToFinalPayment, "###.00"), "")},
             {"Principal+Interest payment", PlainNumber(FormatMask(e.result.payment, "###,,###.00"), "")},
             {"Total paid over life of mortgage", Cents(e.result.totalPaid)},
             {"Total interest savings", Cents(e.result.interestSavings)},
@@ -243,8 +250,7 @@ TEST(NorvaneCliTest, TableJsonHoldsTheInputsResultsRowsAndAppliedPayments)
         SCOPED_TRACE(c.name);
         Expected e;
         ComputeExpected(c, e);
-        const SharedState& state = e.state;
-        const int rows = state.TableRowCount;
+        const int rows = e.calculation.result.lastRow;
         const bool all = c.view == ViewAll;
 
         const CliRun run = RunCli(TableArgs(c, "json"));
@@ -264,8 +270,8 @@ TEST(NorvaneCliTest, TableJsonHoldsTheInputsResultsRowsAndAppliedPayments)
         const auto& results = doc.at("results");
         EXPECT_EQ(results.at("daysInYear"), e.result.daysText);
         EXPECT_NEAR(results.at("interestRateFactor").get<double>(), e.result.periodicRate, 0.5e-8);
-        EXPECT_EQ(results.at("paymentsPerYear").get<int>(), state.PaymentsPerYear);
-        EXPECT_NEAR(results.at("yearsToFinalPayment").get<double>(), state.YearsToFinalPayment, 0.005 + 1e-6);
+        EXPECT_EQ(results.at("paymentsPerYear").get<int>(), e.result.paymentsPerYear);
+        EXPECT_NEAR(results.at("yearsToFinalPayment").get<double>(), e.result.yearsToFinalPayment, 0.005 + 1e-6);
         EXPECT_NEAR(results.at("payment").get<double>(), e.result.payment, 0.005 + 1e-9);
         ExpectCents(results.at("totalPaid"), e.result.totalPaid, "total paid");
         ExpectCents(results.at("interestSavings"), e.result.interestSavings, "interest savings");
@@ -278,19 +284,20 @@ TEST(NorvaneCliTest, TableJsonHoldsTheInputsResultsRowsAndAppliedPayments)
             const auto& row = table[static_cast<std::size_t>(i - 1)];
             EXPECT_EQ(row.at(all ? "payment" : "year").get<int>(), i);
             if (all) {
-                EXPECT_EQ(row.at("year").get<int>(), (i - 1) / state.PaymentsPerYear + 1);
+                EXPECT_EQ(row.at("year").get<int>(), (i - 1) / e.result.paymentsPerYear + 1);
             }
             for (int col = 2; col <= 6; ++col)
-                ExpectCents(row.at(names[col]), state.ScheduleTable(col, i),
+                ExpectCents(row.at(names[col]), e.calculation.schedule(col, i),
                             "row " + std::to_string(i) + " " + names[col]);
         }
-        ExpectCents(doc.at("totals").at("balance"), state.ScheduleTable(4, rows), "total balance");
-        ExpectCents(doc.at("totals").at("cumulativeInterest"), state.ScheduleTable(5, rows), "total interest");
+        ExpectCents(doc.at("totals").at("balance"), e.calculation.schedule(4, rows), "total balance");
+        ExpectCents(doc.at("totals").at("cumulativeInterest"), e.calculation.schedule(5, rows), "total interest");
         const auto& applied = doc.at("appliedPayments");
         ASSERT_EQ(applied.size(), e.listed.size());
         for (std::size_t j = 0; j < e.listed.size(); ++j) {
             EXPECT_EQ(applied[j].at("year").get<int>(), e.listed[j]);
-            ExpectCents(applied[j].at("amount"), state.AdditionalPayments(2, e.listed[j]), "applied amount");
+            ExpectCents(applied[j].at("amount"), e.calculation.request.additionalPayments.amount(e.listed[j]),
+                        "applied amount");
         }
     }
 }
@@ -462,27 +469,22 @@ const std::vector<CompareRow> TwelveRows = {
 TEST(NorvaneCliTest, TwelveRowComparisonMatchesTheComparisonRows)
 {
     // The Mortgage Comparisons screen's Calculate, row after row, with the same entries.
-    SharedState state;
-    InitialiseRateFactor(state);
-    state.CurrencySymbol = "$";
-    OpenMortgageComparisons(state);
     ComparisonState comparison;
     std::vector<std::array<std::string, 8>> cells;
     std::vector<std::string> args = {"compare"};
     for (const CompareRow& r : TwelveRows) {
-        state.RateFactorIndex = r.days;
-        ApplyRateFactor(state);
-        state.LoanInputs[1] = Currency::fromDouble(r.principal);
-        state.LoanInputs[2] = Currency::fromDouble(r.rate);
-        state.LoanInputs[3] = Currency::fromWhole(r.years);
-        ClearAdditionalPayments(state);
+        ComparisonRequest request;
+        request.rateFactor = *RateFactorAt(r.days);
+        request.principal = Currency::fromDouble(r.principal);
+        request.annualRate = Currency::fromDouble(r.rate);
+        request.years = Currency::fromWhole(r.years);
+        request.compounding = CompoundingOf(r.compound);
+        request.frequency = FrequencyOf(r.frequency);
         for (const auto& [year, amount] : r.extras) {
-            state.AdditionalPayments(1, year) = Currency::fromWhole(year);
-            state.AdditionalPayments(2, year) = Currency::fromDouble(amount);
+            request.additionalPayments.byYear(1, year) = Currency::fromWhole(year);
+            request.additionalPayments.byYear(2, year) = Currency::fromDouble(amount);
         }
-        const ComparisonRow row =
-            CalculateComparisonRow(state, comparison, CompoundTexts[static_cast<std::size_t>(r.compound)],
-                                   FrequencyTexts[static_cast<std::size_t>(r.frequency)]);
+        const ComparisonRow row = CalculateComparisonRow(request, "$", comparison);
         ASSERT_EQ(row.outcome, ComparisonOutcome::RowAdded) << r.option;
         cells.push_back(row.cells);
         args.push_back("--row");
@@ -529,7 +531,7 @@ TEST(NorvaneCliTest, TwelveRowComparisonMatchesTheComparisonRows)
     // short one.
     for (const int lines : {59, 20}) {
         PlainTextReport report;
-        WriteComparisonReport(state, comparison, lines, report);
+        WriteComparisonReport(comparison, lines, report);
         auto a = args;
         a.insert(a.end(), {"--lines-per-page", std::to_string(lines)});
         const CliRun text = RunCli(a);
@@ -699,7 +701,7 @@ TEST(NorvaneCliTest, PlanJsonCarriesTheEnginesExactRowsAndRefusalsExit)
     const auto document = nlohmann::json::parse(run.out);
 
     PlanRequest request;
-    request.frequency = PlanFrequency::Biweekly;
+    request.frequency = PaymentFrequency::TwoWeeks;
     request.firstPayment = {2025, 1, 31};
     PlanEvent lump;
     lump.kind = PlanEventKind::LumpSum;

@@ -90,10 +90,10 @@ TEST_F(ScenarioCliTest, TheWrittenFileIsTheDocumentedOne)
     expected.title = "Elm Street";
     expected.loan.principal = *ReadScenarioAmount("250000");
     expected.loan.annualRate = *ReadScenarioAmount("7.125");
-    expected.loan.compounding = PlanCompounding::Semiannual;
-    expected.loan.frequency = PlanFrequency::AcceleratedBiweekly;
-    expected.loan.rateFactor = PlanRateFactor::Days365_25;
-    expected.view = ScenarioView::All;
+    expected.loan.compounding = Compounding::Semiannual;
+    expected.loan.frequency = PaymentFrequency::BiweeklyAccelerated;
+    expected.loan.rateFactor = RateFactor::Days365_25;
+    expected.view = TableView::All;
     expected.loan.additionalPayments = {{2, *ReadScenarioAmount("5000")}};
     EXPECT_EQ(ReadAll(path), ScenarioText(expected));
 }

@@ -1,7 +1,7 @@
 #include "core/chart_series.h"
 
 #include "core/format.h"
-#include "core/schedule.h"
+#include "core/mortgage_table.h"
 #include "core/shared_state.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +10,34 @@
 
 namespace {
 
-SharedState Calculated(int view, const char* frequency = "      Monthly")
+constexpr TableView ViewAll = TableView::All;
+constexpr TableView ViewAnnualTotals = TableView::AnnualTotals;
+
+// The default loan of a freshly opened Mortgage Tables screen, calculated in `view`.
+TableCalculation Calculated(TableView view, int years = 25)
 {
-    SharedState state;
-    InitialiseRateFactor(state);
-    OpenMortgageTables(state);
-    state.TableView = view;
-    const ScheduleResult r = ComputeSchedule(state, ScheduleInputs{"      Monthly", frequency, view});
-    EXPECT_EQ(r.outcome, ScheduleOutcome::Completed);
-    return state;
+    TableRequest request;
+    request.principal = Currency::fromWhole(100000);
+    request.annualRate = Currency::fromWhole(10);
+    request.years = Currency::fromWhole(years);
+    request.view = view;
+    const TableCalculation calculation = CalculateMortgageTable(request, "$");
+    EXPECT_EQ(calculation.result.outcome, ScheduleOutcome::Completed);
+    return calculation;
 }
 
 TEST(BuildBalanceSeries, AllViewTakesTheBalanceAfterEachYear)
 {
-    SharedState state = Calculated(ViewAll);
-    ASSERT_EQ(state.TableRowCount, 300);
-    BuildBalanceSeries(state);
+    SharedState state;
+    const TableCalculation calculation = Calculated(ViewAll);
+    ASSERT_EQ(calculation.result.lastRow, 300);
+    BuildBalanceSeries(state, calculation);
     EXPECT_EQ(state.ResultCount, 25);
     EXPECT_EQ(state.ChartSeries[1].label, "1");
     EXPECT_EQ(state.ChartSeries[1].value, 100000.0);
     for (int i = 2; i <= 26; ++i) {
         EXPECT_EQ(state.ChartSeries[i].label, std::to_string(i));
-        EXPECT_EQ(state.ChartSeries[i].value, state.ScheduleTable(4, (i - 1) * 12).toDouble()) << i;
+        EXPECT_EQ(state.ChartSeries[i].value, calculation.schedule(4, (i - 1) * 12).toDouble()) << i;
     }
     EXPECT_EQ(state.ChartSeries[26].value, 0.0);
     EXPECT_EQ(state.ChartSeries[27].label, "");
@@ -39,10 +45,10 @@ TEST(BuildBalanceSeries, AllViewTakesTheBalanceAfterEachYear)
 
 TEST(BuildBalanceSeries, AnnualViewGivesTheSamePoints)
 {
-    SharedState all = Calculated(ViewAll);
-    SharedState annual = Calculated(ViewAnnualTotals);
-    BuildBalanceSeries(all);
-    BuildBalanceSeries(annual);
+    SharedState all;
+    SharedState annual;
+    BuildBalanceSeries(all, Calculated(ViewAll));
+    BuildBalanceSeries(annual, Calculated(ViewAnnualTotals));
     EXPECT_EQ(annual.ResultCount, all.ResultCount);
     for (int i = 1; i <= 45; ++i) {
         EXPECT_EQ(annual.ChartSeries[i].label, all.ChartSeries[i].label) << i;
@@ -55,15 +61,17 @@ TEST(BuildBalanceSeries, ScanStopsAtThePayoffRow)
     // A table paid off by payment 290, with rows of an older, longer table behind it.
     SharedState state;
     OpenMortgageTables(state);
-    state.TableView = ViewAll;
-    state.PaymentsPerYear = 12;
-    state.YearsToFinalPayment = 290.0f / 12.0f;
+    TableCalculation calculation;
+    calculation.request.view = ViewAll;
+    calculation.request.principal = Currency::fromWhole(100000);
+    calculation.result.paymentsPerYear = 12;
+    calculation.result.yearsToFinalPayment = 290.0f / 12.0f;
     for (int k = 1; k <= 300; ++k)
-        state.ScheduleTable(4, k) = Currency::fromWhole(k <= 290 ? 100000 - k * 300 : 777);
-    state.ScheduleTable(4, 290) = Currency();
+        calculation.schedule(4, k) = Currency::fromWhole(k <= 290 ? 100000 - k * 300 : 777);
+    calculation.schedule(4, 290) = Currency();
 
-    BuildBalanceSeries(state);
-    EXPECT_EQ(FormatMask(state.YearsToFinalPayment, "###.00"), "24.17");
+    BuildBalanceSeries(state, calculation);
+    EXPECT_EQ(FormatMask(calculation.result.yearsToFinalPayment, "###.00"), "24.17");
     EXPECT_EQ(state.ResultCount, 25);
     EXPECT_EQ(state.ChartSeries[25].value, 100000.0 - 288 * 300);
     EXPECT_EQ(state.ChartSeries[26].value, 0.0);
@@ -81,9 +89,10 @@ TEST(BuildBalanceSeries, YearCountRounding)
     for (const Case& c : cases) {
         SharedState state;
         OpenMortgageTables(state);
-        state.TableView = ViewAnnualTotals;
-        state.YearsToFinalPayment = c.years;
-        BuildBalanceSeries(state);
+        TableCalculation calculation;
+        calculation.request.view = ViewAnnualTotals;
+        calculation.result.yearsToFinalPayment = c.years;
+        BuildBalanceSeries(state, calculation);
         EXPECT_EQ(state.ResultCount, c.points) << c.years;
     }
 }
@@ -91,12 +100,9 @@ TEST(BuildBalanceSeries, YearCountRounding)
 TEST(BuildBalanceSeries, OneYearLoan)
 {
     SharedState state;
-    InitialiseRateFactor(state);
-    OpenMortgageTables(state);
-    state.LoanInputs[3] = Currency::fromWhole(1);
-    state.TableView = ViewAll;
-    ASSERT_EQ(ComputeSchedule(state, ScheduleInputs{"      Monthly", "      Monthly", ViewAll}).lastRow, 12);
-    BuildBalanceSeries(state);
+    const TableCalculation calculation = Calculated(ViewAll, 1);
+    ASSERT_EQ(calculation.result.lastRow, 12);
+    BuildBalanceSeries(state, calculation);
     EXPECT_EQ(state.ResultCount, 1);
     EXPECT_EQ(state.ChartSeries[1].value, 100000.0);
     EXPECT_EQ(state.ChartSeries[2].label, "2");

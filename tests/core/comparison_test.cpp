@@ -11,10 +11,17 @@
 
 namespace {
 
-const std::string Monthly = "      Monthly";
-const std::string Semiannual = "   Semiannual";
-const std::string TwoWeeks = "      2 Weeks";
-const std::string BiweeklyAcc = " Biweekly(Acc)";
+// The choices the cases use, by the names the lists show.
+struct Choice
+{
+    Compounding compounding;
+    PaymentFrequency frequency;
+};
+constexpr Compounding Monthly = Compounding::Monthly;
+constexpr Compounding Semiannual = Compounding::Semiannual;
+constexpr PaymentFrequency MonthlyPayments = PaymentFrequency::Monthly;
+constexpr PaymentFrequency TwoWeeks = PaymentFrequency::TwoWeeks;
+constexpr PaymentFrequency BiweeklyAcc = PaymentFrequency::BiweeklyAccelerated;
 
 // The state as the Mortgage Comparisons screen leaves it after opening: default loan, 365 days.
 struct ComparisonFixture : ::testing::Test
@@ -28,21 +35,35 @@ struct ComparisonFixture : ::testing::Test
 
     void setLoan(double principal, double rate, int years)
     {
-        state.LoanInputs[1] = Currency::fromDouble(principal);
-        state.LoanInputs[2] = Currency::fromDouble(rate);
-        state.LoanInputs[3] = Currency::fromWhole(years);
+        state.loan.principal = Currency::fromDouble(principal);
+        state.loan.annualRate = Currency::fromDouble(rate);
+        state.loan.years = Currency::fromWhole(years);
     }
 
     void setExtra(int year, double amount)
     {
-        state.AdditionalPayments(1, year) = Currency::fromWhole(year);
-        state.AdditionalPayments(2, year) = Currency::fromDouble(amount);
+        state.additionalPayments.byYear(1, year) = Currency::fromWhole(year);
+        state.additionalPayments.byYear(2, year) = Currency::fromDouble(amount);
     }
 
-    ComparisonRow calculate(const std::string& compound = Monthly, const std::string& frequency = Monthly)
+    // What the screen's Calculate does: the request from the shared entries, the row, and what
+    // the row leaves for printing and charting.
+    ComparisonRow calculate(Compounding compound = Monthly, PaymentFrequency frequency = MonthlyPayments)
     {
-        return CalculateComparisonRow(state, comparison, compound, frequency);
+        ComparisonRequest request;
+        request.principal = state.loan.principal;
+        request.annualRate = state.loan.annualRate;
+        request.years = state.loan.years;
+        request.compounding = compound;
+        request.frequency = frequency;
+        request.rateFactor = AppliedRateFactor(state);
+        request.additionalPayments = state.additionalPayments;
+        const ComparisonRow row = CalculateComparisonRow(request, state.CurrencySymbol, comparison);
+        RecordComparisonRow(state, row);
+        return row;
     }
+
+    std::string reportText() const { return ComparisonReportText(comparison); }
 
     SharedState state;
     ComparisonState comparison;
@@ -54,8 +75,8 @@ struct RowCase
     double principal;
     double rate;
     int years;
-    std::string compound;
-    std::string frequency;
+    Compounding compound;
+    PaymentFrequency frequency;
     int rateFactorIndex;
     std::vector<std::pair<int, double>> extras;
     std::string daysText;
@@ -73,7 +94,7 @@ const std::vector<RowCase>& RowCases()
          10,
          25,
          Monthly,
-         Monthly,
+         MonthlyPayments,
          1,
          {},
          "Normal",
@@ -86,7 +107,7 @@ const std::vector<RowCase>& RowCases()
          10,
          25,
          Semiannual,
-         Monthly,
+         MonthlyPayments,
          1,
          {},
          "Normal",
@@ -112,7 +133,7 @@ const std::vector<RowCase>& RowCases()
          10,
          25,
          Monthly,
-         Monthly,
+         MonthlyPayments,
          1,
          {{1, 10000}, {5, 5000}},
          "Normal",
@@ -125,7 +146,7 @@ const std::vector<RowCase>& RowCases()
          10,
          25,
          Monthly,
-         Monthly,
+         MonthlyPayments,
          1,
          {{1, 100000}},
          "Normal",
@@ -138,7 +159,7 @@ const std::vector<RowCase>& RowCases()
          10,
          25,
          Monthly,
-         Monthly,
+         MonthlyPayments,
          1,
          {{1, 99950}},
          "Normal",
@@ -164,7 +185,7 @@ const std::vector<RowCase>& RowCases()
          10,
          40,
          Monthly,
-         Monthly,
+         MonthlyPayments,
          1,
          {},
          "Normal",
@@ -178,7 +199,7 @@ const std::vector<RowCase>& RowCases()
          10,
          25,
          Monthly,
-         Monthly,
+         MonthlyPayments,
          1,
          {},
          "Normal",
@@ -217,7 +238,7 @@ TEST_F(ComparisonFixture, FirstRowTextsOfKnownLoans)
         for (int col = 0; col < 8; ++col)
             EXPECT_EQ(row.cells[col], c.cells[col]) << "column " << col;
         EXPECT_EQ(row.reportLine, c.reportLine);
-        EXPECT_EQ(state.ReportText[1], c.reportLine + "\r\n\r\n");
+        EXPECT_EQ(reportText(), c.reportLine + "\r\n\r\n");
         EXPECT_EQ(row.appliedCount, c.appliedCount);
         EXPECT_EQ(row.lowerGridCells.empty(), c.appliedCount == 0);
         EXPECT_EQ(comparison.RowsCompared, 1);
@@ -233,8 +254,8 @@ TEST_F(ComparisonFixture, DefaultsScheduleAndChartPoint)
     const ComparisonRow row = calculate();
 
     ASSERT_EQ(row.outcome, ComparisonOutcome::RowAdded);
-    EXPECT_EQ(state.PaymentsPerYear, 12);
-    EXPECT_FLOAT_EQ(state.YearsToFinalPayment, 25.0f);
+    EXPECT_EQ(row.cells[3], "12 ");
+    EXPECT_EQ(row.cells[2], "25.00");
     EXPECT_EQ(state.ChartSeries[1].label, "Row  1");
     EXPECT_NEAR(state.ChartSeries[1].value, 172610.5357442, 1e-6); // unrounded, not 172610.5358
     EXPECT_EQ(state.ChartTitle, " Total mortgage interest paid");
@@ -248,8 +269,7 @@ TEST_F(ComparisonFixture, ExtrasMakeGroupZeroWithItsLines)
     const ComparisonRow row = calculate();
 
     ASSERT_EQ(row.outcome, ComparisonOutcome::RowAdded);
-    EXPECT_EQ(state.ScheduleTable(1, 192), Currency::fromWhole(192));
-    EXPECT_EQ(state.ScheduleTable(4, 192), Currency{});
+    EXPECT_EQ(row.cells[2], "*16.00"); // retired with payment 192
     const std::vector<GridCellText> expected = {
         {0, 1, "  Row     1"}, {1, 0, "  1"}, {1, 1, " 10,000.00"}, {2, 0, "  5"}, {2, 1, "  5,000.00"},
     };
@@ -294,7 +314,7 @@ TEST_F(ComparisonFixture, GroupZeroBelongsToTheFirstRowThatAppliedSomething)
     EXPECT_EQ(comparison.AppliedYearText[0][0], "  2");
     EXPECT_EQ(comparison.GroupIndex, 1);
     EXPECT_EQ(state.ResultCount, 2);
-    EXPECT_EQ(state.ReportText[1], first.reportLine + "\r\n\r\n" + second.reportLine + "\r\n\r\n");
+    EXPECT_EQ(reportText(), first.reportLine + "\r\n\r\n" + second.reportLine + "\r\n\r\n");
     EXPECT_EQ(state.ChartSeries[2].label, "Row  2");
     EXPECT_NEAR(state.ChartSeries[2].value, 88836.9275570, 1e-6);
 }
@@ -320,7 +340,7 @@ TEST_F(ComparisonFixture, LaterGroupsWidenTheLowerGridAndFillTheReportBlocks)
 
     // Rows wanted follow the largest group: 40 payments need 42 rows.
     comparison.reset();
-    state.LoanInputs[3] = Currency::fromWhole(40);
+    state.loan.years = Currency::fromWhole(40);
     for (int year = 1; year <= 40; ++year)
         setExtra(year, 10);
     const ComparisonRow wide = calculate();
@@ -334,7 +354,7 @@ TEST_F(ComparisonFixture, ThirteenthCalculateIsRefusedAndRestoresTheCount)
 {
     for (int r = 1; r <= 12; ++r)
         ASSERT_EQ(calculate().outcome, ComparisonOutcome::RowAdded);
-    const std::string report = state.ReportText[1];
+    const std::string report = reportText();
     state.ResultCount = 0;
 
     const ComparisonRow refused = calculate(Semiannual, BiweeklyAcc);
@@ -343,21 +363,22 @@ TEST_F(ComparisonFixture, ThirteenthCalculateIsRefusedAndRestoresTheCount)
     EXPECT_FALSE(refused.ratesKnown);
     EXPECT_EQ(state.ResultCount, 12);
     EXPECT_EQ(comparison.RowsCompared, 12);
-    EXPECT_EQ(state.ReportText[1], report);
+    EXPECT_EQ(reportText(), report);
+    EXPECT_EQ(comparison.rows.size(), 12u);
     EXPECT_EQ(state.ChartSeries[13].label, "");
 }
 
 TEST_F(ComparisonFixture, TermLimitComesBeforeTheRowLimitAndAddsNothing)
 {
     calculate();
-    state.LoanInputs[3] = Currency::fromWhole(41);
+    state.loan.years = Currency::fromWhole(41);
 
     const ComparisonRow refused = calculate(Monthly, BiweeklyAcc);
 
     EXPECT_EQ(refused.outcome, ComparisonOutcome::TermLimit);
     EXPECT_FALSE(refused.ratesKnown);
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(state.PaymentsPerYear, 26); // the frequency was looked up first
+    EXPECT_EQ(comparison.rows.size(), 1u);
     EXPECT_EQ(comparison.RowsCompared, 1);
 
     comparison.RowsCompared = 12;
@@ -371,23 +392,22 @@ TEST_F(ComparisonFixture, FailuresKeepTheRateLabelsAndAddNoRow)
         const char* name;
         double rate;
         int years;
-        std::string compound;
-        std::string frequency;
+        Compounding compound;
+        PaymentFrequency frequency;
         bool ratesKnown;
         std::string daysText;
     };
     const FailureCase cases[] = {
         {"rate 0", 0, 25, Monthly, BiweeklyAcc, true, "365"},
-        {"period 0", 10, 0, Monthly, Monthly, true, "Normal"},
-        {"unknown frequency", 10, 25, Monthly, "Monthly", false, ""},
-        {"unknown compounding", 10, 25, "Monthly", Monthly, false, ""},
+        {"period 0", 10, 0, Monthly, MonthlyPayments, true, "Normal"},
+        {"frequency outside the list", 10, 25, Monthly, static_cast<PaymentFrequency>(6), false, ""},
+        {"compounding outside the list", 10, 25, static_cast<Compounding>(5), MonthlyPayments, false, ""},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         comparison.reset();
-        state.ReportText[1].clear();
         calculate(); // one good row first
-        const std::string report = state.ReportText[1];
+        const std::string report = reportText();
         setLoan(100000, c.rate, c.years);
 
         const ComparisonRow failed = calculate(c.compound, c.frequency);
@@ -399,19 +419,19 @@ TEST_F(ComparisonFixture, FailuresKeepTheRateLabelsAndAddNoRow)
         EXPECT_EQ(comparison.RowsCompared, 1);
         EXPECT_EQ(comparison.GroupIndex, 0);
         EXPECT_EQ(state.ResultCount, 0);
-        EXPECT_EQ(state.ReportText[1], report);
+        EXPECT_EQ(reportText(), report);
+        EXPECT_EQ(comparison.rows.size(), 1u);
         setLoan(100000, 10, 25);
     }
 }
 
 TEST(ComparisonHelpers, CompoundInitialAndGridMinimum)
 {
-    EXPECT_EQ(CompoundInitial("      Monthly"), "M");
-    EXPECT_EQ(CompoundInitial("    Bimonthly"), "B");
-    EXPECT_EQ(CompoundInitial("    Quarterly"), "Q");
-    EXPECT_EQ(CompoundInitial("   Semiannual"), "S");
-    EXPECT_EQ(CompoundInitial("       Annual"), "A");
-    EXPECT_EQ(CompoundInitial("   "), "");
+    EXPECT_EQ(CompoundInitial(Compounding::Monthly), "M");
+    EXPECT_EQ(CompoundInitial(Compounding::Bimonthly), "B");
+    EXPECT_EQ(CompoundInitial(Compounding::Quarterly), "Q");
+    EXPECT_EQ(CompoundInitial(Compounding::Semiannual), "S");
+    EXPECT_EQ(CompoundInitial(Compounding::Annual), "A");
 
     ComparisonState comparison;
     RaiseLowerGridSize(comparison);

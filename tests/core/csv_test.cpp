@@ -2,6 +2,7 @@
 
 #include "core/comparison.h"
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/schedule.h"
 #include "core/shared_state.h"
 
@@ -94,41 +95,54 @@ TEST(CsvTest, ShownNumbersBecomePlain)
 struct TableCase
 {
     const char* name;
-    int view;
-    const char* frequency;
+    TableView view;
+    PaymentFrequency frequency;
     std::vector<std::pair<int, double>> extras;
     int rows;                // table rows
     std::vector<int> listed; // additional-payment years listed
 };
 
+// The default loan of a freshly opened Mortgage Tables screen: 100,000.00 at 10 % over 25 years,
+// monthly compounding and payments, the 365-day rate factor, the Annual Totals view.
+TableRequest DefaultRequest()
+{
+    TableRequest request;
+    request.principal = Currency::fromWhole(100000);
+    request.annualRate = Currency::fromWhole(10);
+    request.years = Currency::fromWhole(25);
+    return request;
+}
+
 TEST(CsvTest, TableRowsFollowTheSchedule)
 {
     const std::vector<TableCase> cases = {
-        {"annual, no extras", ViewAnnualTotals, "      Monthly", {}, 25, {}},
-        {"all, no extras", ViewAll, "      Monthly", {}, 300, {}},
-        {"all, two extras", ViewAll, "      Monthly", {{3, 5000}, {5, 5000}}, 229, {3, 5}},
-        {"annual, one refused", ViewAnnualTotals, "      Monthly", {{1, 10000}, {2, 1000000}}, 18, {1}},
-        {"all, biweekly", ViewAll, " Biweekly(Acc)", {}, 484, {}},
+        {"annual, no extras", TableView::AnnualTotals, PaymentFrequency::Monthly, {}, 25, {}},
+        {"all, no extras", TableView::All, PaymentFrequency::Monthly, {}, 300, {}},
+        {"all, two extras", TableView::All, PaymentFrequency::Monthly, {{3, 5000}, {5, 5000}}, 229, {3, 5}},
+        {"annual, one refused",
+         TableView::AnnualTotals,
+         PaymentFrequency::Monthly,
+         {{1, 10000}, {2, 1000000}},
+         18,
+         {1}},
+        {"all, biweekly", TableView::All, PaymentFrequency::BiweeklyAccelerated, {}, 484, {}},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SharedState state;
-        InitialiseRateFactor(state);
-        state.CurrencySymbol = "$";
-        OpenMortgageTables(state);
-        state.TableView = c.view;
+        TableRequest request = DefaultRequest();
+        request.view = c.view;
+        request.frequency = c.frequency;
         for (const auto& [year, amount] : c.extras) {
-            state.AdditionalPayments(1, year) = Currency::fromWhole(year);
-            state.AdditionalPayments(2, year) = Currency::fromDouble(amount);
-            ++state.AdditionalPaymentCount;
+            request.additionalPayments.byYear(1, year) = Currency::fromWhole(year);
+            request.additionalPayments.byYear(2, year) = Currency::fromDouble(amount);
+            ++request.additionalPayments.acceptedCount;
         }
-        ScheduleInputs inputs{"      Monthly", c.frequency, c.view};
-        const ScheduleResult result = ComputeSchedule(state, inputs);
-        ASSERT_EQ(result.outcome, ScheduleOutcome::Completed);
-        ASSERT_EQ(state.TableRowCount, c.rows);
+        const TableCalculation calculation = CalculateMortgageTable(request, "$");
+        ASSERT_EQ(calculation.result.outcome, ScheduleOutcome::Completed);
+        ASSERT_EQ(calculation.result.lastRow, c.rows);
 
-        const CsvRows rows = TableCsvRows(state, result);
-        const bool all = c.view == ViewAll;
+        const CsvRows rows = TableCsvRows(calculation);
+        const bool all = c.view == TableView::All;
         const std::size_t width = all ? 7 : 6;
         ASSERT_EQ(rows.size(), 1 + c.rows + 1 + c.listed.size());
         EXPECT_EQ(rows[0][0], all ? "Payment No." : "Year Number");
@@ -138,12 +152,12 @@ TEST(CsvTest, TableRowsFollowTheSchedule)
             ASSERT_EQ(row.size(), width);
             EXPECT_EQ(row[0], std::to_string(i));
             if (all) {
-                EXPECT_EQ(row[1], std::to_string((i - 1) / state.PaymentsPerYear + 1));
+                EXPECT_EQ(row[1], std::to_string((i - 1) / calculation.result.paymentsPerYear + 1));
             }
             for (int col = 2; col <= 6; ++col) {
                 // The plain number is the stored amount rounded to the cent.
                 const double cents = std::stod(row[width - 7 + static_cast<std::size_t>(col)]) * 100.0;
-                EXPECT_NEAR(cents, state.ScheduleTable(col, i).toDouble() * 100.0, 0.5 + 1e-6) << "row " << i;
+                EXPECT_NEAR(cents, calculation.schedule(col, i).toDouble() * 100.0, 0.5 + 1e-6) << "row " << i;
             }
         }
         const CsvRow& totals = rows[static_cast<std::size_t>(c.rows + 1)];
@@ -156,19 +170,16 @@ TEST(CsvTest, TableRowsFollowTheSchedule)
             ASSERT_EQ(listed.size(), 3u);
             EXPECT_EQ(listed[0], "Additional Payment");
             EXPECT_EQ(listed[1], std::to_string(c.listed[j]));
-            EXPECT_EQ(listed[2], FormatMask(state.AdditionalPayments(2, c.listed[j]), "###.00"));
+            EXPECT_EQ(listed[2], FormatMask(request.additionalPayments.amount(c.listed[j]), "###.00"));
         }
     }
 }
 
 TEST(CsvTest, TableResultsAreTheSevenShownValues)
 {
-    SharedState state;
-    InitialiseRateFactor(state);
-    state.CurrencySymbol = "$";
-    OpenMortgageTables(state);
-    const ScheduleResult result = ComputeSchedule(state, {"      Monthly", "      Monthly", ViewAnnualTotals});
-    const CsvRows rows = TableResultCsvRows(state, result);
+    const TableCalculation calculation = CalculateMortgageTable(DefaultRequest(), "$");
+    const ScheduleResult& result = calculation.result;
+    const CsvRows rows = TableResultCsvRows(calculation);
     const CsvRows expected = {
         {"Days in year", "Normal"},
         {"Interest rate factor", "0.00833333"},
@@ -183,23 +194,24 @@ TEST(CsvTest, TableResultsAreTheSevenShownValues)
 
 TEST(CsvTest, ComparisonRowsSplitTheGridCells)
 {
-    SharedState state;
-    InitialiseRateFactor(state);
-    state.CurrencySymbol = "$";
-    OpenMortgageComparisons(state);
     ComparisonState comparison;
     std::vector<std::array<std::string, 8>> cells;
+    ComparisonRequest request;
+    request.principal = Currency::fromWhole(100000);
+    request.annualRate = Currency::fromWhole(10);
+    request.years = Currency::fromWhole(25);
     // Row 1 without, row 2 with two additional payments, row 3 biweekly accelerated.
-    cells.push_back(CalculateComparisonRow(state, comparison, "      Monthly", "      Monthly").cells);
-    state.AdditionalPayments(1, 1) = Currency::fromWhole(1);
-    state.AdditionalPayments(2, 1) = Currency::fromWhole(10000);
-    state.AdditionalPayments(1, 5) = Currency::fromWhole(5);
-    state.AdditionalPayments(2, 5) = Currency::fromWhole(5000);
-    cells.push_back(CalculateComparisonRow(state, comparison, "      Monthly", "      Monthly").cells);
-    ClearAdditionalPayments(state);
-    cells.push_back(CalculateComparisonRow(state, comparison, "      Monthly", " Biweekly(Acc)").cells);
+    cells.push_back(CalculateComparisonRow(request, "$", comparison).cells);
+    request.additionalPayments.byYear(1, 1) = Currency::fromWhole(1);
+    request.additionalPayments.byYear(2, 1) = Currency::fromWhole(10000);
+    request.additionalPayments.byYear(1, 5) = Currency::fromWhole(5);
+    request.additionalPayments.byYear(2, 5) = Currency::fromWhole(5000);
+    cells.push_back(CalculateComparisonRow(request, "$", comparison).cells);
+    request.additionalPayments.clear();
+    request.frequency = PaymentFrequency::BiweeklyAccelerated;
+    cells.push_back(CalculateComparisonRow(request, "$", comparison).cells);
 
-    const CsvRows rows = ComparisonCsvRows(cells, comparison, "$");
+    const CsvRows rows = ComparisonCsvRows(comparison, "$");
     ASSERT_EQ(rows.size(), 1u + 3u + 2u);
     EXPECT_EQ(rows[0].size(), 11u);
     EXPECT_EQ(rows[1], (CsvRow{"1", "M", "1m", "25", "25.00", "0", "12", "100000.00", "10.00", "908.70", rows[1][10]}));

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr TableView ViewAll = TableView::All;
+constexpr TableView ViewAnnualTotals = TableView::AnnualTotals;
 constexpr std::uint64_t GeneratorStart = 0x4C6F616E73ULL;
 
 struct Loan
@@ -27,8 +29,8 @@ struct Loan
     Currency principal;
     Currency rate;
     Currency years;
-    std::string compound;
-    std::string frequency;
+    Compounding compound = Compounding::Monthly;
+    PaymentFrequency frequency = PaymentFrequency::Monthly;
     int rateFactorIndex = 1;
     std::vector<std::pair<int, Currency>> extras;
 };
@@ -48,8 +50,8 @@ Loan RandomLoan(std::mt19937_64& generator)
         pick(generator) < 30
             ? Currency::fromTicks(std::uniform_int_distribution<std::int64_t>(1, 4000)(generator) * 100) // part years
             : Currency::fromWhole(std::uniform_int_distribution<int>(1, 40)(generator));
-    loan.compound = std::string(CompoundPeriod()[static_cast<std::size_t>(pick(generator) % 5)].listText);
-    loan.frequency = std::string(PaymentFrequency()[static_cast<std::size_t>(pick(generator) % 6)].listText);
+    loan.compound = *CompoundingAt(pick(generator) % 5);
+    loan.frequency = *PaymentFrequencyAt(pick(generator) % 6);
     loan.rateFactorIndex = pick(generator) % 7;
     for (int n = pick(generator) % 4; n > 0; --n) {
         const int year = 1 + pick(generator) % 40;
@@ -58,44 +60,67 @@ Loan RandomLoan(std::mt19937_64& generator)
     return loan;
 }
 
-void Enter(SharedState& state, const Loan& loan)
+// The tables of one Mortgage Tables screen: each Calculate computes into the same table, so rows
+// of an earlier, longer calculation stay behind the new last row.
+struct Tables
 {
-    state.RateFactorIndex = loan.rateFactorIndex;
-    ApplyRateFactor(state);
-    state.LoanInputs[1] = loan.principal;
-    state.LoanInputs[2] = loan.rate;
-    state.LoanInputs[3] = loan.years;
-    ClearAdditionalPayments(state);
+    ::ScheduleTable ScheduleTable;
+    int TableRowCount = 26;
+    int PaymentsPerYear = 0;
+};
+
+TableRequest RequestFor(const Loan& loan, TableView view)
+{
+    TableRequest request;
+    request.principal = loan.principal;
+    request.annualRate = loan.rate;
+    request.years = loan.years;
+    request.compounding = loan.compound;
+    request.frequency = loan.frequency;
+    request.rateFactor = *RateFactorAt(loan.rateFactorIndex);
+    request.view = view;
     for (const auto& [year, amount] : loan.extras) {
-        state.AdditionalPayments(1, year) = Currency::fromWhole(year);
-        state.AdditionalPayments(2, year) = amount;
-        ++state.AdditionalPaymentCount;
+        request.additionalPayments.byYear(1, year) = Currency::fromWhole(year);
+        request.additionalPayments.byYear(2, year) = amount;
+        ++request.additionalPayments.acceptedCount;
     }
+    return request;
 }
 
-SharedState FreshTables()
+Tables FreshTables()
 {
-    SharedState state;
-    InitialiseRateFactor(state);
-    state.CurrencySymbol = "$";
-    OpenMortgageTables(state);
-    return state;
+    return Tables{};
 }
 
-// Calculate as the Mortgage Tables screen does: a new AnnualTable, then the schedule.
-ScheduleResult Calculate(SharedState& state, const Loan& loan, int view)
+ScheduleResult Calculate(Tables& state, const Loan& loan, TableView view)
 {
-    Enter(state, loan);
-    state.TableView = view;
-    state.AnnualTable.clear();
-    return ComputeSchedule(state, ScheduleInputs{loan.compound, loan.frequency, view});
+    const ScheduleResult result = ComputeSchedule(RequestFor(loan, view), state.ScheduleTable);
+    state.PaymentsPerYear = result.paymentsPerYear;
+    if (result.stage >= ScheduleStage::LoopDone)
+        state.TableRowCount = result.lastRow;
+    return result;
+}
+
+ComparisonRequest ComparisonRequestFor(const Loan& loan)
+{
+    const TableRequest table = RequestFor(loan, TableView::All);
+    ComparisonRequest request;
+    request.principal = table.principal;
+    request.annualRate = table.annualRate;
+    request.years = table.years;
+    request.compounding = table.compounding;
+    request.frequency = table.frequency;
+    request.rateFactor = table.rateFactor;
+    request.additionalPayments = table.additionalPayments;
+    return request;
 }
 
 std::string Describe(const Loan& loan)
 {
     std::string text = std::to_string(loan.principal.toDouble()) + " at " + std::to_string(loan.rate.toDouble()) +
-                       " % over " + std::to_string(loan.years.toDouble()) + " years, '" + loan.compound + "' '" +
-                       loan.frequency + "', rate factor " + std::to_string(loan.rateFactorIndex);
+                       " % over " + std::to_string(loan.years.toDouble()) + " years, '" +
+                       std::string(ShownText(loan.compound)) + "' '" + std::string(ShownText(loan.frequency)) +
+                       "', rate factor " + std::to_string(loan.rateFactorIndex);
     for (const auto& [year, amount] : loan.extras)
         text += ", year " + std::to_string(year) + " +" + std::to_string(amount.toDouble());
     return text;
@@ -108,7 +133,7 @@ std::int64_t SumSlack(Currency sum)
     return 3 + static_cast<std::int64_t>(std::abs(static_cast<double>(sum.ticks())) * 1e-15);
 }
 
-void ExpectPaymentTableInvariants(const SharedState& state, int last, Currency principal)
+void ExpectPaymentTableInvariants(const Tables& state, int last, Currency principal)
 {
     const auto& t = state.ScheduleTable;
     for (int k = 1; k <= last; ++k) {
@@ -136,7 +161,7 @@ TEST(ScheduleInvariant, RandomLoansKeepEveryTableInvariant)
         const Loan earlier = RandomLoan(generator);
         SCOPED_TRACE(Describe(loan));
 
-        SharedState all = FreshTables();
+        Tables all = FreshTables();
         const ScheduleResult allResult = Calculate(all, loan, ViewAll);
         if (allResult.outcome != ScheduleOutcome::Completed)
             continue;
@@ -149,7 +174,7 @@ TEST(ScheduleInvariant, RandomLoansKeepEveryTableInvariant)
         EXPECT_EQ(allResult.totalPaid, all.ScheduleTable(5, last) + all.ScheduleTable(6, last));
 
         // Annual Totals: each year row is the sum of that year's All rows, up to row L.
-        SharedState annual = FreshTables();
+        Tables annual = FreshTables();
         const ScheduleResult annualResult = Calculate(annual, loan, ViewAnnualTotals);
         ASSERT_EQ(annualResult.outcome, ScheduleOutcome::Completed);
         const int perYear = all.PaymentsPerYear;
@@ -177,13 +202,13 @@ TEST(ScheduleInvariant, RandomLoansKeepEveryTableInvariant)
         }
 
         // A state used by an earlier calculation, in either view, gives the fresh state's results.
-        for (const int view : {ViewAll, ViewAnnualTotals}) {
-            SharedState used = FreshTables();
+        for (const TableView view : {ViewAll, ViewAnnualTotals}) {
+            Tables used = FreshTables();
             Calculate(used, earlier, ViewAll);
             Calculate(used, earlier, ViewAnnualTotals);
             const ScheduleResult again = Calculate(used, loan, view);
             const ScheduleResult& fresh = view == ViewAll ? allResult : annualResult;
-            const SharedState& freshState = view == ViewAll ? all : annual;
+            const Tables& freshState = view == ViewAll ? all : annual;
             ASSERT_EQ(again.outcome, ScheduleOutcome::Completed);
             EXPECT_EQ(again.lastRow, fresh.lastRow);
             EXPECT_EQ(again.totalPaid, fresh.totalPaid);
@@ -192,28 +217,22 @@ TEST(ScheduleInvariant, RandomLoansKeepEveryTableInvariant)
             for (int k = 1; k <= fresh.lastRow; ++k)
                 for (int col = 1; col <= 6; ++col)
                     ASSERT_EQ(used.ScheduleTable(col, k), freshState.ScheduleTable(col, k))
-                        << "view " << view << " row " << k << " column " << col;
+                        << "view " << PositionOf(view) << " row " << k << " column " << col;
         }
 
-        // The comparison row builds the same All table, in a fresh and in a used state.
+        // The comparison row builds the same All table, after no row and after an earlier one: the
+        // same retirement, payment count and total interest (the last row's cumulative interest).
         for (const bool usedComparison : {false, true}) {
-            SharedState state;
-            InitialiseRateFactor(state);
-            state.CurrencySymbol = "$";
-            OpenMortgageComparisons(state);
             ComparisonState comparison;
-            if (usedComparison) {
-                Enter(state, earlier);
-                CalculateComparisonRow(state, comparison, earlier.compound, earlier.frequency);
-            }
-            Enter(state, loan);
-            const ComparisonRow row = CalculateComparisonRow(state, comparison, loan.compound, loan.frequency);
+            if (usedComparison)
+                CalculateComparisonRow(ComparisonRequestFor(earlier), "$", comparison);
+            const ComparisonRow row = CalculateComparisonRow(ComparisonRequestFor(loan), "$", comparison);
             ASSERT_EQ(row.outcome, ComparisonOutcome::RowAdded);
             EXPECT_EQ(row.appliedCount, allResult.appliedAdditionalCount);
-            for (int k = 1; k <= last; ++k)
-                for (int col = 1; col <= 6; ++col)
-                    ASSERT_EQ(state.ScheduleTable(col, k), all.ScheduleTable(col, k))
-                        << "comparison row " << k << " column " << col;
+            EXPECT_EQ(row.cells[7], "$" + FormatMask(all.ScheduleTable(5, last), "####,,###.00"));
+            EXPECT_EQ(row.cells[2],
+                      (row.appliedCount > 0 ? "*" : "") +
+                          FormatMask(static_cast<float>(last) / static_cast<float>(all.PaymentsPerYear), "###.00"));
         }
         if (::testing::Test::HasFailure())
             return;
@@ -229,17 +248,17 @@ TEST(ScheduleInvariant, AnnualTotalsReadOnlyTheRowsOfThisCalculation)
     loan.principal = Currency::fromWhole(250000);
     loan.rate = Currency::fromDouble(88.426);
     loan.years = Currency::fromDouble(1.86);
-    loan.compound = std::string(CompoundPeriod()[1].listText);    // Bimonthly
-    loan.frequency = std::string(PaymentFrequency()[0].listText); // Monthly
+    loan.compound = Compounding::Bimonthly;
+    loan.frequency = PaymentFrequency::Monthly;
     Loan longer = loan;
     longer.years = Currency::fromWhole(25);
 
-    SharedState fresh = FreshTables();
+    Tables fresh = FreshTables();
     const ScheduleResult first = Calculate(fresh, loan, ViewAnnualTotals);
     ASSERT_EQ(first.outcome, ScheduleOutcome::Completed);
     EXPECT_EQ(FormatMask(first.totalPaid, "###,,###.00"), "498,941.55");
 
-    SharedState used = FreshTables();
+    Tables used = FreshTables();
     Calculate(used, longer, ViewAll);
     const ScheduleResult again = Calculate(used, loan, ViewAnnualTotals);
     ASSERT_EQ(again.outcome, ScheduleOutcome::Completed);
@@ -254,11 +273,11 @@ TEST(ScheduleInvariant, AnnualTotalsReadOnlyTheRowsOfThisCalculation)
     cent.principal = Currency::fromTicks(100);
     cent.rate = Currency::fromWhole(10);
     cent.years = Currency::fromWhole(25);
-    cent.frequency = std::string(PaymentFrequency()[1].listText); // Semimonthly
-    SharedState centAll = FreshTables();
+    cent.frequency = PaymentFrequency::Semimonthly;
+    Tables centAll = FreshTables();
     const ScheduleResult allRows = Calculate(centAll, cent, ViewAll);
     ASSERT_EQ(allRows.outcome, ScheduleOutcome::Completed);
-    SharedState centAnnual = FreshTables();
+    Tables centAnnual = FreshTables();
     const ScheduleResult yearRows = Calculate(centAnnual, cent, ViewAnnualTotals);
     ASSERT_EQ(yearRows.outcome, ScheduleOutcome::Completed);
     ASSERT_GT(yearRows.lastRow * centAll.PaymentsPerYear, allRows.lastRow) << "the last year is a part year";
@@ -281,9 +300,9 @@ TEST(ScheduleInvariant, AnnualTotalsAreTheSumsOfTheAllRowsForEveryLoan)
     found.principal = Currency::fromTicks(7200);
     found.rate = Currency::fromDouble(28.857);
     found.years = Currency::fromWhole(27);
-    found.compound = std::string(CompoundPeriod()[4].listText);    // Annual
-    found.frequency = std::string(PaymentFrequency()[4].listText); // Biweekly(Acc)
-    found.rateFactorIndex = 4;                                     // 362 days
+    found.compound = Compounding::Annual;
+    found.frequency = PaymentFrequency::BiweeklyAccelerated;
+    found.rateFactorIndex = 4; // 362 days
     loans.push_back(found);
     for (int i = 0; i < 20000; ++i) {
         Loan loan = RandomLoan(generator);
@@ -296,9 +315,9 @@ TEST(ScheduleInvariant, AnnualTotalsAreTheSumsOfTheAllRowsForEveryLoan)
 
     int compared = 0;
     for (const Loan& loan : loans) {
-        SharedState all = FreshTables();
+        Tables all = FreshTables();
         const ScheduleResult allResult = Calculate(all, loan, ViewAll);
-        SharedState annual = FreshTables();
+        Tables annual = FreshTables();
         const ScheduleResult annualResult = Calculate(annual, loan, ViewAnnualTotals);
         ASSERT_EQ(annualResult.outcome, allResult.outcome) << Describe(loan);
         if (allResult.outcome != ScheduleOutcome::Completed)

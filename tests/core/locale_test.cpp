@@ -7,6 +7,7 @@
 #include "core/comparison.h"
 #include "core/csv.h"
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/plain_text_report.h"
 #include "core/rates.h"
 #include "core/report_texts.h"
@@ -72,65 +73,51 @@ std::string FormattedFigures()
 
 // A whole Mortgage Tables calculation in a view, as every output shows it: the result boxes,
 // the grid's cells, the CSV and the printed report.
-std::string TableFigures(int view, const char* compounding, const char* frequency, int rateFactorIndex)
+std::string TableFigures(TableView view, Compounding compounding, PaymentFrequency frequency, RateFactor rateFactor)
 {
-    SharedState state;
-    InitialiseRateFactor(state);
-    state.RateFactorIndex = rateFactorIndex;
-    ApplyRateFactor(state);
-    state.CurrencySymbol = "$";
-    OpenMortgageTables(state);
-    state.TableView = view;
-    state.LoanInputs[1] = Currency::fromDouble(ReadLeadingNumber("123456.78"));
-    state.LoanInputs[2] = Currency::fromDouble(ReadLeadingNumber("7.125"));
-    state.LoanInputs[3] = Currency::fromWhole(25);
-    state.AdditionalPayments(1, 2) = Currency::fromWhole(2);
-    state.AdditionalPayments(2, 2) = Currency::fromDouble(2500.5);
-    state.AdditionalPaymentCount = 1;
-    state.AnnualTable.clear();
+    TableRequest request;
+    request.view = view;
+    request.rateFactor = rateFactor;
+    request.compounding = compounding;
+    request.frequency = frequency;
+    request.principal = Currency::fromDouble(ReadLeadingNumber("123456.78"));
+    request.annualRate = Currency::fromDouble(ReadLeadingNumber("7.125"));
+    request.years = Currency::fromWhole(25);
+    request.additionalPayments.byYear(1, 2) = Currency::fromWhole(2);
+    request.additionalPayments.byYear(2, 2) = Currency::fromDouble(2500.5);
+    request.additionalPayments.acceptedCount = 1;
 
-    const ScheduleInputs inputs{compounding, frequency, view};
-    const ScheduleResult result = ComputeSchedule(state, inputs);
-    EXPECT_EQ(result.outcome, ScheduleOutcome::Completed);
-    const ResultBoxTexts boxes = MakeResultBoxTexts(state, result);
+    const TableCalculation calculation = CalculateMortgageTable(request, "$");
+    EXPECT_EQ(calculation.result.outcome, ScheduleOutcome::Completed);
+    const ResultBoxTexts& boxes = calculation.boxes;
     std::string all = boxes.days + '|' + boxes.periodicRate + '|' + boxes.paymentsPerYear + '|' + boxes.payment + '|' +
                       boxes.yearsToFinalPayment + '|' + boxes.totalPaid + '|' + boxes.interestSavings + '\n';
-    const TableTexts texts = MakeTableTexts(state, result);
-    for (const TableRowTexts& row : texts.rows)
+    for (const TableRowTexts& row : calculation.table.rows)
         for (const std::string& cell : row)
             all += cell + '|';
-    RecordTableResults(state, texts);
-    CsvRows rows = TableCsvRows(state, result);
-    for (CsvRow& row : TableResultCsvRows(state, result))
+    CsvRows rows = TableCsvRows(calculation);
+    for (CsvRow& row : TableResultCsvRows(calculation))
         rows.push_back(row);
     all += CsvFromRows(rows);
     PlainTextReport report;
-    const TableReportFields fields{inputs.compoundText,   inputs.frequencyText, result.daysText,
-                                   result.periodicRate,   result.payment,       result.totalPaid,
-                                   result.interestSavings};
-    WriteMortgageTableReport(state, fields, 59, report);
+    WriteMortgageTableReport(calculation, 59, report);
     return all + report.text();
 }
 
 // A comparison of every compounding and frequency: the grid's cells, the CSV and the report.
 std::string ComparisonFigures()
 {
-    SharedState state;
-    InitialiseRateFactor(state);
-    state.RateFactorIndex = 0; // 365.25 days
-    ApplyRateFactor(state);
-    state.CurrencySymbol = "$";
-    OpenMortgageComparisons(state);
     ComparisonState comparison;
     std::vector<std::array<std::string, 8>> cells;
     for (int i = 0; i < 6; ++i) {
-        state.LoanInputs[1] = Currency::fromDouble(100000.5 + 1000 * i);
-        state.LoanInputs[2] = Currency::fromDouble(4.375 + i);
-        state.LoanInputs[3] = Currency::fromWhole(10 + 5 * i);
-        state.InputChanged = 1;
-        const ComparisonRow row =
-            CalculateComparisonRow(state, comparison, CompoundPeriod()[static_cast<std::size_t>(i % 5)].listText,
-                                   PaymentFrequency()[static_cast<std::size_t>(i)].listText);
+        ComparisonRequest request;
+        request.rateFactor = RateFactor::Days365_25;
+        request.principal = Currency::fromDouble(100000.5 + 1000 * i);
+        request.annualRate = Currency::fromDouble(4.375 + i);
+        request.years = Currency::fromWhole(10 + 5 * i);
+        request.compounding = AllCompoundings()[static_cast<std::size_t>(i % 5)];
+        request.frequency = AllPaymentFrequencies()[static_cast<std::size_t>(i)];
+        const ComparisonRow row = CalculateComparisonRow(request, "$", comparison);
         EXPECT_EQ(row.outcome, ComparisonOutcome::RowAdded);
         cells.push_back(row.cells);
     }
@@ -138,9 +125,9 @@ std::string ComparisonFigures()
     for (const auto& row : cells)
         for (const std::string& cell : row)
             all += cell + '|';
-    all += CsvFromRows(ComparisonCsvRows(cells, comparison, state.CurrencySymbol));
+    all += CsvFromRows(ComparisonCsvRows(comparison, "$"));
     PlainTextReport report;
-    WriteComparisonReport(state, comparison, 59, report);
+    WriteComparisonReport(comparison, 59, report);
     return all + report.text();
 }
 
@@ -148,10 +135,11 @@ std::string ComparisonFigures()
 std::string AllFigures()
 {
     std::string all = FormattedFigures();
-    for (const int view : {ViewAnnualTotals, ViewAll}) {
-        all += TableFigures(view, "      Monthly", "      Monthly", 1);
-        all += TableFigures(view, "   Semiannual", " Biweekly(Acc)", 0);
-        all += TableFigures(view, "    Quarterly", "      1 Week", 6);
+    for (const TableView view : {TableView::AnnualTotals, TableView::All}) {
+        all += TableFigures(view, Compounding::Monthly, PaymentFrequency::Monthly, RateFactor::Days365);
+        all +=
+            TableFigures(view, Compounding::Semiannual, PaymentFrequency::BiweeklyAccelerated, RateFactor::Days365_25);
+        all += TableFigures(view, Compounding::Quarterly, PaymentFrequency::OneWeek, RateFactor::Days360);
     }
     return all + ComparisonFigures();
 }

@@ -21,8 +21,8 @@ PlanRequest ShortPlan()
     request.annualRate = Currency::fromWhole(6);
     request.years = 1;
     request.months = 6;
-    request.compounding = PlanCompounding::Monthly;
-    request.frequency = PlanFrequency::Monthly;
+    request.compounding = Compounding::Monthly;
+    request.frequency = PaymentFrequency::Monthly;
     request.firstPayment = {2026, 1, 31};
     PlanEvent lump;
     lump.kind = PlanEventKind::LumpSum;
@@ -158,7 +158,7 @@ TEST(PlanReportTest, AThousandEventsGoOnOverThePages)
 {
     PlanRequest request = ShortPlan();
     request.years = 30;
-    request.frequency = PlanFrequency::Weekly;
+    request.frequency = PaymentFrequency::OneWeek;
     request.events.clear();
     for (int i = 0; i < PlanEventLimit; ++i) {
         PlanEvent lump;

@@ -58,7 +58,7 @@ PlanEvent PaymentChange(CivilDate date, int amount)
 
 struct Table
 {
-    SharedState state;
+    ScheduleTable schedule;
     ScheduleResult result;
 };
 
@@ -66,24 +66,20 @@ struct Table
 std::unique_ptr<Table> MortgageTables(const PlanRequest& request, std::vector<std::pair<int, Currency>> extras = {})
 {
     auto table = std::make_unique<Table>();
-    SharedState& state = table->state;
-    InitialiseRateFactor(state);
-    state.RateFactorIndex = static_cast<int>(request.rateFactor);
-    ApplyRateFactor(state);
-    OpenMortgageTables(state);
-    state.LoanInputs[1] = request.principal;
-    state.LoanInputs[2] = request.annualRate;
-    state.LoanInputs[3] = Currency::fromWhole(request.years);
-    state.TableView = ViewAll;
+    TableRequest tables;
+    tables.principal = request.principal;
+    tables.annualRate = request.annualRate;
+    tables.years = Currency::fromWhole(request.years);
+    tables.compounding = request.compounding;
+    tables.frequency = request.frequency;
+    tables.rateFactor = request.rateFactor;
+    tables.view = TableView::All;
     for (const auto& [year, amount] : extras) {
-        state.AdditionalPayments(1, year) = Currency::fromWhole(year);
-        state.AdditionalPayments(2, year) = amount;
-        ++state.AdditionalPaymentCount;
+        tables.additionalPayments.byYear(1, year) = Currency::fromWhole(year);
+        tables.additionalPayments.byYear(2, year) = amount;
+        ++tables.additionalPayments.acceptedCount;
     }
-    const ScheduleInputs inputs{std::string(CompoundPeriod()[static_cast<std::size_t>(request.compounding)].listText),
-                                std::string(PaymentFrequency()[static_cast<std::size_t>(request.frequency)].listText),
-                                ViewAll};
-    table->result = ComputeSchedule(state, inputs);
+    table->result = ComputeSchedule(tables, table->schedule);
     return table;
 }
 
@@ -92,7 +88,7 @@ void ExpectSameRows(const PlanResult& plan, const Table& table)
     ASSERT_EQ(plan.outcome, PlanOutcome::Completed) << plan.message;
     ASSERT_EQ(table.result.outcome, ScheduleOutcome::Completed);
     ASSERT_EQ(static_cast<int>(plan.rows.size()), table.result.lastRow);
-    const auto& t = table.state.ScheduleTable;
+    const auto& t = table.schedule;
     for (int k = 1; k <= table.result.lastRow; ++k) {
         const PlanRow& row = plan.rows[static_cast<std::size_t>(k - 1)];
         ASSERT_EQ(row.number, k);
@@ -129,14 +125,14 @@ TEST(PlanDates, PaymentDatesFollowTheFrequencyRules)
     PlanRequest request;
     request.years = 1;
     request.firstPayment = {2025, 1, 31};
-    request.frequency = PlanFrequency::Monthly;
+    request.frequency = PaymentFrequency::Monthly;
     PlanResult plan = ComputePlan(request);
     ASSERT_EQ(plan.outcome, PlanOutcome::Completed);
     EXPECT_EQ(plan.rows[1].date, (CivilDate{2025, 2, 28}));
     EXPECT_EQ(plan.rows[2].date, (CivilDate{2025, 3, 31}));
     EXPECT_EQ(plan.rows[3].date, (CivilDate{2025, 4, 30}));
 
-    request.frequency = PlanFrequency::Semimonthly;
+    request.frequency = PaymentFrequency::Semimonthly;
     request.firstPayment = {2025, 1, 20};
     plan = ComputePlan(request);
     ASSERT_EQ(plan.outcome, PlanOutcome::Completed);
@@ -145,10 +141,10 @@ TEST(PlanDates, PaymentDatesFollowTheFrequencyRules)
     EXPECT_EQ(plan.rows[2].date, (CivilDate{2025, 2, 20}));
     EXPECT_EQ(plan.rows[3].date, (CivilDate{2025, 2, 28}));
 
-    for (const auto& [frequency, step] : {std::pair{PlanFrequency::Biweekly, 14},
-                                          {PlanFrequency::AcceleratedBiweekly, 14},
-                                          {PlanFrequency::Weekly, 7},
-                                          {PlanFrequency::AcceleratedWeekly, 7}}) {
+    for (const auto& [frequency, step] : {std::pair{PaymentFrequency::TwoWeeks, 14},
+                                          {PaymentFrequency::BiweeklyAccelerated, 14},
+                                          {PaymentFrequency::OneWeek, 7},
+                                          {PaymentFrequency::WeeklyAccelerated, 7}}) {
         request.frequency = frequency;
         plan = ComputePlan(request);
         ASSERT_EQ(plan.outcome, PlanOutcome::Completed);
@@ -170,9 +166,9 @@ TEST(PlanExactness, NoEventsEqualsMortgageTablesForAll210Combinations)
                     request.principal = Currency::fromWhole(principal);
                     request.annualRate = Currency::fromWhole(rate);
                     request.years = years;
-                    request.compounding = static_cast<PlanCompounding>(c);
-                    request.frequency = static_cast<PlanFrequency>(f);
-                    request.rateFactor = static_cast<PlanRateFactor>(r);
+                    request.compounding = static_cast<Compounding>(c);
+                    request.frequency = static_cast<PaymentFrequency>(f);
+                    request.rateFactor = static_cast<RateFactor>(r);
                     request.firstPayment = {2026, 3, 1};
                     SCOPED_TRACE("compounding " + std::to_string(c) + " frequency " + std::to_string(f) +
                                  " rate factor " + std::to_string(r) + " loan " + std::to_string(principal));
@@ -190,17 +186,18 @@ TEST(PlanExactness, LumpSumOnAYearsFirstPaymentEqualsTheAdditionalPayment)
 {
     struct Case
     {
-        PlanFrequency frequency;
+        PaymentFrequency frequency;
         int year;
         int amount;
     };
-    for (const Case& c : {Case{PlanFrequency::Monthly, 1, 10000}, Case{PlanFrequency::Monthly, 3, 5000},
-                          Case{PlanFrequency::Semimonthly, 7, 20000}, Case{PlanFrequency::Biweekly, 12, 1234},
-                          Case{PlanFrequency::Weekly, 2, 40000}, Case{PlanFrequency::AcceleratedBiweekly, 5, 777},
-                          Case{PlanFrequency::AcceleratedWeekly, 15, 15000}}) {
+    for (const Case& c :
+         {Case{PaymentFrequency::Monthly, 1, 10000}, Case{PaymentFrequency::Monthly, 3, 5000},
+          Case{PaymentFrequency::Semimonthly, 7, 20000}, Case{PaymentFrequency::TwoWeeks, 12, 1234},
+          Case{PaymentFrequency::OneWeek, 2, 40000}, Case{PaymentFrequency::BiweeklyAccelerated, 5, 777},
+          Case{PaymentFrequency::WeeklyAccelerated, 15, 15000}}) {
         PlanRequest request;
         request.frequency = c.frequency;
-        request.compounding = PlanCompounding::Semiannual;
+        request.compounding = Compounding::Semiannual;
         request.firstPayment = {2025, 5, 15};
         PlanResult plain = ComputePlan(request);
         ASSERT_EQ(plain.outcome, PlanOutcome::Completed);
@@ -232,18 +229,18 @@ TEST(PlanExactness, LumpSumOnAYearsFirstPaymentEqualsTheAdditionalPayment)
 
 double FormulaPayment(double balance, Currency rate, const PlanRequest& request, double remainingYears)
 {
-    const RateConversionResult rates =
-        ConvertRates(rate, CompoundPeriod()[static_cast<std::size_t>(request.compounding)],
-                     PaymentFrequency()[static_cast<std::size_t>(request.frequency)],
-                     RateFactor()[static_cast<std::size_t>(request.rateFactor)].twoWeekPeriodsPerYear,
-                     RateFactor()[static_cast<std::size_t>(request.rateFactor)].oneWeekPeriodsPerYear, remainingYears);
+    const RateConversionResult rates = ConvertRates(
+        rate, CompoundingTable()[static_cast<std::size_t>(request.compounding)],
+        PaymentFrequencyTable()[static_cast<std::size_t>(request.frequency)],
+        RateFactorTable()[static_cast<std::size_t>(request.rateFactor)].twoWeekPeriodsPerYear,
+        RateFactorTable()[static_cast<std::size_t>(request.rateFactor)].oneWeekPeriodsPerYear, remainingYears);
     return balance * rates.paymentRate / (1 - rates.roundedDiscountFactor);
 }
 
 TEST(PlanRenewal, NewPaymentIsTheLevelPaymentOverTheRemainingAmortization)
 {
-    for (const PlanFrequency frequency :
-         {PlanFrequency::Monthly, PlanFrequency::Biweekly, PlanFrequency::AcceleratedWeekly}) {
+    for (const PaymentFrequency frequency :
+         {PaymentFrequency::Monthly, PaymentFrequency::TwoWeeks, PaymentFrequency::WeeklyAccelerated}) {
         PlanRequest request;
         request.frequency = frequency;
         request.annualRate = Currency::fromDouble(4.5);
@@ -424,21 +421,21 @@ void ExpectSamePlan(const PlanResult& a, const PlanResult& b)
 // sum of the same amount on each of its payments, including the payment that ends the loan.
 TEST(PlanExactness, ExtraWithEveryPaymentEqualsALumpSumOnEachOfItsPayments)
 {
-    const std::tuple<PlanFrequency, int, int> cases[] = {
-        {PlanFrequency::Monthly, 7, 0},
-        {PlanFrequency::Monthly, 1500, 0},
-        {PlanFrequency::Semimonthly, 25, 0},
-        {PlanFrequency::Biweekly, 40, 1},
-        {PlanFrequency::Weekly, 3, 1},
-        {PlanFrequency::Weekly, 900, 0},
-        {PlanFrequency::AcceleratedWeekly, 11, 1},
+    const std::tuple<PaymentFrequency, int, int> cases[] = {
+        {PaymentFrequency::Monthly, 7, 0},
+        {PaymentFrequency::Monthly, 1500, 0},
+        {PaymentFrequency::Semimonthly, 25, 0},
+        {PaymentFrequency::TwoWeeks, 40, 1},
+        {PaymentFrequency::OneWeek, 3, 1},
+        {PaymentFrequency::OneWeek, 900, 0},
+        {PaymentFrequency::WeeklyAccelerated, 11, 1},
     };
     for (const auto& [frequency, amount, withRenewal] : cases) {
         SCOPED_TRACE(testing::Message() << "frequency " << static_cast<int>(frequency) << ", extra " << amount);
         PlanRequest extras;
         extras.years = 10;
         extras.frequency = frequency;
-        extras.rateFactor = PlanRateFactor::Days360;
+        extras.rateFactor = RateFactor::Days360;
         extras.firstPayment = {2025, 1, 6};
         extras.stressTest = false;
         const CivilDate from{2025, 3, 1};
@@ -467,7 +464,7 @@ TEST(PlanExactness, ResultKeptBetweenCalculationsEqualsAFreshOne)
 {
     PlanRequest large;
     large.years = 40;
-    large.frequency = PlanFrequency::Weekly;
+    large.frequency = PaymentFrequency::OneWeek;
     large.events.push_back(Extra({2026, 1, 1}, CivilDate{2030, 1, 1}, 20));
     PlanRequest small;
     small.years = 5;
@@ -499,9 +496,9 @@ TEST(PlanInvariant, RandomPlansKeepEveryRowInvariant)
         request.annualRate = Currency::fromTicks(pick(50, 2000) * 100);
         request.years = pick(1, 40);
         request.months = request.years < 40 ? pick(0, 11) : 0;
-        request.compounding = static_cast<PlanCompounding>(pick(0, 4));
-        request.frequency = static_cast<PlanFrequency>(pick(0, 5));
-        request.rateFactor = static_cast<PlanRateFactor>(pick(0, 6));
+        request.compounding = static_cast<Compounding>(pick(0, 4));
+        request.frequency = static_cast<PaymentFrequency>(pick(0, 5));
+        request.rateFactor = static_cast<RateFactor>(pick(0, 6));
         request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
         const int span = (request.years * 12 + request.months) * 28;
         const std::int64_t first = DayNumber(request.firstPayment);
@@ -532,10 +529,11 @@ TEST(PlanInvariant, RandomPlansKeepEveryRowInvariant)
 
         // The rate charged per payment, from payment 1 and from each renewal on.
         auto rateOf = [&](Currency annual) {
-            return ConvertRates(annual, CompoundPeriod()[static_cast<std::size_t>(request.compounding)],
-                                PaymentFrequency()[static_cast<std::size_t>(request.frequency)],
-                                RateFactor()[static_cast<std::size_t>(request.rateFactor)].twoWeekPeriodsPerYear,
-                                RateFactor()[static_cast<std::size_t>(request.rateFactor)].oneWeekPeriodsPerYear, 1.0)
+            return ConvertRates(annual, CompoundingTable()[static_cast<std::size_t>(request.compounding)],
+                                PaymentFrequencyTable()[static_cast<std::size_t>(request.frequency)],
+                                RateFactorTable()[static_cast<std::size_t>(request.rateFactor)].twoWeekPeriodsPerYear,
+                                RateFactorTable()[static_cast<std::size_t>(request.rateFactor)].oneWeekPeriodsPerYear,
+                                1.0)
                 .ratePerPayment;
         };
         double rate = rateOf(request.annualRate);
@@ -607,9 +605,9 @@ TEST(PlanExactness, ComparisonWorkedBesideThePlanEqualsThePlanWithoutPrepayments
         request.annualRate = Currency::fromTicks(pick(50, 2000) * 100);
         request.years = pick(1, 40);
         request.months = request.years < 40 ? pick(0, 11) : 0;
-        request.compounding = static_cast<PlanCompounding>(pick(0, 4));
-        request.frequency = static_cast<PlanFrequency>(pick(0, 5));
-        request.rateFactor = static_cast<PlanRateFactor>(pick(0, 6));
+        request.compounding = static_cast<Compounding>(pick(0, 4));
+        request.frequency = static_cast<PaymentFrequency>(pick(0, 5));
+        request.rateFactor = static_cast<RateFactor>(pick(0, 6));
         request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
         request.stressTest = false;
         const int span = (request.years * 12 + request.months) * 28;
@@ -683,9 +681,9 @@ TEST(PlanExactness, StressCaseEqualsThePlanWithTheRenewalsRateRaised)
         request.principal = Currency::fromWhole(pick(10'000, 900'000));
         request.annualRate = Currency::fromTicks(pick(100, 1500) * 100);
         request.years = pick(5, 40);
-        request.compounding = static_cast<PlanCompounding>(pick(0, 4));
-        request.frequency = static_cast<PlanFrequency>(pick(0, 5));
-        request.rateFactor = static_cast<PlanRateFactor>(pick(0, 6));
+        request.compounding = static_cast<Compounding>(pick(0, 4));
+        request.frequency = static_cast<PaymentFrequency>(pick(0, 5));
+        request.rateFactor = static_cast<RateFactor>(pick(0, 6));
         request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
         const int span = request.years * 12 * 28;
         const std::int64_t first = DayNumber(request.firstPayment);
@@ -767,8 +765,8 @@ TEST(PlanTexts, RegularPaymentIsRoundedOnceAsMortgageTablesShowsIt)
     request.principal = budget.answer;
     request.annualRate = Currency::fromWhole(5);
     request.years = 25;
-    request.compounding = PlanCompounding::Semiannual;
-    request.frequency = PlanFrequency::Monthly;
+    request.compounding = Compounding::Semiannual;
+    request.frequency = PaymentFrequency::Monthly;
     request.firstPayment = {2027, 1, 1};
     request.events.push_back(Renewal({2032, 1, 1}, Currency::fromWhole(5)));
     const PlanResult plan = ComputePlan(request);

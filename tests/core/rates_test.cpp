@@ -13,14 +13,26 @@
 
 namespace {
 
-const char* const Monthly = "      Monthly";
-const char* const Bimonthly = "    Bimonthly";
-const char* const Quarterly = "    Quarterly";
-const char* const Semiannual = "   Semiannual";
-const char* const Annual = "       Annual";
+constexpr Compounding Monthly = Compounding::Monthly;
+constexpr Compounding Bimonthly = Compounding::Bimonthly;
+constexpr Compounding Quarterly = Compounding::Quarterly;
+constexpr Compounding Semiannual = Compounding::Semiannual;
+constexpr Compounding Annual = Compounding::Annual;
+
+constexpr PaymentFrequency MonthlyPayments = PaymentFrequency::Monthly;
 
 const char* const AllFrequencies[] = {"      Monthly", "  Semimonthly",  "      2 Weeks",
                                       "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
+
+std::string Name(PaymentFrequency frequency)
+{
+    return std::string(ShownText(frequency));
+}
+
+std::string Name(Compounding compounding)
+{
+    return std::string(ShownText(compounding));
+}
 
 SharedState StartedState()
 {
@@ -36,10 +48,13 @@ std::string Eight(double rate)
 
 TEST(RateTables, ListTextsAndAttributes)
 {
-    const auto& frequencies = PaymentFrequency();
+    const auto& frequencies = PaymentFrequencyTable();
     ASSERT_EQ(frequencies.size(), 6u);
-    for (std::size_t i = 0; i < frequencies.size(); ++i)
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
         EXPECT_EQ(frequencies[i].listText, AllFrequencies[i]);
+        EXPECT_EQ(PositionOf(frequencies[i].value), static_cast<int>(i));
+        EXPECT_EQ(ShownText(frequencies[i].value), AllFrequencies[i]);
+    }
     const int payments[] = {12, 24, 26, 52, 26, 52};
     const int bounds[] = {12, 26, 26, 52, 26, 52};
     const char* const codes[] = {"1m  ", "sm  ", "2wk ", "1wk ", "b(a)", "w(a)"};
@@ -49,26 +64,69 @@ TEST(RateTables, ListTextsAndAttributes)
         EXPECT_EQ(frequencies[i].frequencyCode, codes[i]);
     }
 
-    const auto& compounds = CompoundPeriod();
-    const char* const texts[] = {Monthly, Bimonthly, Quarterly, Semiannual, Annual};
+    const auto& compounds = CompoundingTable();
+    const Compounding texts[] = {Monthly, Bimonthly, Quarterly, Semiannual, Annual};
     const char* const captions[] = {"Monthly", "Bi-Monthly", "Quarterly", "Semi-Annual", "Annual"};
     const int periods[] = {12, 6, 4, 2, 1};
     for (std::size_t i = 0; i < compounds.size(); ++i) {
-        EXPECT_EQ(compounds[i].index, static_cast<int>(i));
-        EXPECT_EQ(compounds[i].listText, texts[i]);
+        EXPECT_EQ(PositionOf(compounds[i].value), static_cast<int>(i));
+        EXPECT_EQ(compounds[i].listText, ShownText(compounds[i].value));
+        EXPECT_EQ(compounds[i].listText, Name(texts[i]));
         EXPECT_EQ(compounds[i].caption, captions[i]);
         EXPECT_EQ(compounds[i].periodsPerYear, periods[i]);
     }
 }
 
-TEST(RateTables, LookupIsExact)
+// The stable words are the command line's names; a word reads back exactly, nothing else does.
+TEST(Choices, WordsReadBackExactly)
 {
-    EXPECT_NE(FindPaymentFrequency("      1 Week"), nullptr);
-    EXPECT_EQ(FindPaymentFrequency("1 Week"), nullptr);
-    EXPECT_EQ(FindPaymentFrequency("      1 Week "), nullptr);
-    EXPECT_EQ(FindPaymentFrequency("      monthly"), nullptr);
-    EXPECT_NE(FindCompoundPeriod("       Annual"), nullptr);
-    EXPECT_EQ(FindCompoundPeriod("Annual"), nullptr);
+    const char* const compoundingWords[] = {"monthly", "bimonthly", "quarterly", "semiannual", "annual"};
+    for (std::size_t i = 0; i < AllCompoundings().size(); ++i) {
+        const Compounding value = AllCompoundings()[i];
+        EXPECT_EQ(PositionOf(value), static_cast<int>(i));
+        EXPECT_EQ(Word(value), compoundingWords[i]);
+        EXPECT_EQ(ParseCompounding(compoundingWords[i]), value);
+        EXPECT_EQ(CompoundingAt(static_cast<int>(i)), value);
+    }
+    const char* const frequencyWords[] = {"monthly", "semimonthly", "biweekly", "weekly", "biweekly-acc", "weekly-acc"};
+    for (std::size_t i = 0; i < AllPaymentFrequencies().size(); ++i) {
+        const PaymentFrequency value = AllPaymentFrequencies()[i];
+        EXPECT_EQ(PositionOf(value), static_cast<int>(i));
+        EXPECT_EQ(Word(value), frequencyWords[i]);
+        EXPECT_EQ(ParsePaymentFrequency(frequencyWords[i]), value);
+        EXPECT_EQ(PaymentFrequencyAt(static_cast<int>(i)), value);
+    }
+    const char* const days[] = {"365.25", "365", "364", "363", "362", "361", "360"};
+    for (std::size_t i = 0; i < AllRateFactors().size(); ++i) {
+        const RateFactor value = AllRateFactors()[i];
+        EXPECT_EQ(PositionOf(value), static_cast<int>(i));
+        EXPECT_EQ(Word(value), days[i]);
+        EXPECT_EQ(ShownText(value), days[i]);
+        EXPECT_EQ(ParseRateFactor(days[i]), value);
+        EXPECT_EQ(RateFactorAt(static_cast<int>(i)), value);
+    }
+    EXPECT_EQ(ParseTableView("annual"), TableView::AnnualTotals);
+    EXPECT_EQ(ParseTableView("all"), TableView::All);
+    EXPECT_EQ(ShownText(TableView::AnnualTotals), " Annual Totals");
+    EXPECT_EQ(ShownText(TableView::All), " All ");
+    for (const ChartSource source : AllChartSources())
+        EXPECT_EQ(ParseChartSource(Word(source)), source);
+    EXPECT_EQ(Word(ChartSource::MortgagePlanner), "planner");
+    EXPECT_EQ(ShownText(ChartSource::MortgagePlanner), "Mortgage Planner");
+    EXPECT_EQ(PositionOf(ChartSource::MortgagePlanner), 2);
+
+    // Shown texts, other cases and neighbours of a word are not words.
+    for (const char* text : {"      Monthly", "Monthly", "monthly ", "", "1 Week", "      1 Week", "Annual"}) {
+        EXPECT_EQ(ParseCompounding(text).has_value(), std::string_view(text) == "monthly") << text;
+        EXPECT_FALSE(ParsePaymentFrequency(text).has_value() && std::string_view(text) != "monthly") << text;
+    }
+    EXPECT_FALSE(ParsePaymentFrequency("      1 Week").has_value());
+    EXPECT_FALSE(ParseRateFactor("365.0").has_value());
+    EXPECT_FALSE(ParseTableView("Annual").has_value());
+    EXPECT_FALSE(CompoundingAt(5).has_value());
+    EXPECT_FALSE(CompoundingAt(-1).has_value());
+    EXPECT_FALSE(PaymentFrequencyAt(6).has_value());
+    EXPECT_FALSE(RateFactorAt(7).has_value());
 }
 
 TEST(RateFactor, RowsAndApply)
@@ -80,7 +138,7 @@ TEST(RateFactor, RowsAndApply)
     EXPECT_EQ(state.OneWeekPeriodsPerYear, 52.14285714);
 
     // Every row's periods are the days over 14 and 7, to eight decimals.
-    for (std::size_t i = 0; i < RateFactor().size(); ++i) {
+    for (std::size_t i = 0; i < RateFactorTable().size(); ++i) {
         state.RateFactorIndex = static_cast<int>(i);
         ApplyRateFactor(state);
         const double days = state.DaysInYear;
@@ -101,8 +159,8 @@ TEST(RateFactor, RowsAndApply)
 
 struct ConversionCase
 {
-    const char* compound;
-    const char* frequency;
+    Compounding compound;
+    PaymentFrequency frequency;
     int years;
     const char* roundedMonthly;
     const char* roundedPeriodic;
@@ -112,25 +170,24 @@ struct ConversionCase
 TEST(RateConversion, KnownRatesForEachCompoundingAndFrequency)
 {
     const ConversionCase cases[] = {
-        {Monthly, "      Monthly", 25, "0.00833333", "0.00833333", "0.08293995"},
-        {Annual, "      Monthly", 25, "0.00797414", "0.00797414", "0.09229595"},
-        {Bimonthly, "      Monthly", 25, "0.00829889", "0.00829889", "0.08379408"},
-        {Semiannual, "      Monthly", 25, "0.00816484", "0.00816484", "0.08720392"},
-        {Semiannual, "  Semimonthly", 25, "0.00816484", nullptr, "0.08720392"},
-        {Semiannual, "      2 Weeks", 25, "0.00816484", nullptr, "0.08720392"},
-        {Semiannual, "      1 Week", 25, "0.00816484", nullptr, "0.08720392"},
-        {Semiannual, " Biweekly(Acc)", 25, "0.00816484", nullptr, "0.08720392"},
-        {Semiannual, "   Weekly(Acc)", 25, "0.00816484", nullptr, "0.08720392"},
+        {Monthly, PaymentFrequency::Monthly, 25, "0.00833333", "0.00833333", "0.08293995"},
+        {Annual, PaymentFrequency::Monthly, 25, "0.00797414", "0.00797414", "0.09229595"},
+        {Bimonthly, PaymentFrequency::Monthly, 25, "0.00829889", "0.00829889", "0.08379408"},
+        {Semiannual, PaymentFrequency::Monthly, 25, "0.00816484", "0.00816484", "0.08720392"},
+        {Semiannual, PaymentFrequency::Semimonthly, 25, "0.00816484", nullptr, "0.08720392"},
+        {Semiannual, PaymentFrequency::TwoWeeks, 25, "0.00816484", nullptr, "0.08720392"},
+        {Semiannual, PaymentFrequency::OneWeek, 25, "0.00816484", nullptr, "0.08720392"},
+        {Semiannual, PaymentFrequency::BiweeklyAccelerated, 25, "0.00816484", nullptr, "0.08720392"},
+        {Semiannual, PaymentFrequency::WeeklyAccelerated, 25, "0.00816484", nullptr, "0.08720392"},
     };
     for (const ConversionCase& c : cases) {
-        SharedState state = StartedState();
-        const RateConversionResult r =
-            RateConversion(state, Currency::fromWhole(10), c.compound, c.frequency, Currency::fromWhole(c.years));
-        EXPECT_EQ(Eight(r.roundedMonthlyRate), c.roundedMonthly) << c.compound << c.frequency;
+        const RateConversionResult r = RateConversion(Currency::fromWhole(10), c.compound, c.frequency,
+                                                      RateFactor::Days365, Currency::fromWhole(c.years));
+        EXPECT_EQ(Eight(r.roundedMonthlyRate), c.roundedMonthly) << Name(c.compound) << Name(c.frequency);
         if (c.roundedPeriodic) {
-            EXPECT_EQ(Eight(r.roundedPeriodicRate), c.roundedPeriodic) << c.compound << c.frequency;
+            EXPECT_EQ(Eight(r.roundedPeriodicRate), c.roundedPeriodic) << Name(c.compound) << Name(c.frequency);
         }
-        EXPECT_EQ(Eight(r.roundedDiscountFactor), c.discount) << c.compound << c.frequency;
+        EXPECT_EQ(Eight(r.roundedDiscountFactor), c.discount) << Name(c.compound) << Name(c.frequency);
         EXPECT_EQ(PeriodicRateText(r.periodicRate), Eight(r.roundedPeriodicRate));
     }
 }
@@ -140,110 +197,119 @@ TEST(RateConversion, ConversionPeriodsFollowTheRateFactor)
     struct Case
     {
         int factorIndex;
-        const char* frequency;
+        PaymentFrequency frequency;
         double periods;
     };
     const Case cases[] = {
-        {2, "      2 Weeks", 26.0},         {1, "      2 Weeks", 26.07142857}, {1, " Biweekly(Acc)", 26.07142857},
-        {6, "   Weekly(Acc)", 51.42857143}, {6, "      1 Week", 51.42857143},  {0, "      1 Week", 52.17857143},
-        {6, "      Monthly", 12.0},         {6, "  Semimonthly", 24.0},
+        {2, PaymentFrequency::TwoWeeks, 26.0},
+        {1, PaymentFrequency::TwoWeeks, 26.07142857},
+        {1, PaymentFrequency::BiweeklyAccelerated, 26.07142857},
+        {6, PaymentFrequency::WeeklyAccelerated, 51.42857143},
+        {6, PaymentFrequency::OneWeek, 51.42857143},
+        {0, PaymentFrequency::OneWeek, 52.17857143},
+        {6, PaymentFrequency::Monthly, 12.0},
+        {6, PaymentFrequency::Semimonthly, 24.0},
     };
     for (const Case& c : cases) {
         SharedState state = StartedState();
         state.RateFactorIndex = c.factorIndex;
         ApplyRateFactor(state);
-        const RateConversionResult r =
-            RateConversion(state, Currency::fromWhole(10), Semiannual, c.frequency, Currency::fromWhole(25));
-        EXPECT_EQ(r.conversionPeriods, c.periods) << c.frequency;
+        const RateConversionResult r = RateConversion(Currency::fromWhole(10), Semiannual, c.frequency,
+                                                      AppliedRateFactor(state), Currency::fromWhole(25));
+        EXPECT_EQ(r.conversionPeriods, c.periods) << Name(c.frequency);
         // periodic = base^(C/b) - 1 with base = 1.05 as a single
-        EXPECT_DOUBLE_EQ(r.periodicRate, std::pow(static_cast<double>(1.05f), 2.0 / c.periods) - 1) << c.frequency;
+        EXPECT_DOUBLE_EQ(r.periodicRate, std::pow(static_cast<double>(1.05f), 2.0 / c.periods) - 1)
+            << Name(c.frequency);
     }
 
     // Monthly payments ignore the rate factor entirely.
-    SharedState normal = StartedState();
-    SharedState short360 = StartedState();
-    short360.RateFactorIndex = 6;
-    ApplyRateFactor(short360);
-    const auto a = RateConversion(normal, Currency::fromWhole(10), Quarterly, "      Monthly", Currency::fromWhole(25));
-    const auto b =
-        RateConversion(short360, Currency::fromWhole(10), Quarterly, "      Monthly", Currency::fromWhole(25));
+    const auto a = RateConversion(Currency::fromWhole(10), Quarterly, MonthlyPayments, RateFactor::Days365,
+                                  Currency::fromWhole(25));
+    const auto b = RateConversion(Currency::fromWhole(10), Quarterly, MonthlyPayments, RateFactor::Days360,
+                                  Currency::fromWhole(25));
     EXPECT_EQ(a.periodicRate, b.periodicRate);
-    EXPECT_EQ(DaysText(short360, b.frequencyClass), "Normal");
+    EXPECT_EQ(DaysText(RateFactor::Days360, b.frequencyClass), "Normal");
 }
 
 TEST(RateConversion, PaymentRateAndBound)
 {
     struct Case
     {
-        const char* frequency;
+        PaymentFrequency frequency;
         double scale;
         int bound;
         FrequencyClass cls;
     };
     const Case cases[] = {
-        {"      Monthly", 1.0, 300, FrequencyClass::Monthly},
-        {"  Semimonthly", 0.5, 650, FrequencyClass::TwoWeek},
-        {"      2 Weeks", 12.0 / 26, 650, FrequencyClass::TwoWeek},
-        {"      1 Week", 12.0 / 52, 1300, FrequencyClass::Weekly},
-        {" Biweekly(Acc)", 0.5, 650, FrequencyClass::TwoWeek},
-        {"   Weekly(Acc)", 0.25, 1300, FrequencyClass::Weekly},
+        {PaymentFrequency::Monthly, 1.0, 300, FrequencyClass::Monthly},
+        {PaymentFrequency::Semimonthly, 0.5, 650, FrequencyClass::TwoWeek},
+        {PaymentFrequency::TwoWeeks, 12.0 / 26, 650, FrequencyClass::TwoWeek},
+        {PaymentFrequency::OneWeek, 12.0 / 52, 1300, FrequencyClass::Weekly},
+        {PaymentFrequency::BiweeklyAccelerated, 0.5, 650, FrequencyClass::TwoWeek},
+        {PaymentFrequency::WeeklyAccelerated, 0.25, 1300, FrequencyClass::Weekly},
     };
     for (const Case& c : cases) {
-        SharedState state = StartedState();
-        const auto r = RateConversion(state, Currency::fromWhole(10), Monthly, c.frequency, Currency::fromWhole(25));
-        EXPECT_NEAR(r.paymentRate, r.monthlyRate * c.scale, 1e-18) << c.frequency;
-        EXPECT_EQ(r.scheduleBound, c.bound) << c.frequency;
-        EXPECT_EQ(r.frequencyClass, c.cls) << c.frequency;
-        EXPECT_EQ(state.PaymentsPerYear, r.paymentsPerYear);
+        const auto r =
+            RateConversion(Currency::fromWhole(10), Monthly, c.frequency, RateFactor::Days365, Currency::fromWhole(25));
+        EXPECT_NEAR(r.paymentRate, r.monthlyRate * c.scale, 1e-18) << Name(c.frequency);
+        EXPECT_EQ(r.scheduleBound, c.bound) << Name(c.frequency);
+        EXPECT_EQ(r.frequencyClass, c.cls) << Name(c.frequency);
+        EXPECT_EQ(RowOf(c.frequency).paymentsPerYear, r.paymentsPerYear);
         EXPECT_EQ(r.ratePerPayment, c.cls == FrequencyClass::Monthly ? r.roundedMonthlyRate : r.roundedPeriodicRate);
     }
 }
 
 TEST(RateConversion, QuarterlyCompoundsFourTimesAYear)
 {
-    SharedState state = StartedState();
-    const auto r = RateConversion(state, Currency::fromWhole(10), Quarterly, "      Monthly", Currency::fromWhole(25));
+    const auto r = RateConversion(Currency::fromWhole(10), Quarterly, MonthlyPayments, RateFactor::Days365,
+                                  Currency::fromWhole(25));
     EXPECT_EQ(r.compoundingPeriods, 4);
     // 1.025 as a single is 1.02499998, hence 0.00826483 rather than the 0.00826484 of an exact base.
     EXPECT_EQ(Eight(r.roundedMonthlyRate), "0.00826483");
     EXPECT_EQ(Eight(r.roundedDiscountFactor), "0.08464757");
 }
 
-TEST(RateConversion, UnknownListTextIsAnArithmeticError)
+// A value outside a list (only a cast makes one) is refused like a table index out of range.
+TEST(RateConversion, ValueOutsideTheListIsAnArithmeticError)
 {
-    SharedState state = StartedState();
-    state.PaymentsPerYear = 24;
-    EXPECT_THROW(RateConversion(state, Currency::fromWhole(10), Monthly, "Monthly", Currency::fromWhole(25)),
+    EXPECT_THROW(RateConversion(Currency::fromWhole(10), Monthly, static_cast<PaymentFrequency>(6), RateFactor::Days365,
+                                Currency::fromWhole(25)),
                  ArithmeticError);
-    EXPECT_EQ(state.PaymentsPerYear, 24); // unchanged when no frequency row matches
-    EXPECT_THROW(RateConversion(state, Currency::fromWhole(10), "Monthly", "      1 Week", Currency::fromWhole(25)),
+    EXPECT_THROW(RateConversion(Currency::fromWhole(10), static_cast<Compounding>(-1), PaymentFrequency::OneWeek,
+                                RateFactor::Days365, Currency::fromWhole(25)),
                  ArithmeticError);
-    EXPECT_EQ(state.PaymentsPerYear, 52); // the frequency was found and stored first
+    EXPECT_THROW(RateConversion(Currency::fromWhole(10), Monthly, PaymentFrequency::OneWeek, static_cast<RateFactor>(7),
+                                Currency::fromWhole(25)),
+                 ArithmeticError);
 }
 
 TEST(RateConversion, ZeroRateOrTermGivesADiscountOfOne)
 {
-    SharedState state = StartedState();
-    EXPECT_EQ(
-        RateConversion(state, Currency(), Monthly, "      Monthly", Currency::fromWhole(25)).roundedDiscountFactor,
-        1.0);
-    EXPECT_EQ(
-        RateConversion(state, Currency::fromWhole(10), Monthly, "      Monthly", Currency()).roundedDiscountFactor,
-        1.0);
+    EXPECT_EQ(RateConversion(Currency(), Monthly, MonthlyPayments, RateFactor::Days365, Currency::fromWhole(25))
+                  .roundedDiscountFactor,
+              1.0);
+    EXPECT_EQ(RateConversion(Currency::fromWhole(10), Monthly, MonthlyPayments, RateFactor::Days365, Currency())
+                  .roundedDiscountFactor,
+              1.0);
 }
 
 TEST(DaysText, EveryRow)
 {
     const char* const expected[] = {"365.25", "365", "364", "363", "362", "361", "360"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(RateFactor()[static_cast<std::size_t>(i)].caption, expected[i]);
+        EXPECT_EQ(RateFactorTable()[static_cast<std::size_t>(i)].caption, expected[i]);
     SharedState state = StartedState();
     for (int i = 0; i < 7; ++i) {
         state.RateFactorIndex = i;
         ApplyRateFactor(state);
-        EXPECT_EQ(DaysText(state, FrequencyClass::TwoWeek), expected[i]);
-        EXPECT_EQ(DaysText(state, FrequencyClass::Weekly), expected[i]);
-        EXPECT_EQ(DaysText(state, FrequencyClass::Monthly), "Normal");
+        const RateFactor applied = AppliedRateFactor(state);
+        EXPECT_EQ(PositionOf(applied), i);
+        EXPECT_EQ(DaysText(applied, FrequencyClass::TwoWeek), expected[i]);
+        EXPECT_EQ(DaysText(applied, FrequencyClass::Weekly), expected[i]);
+        EXPECT_EQ(DaysText(applied, FrequencyClass::Monthly), "Normal");
+        // The days text is the days in the year through "###.##" for 365.25, "###" otherwise.
+        EXPECT_EQ(DaysText(applied, FrequencyClass::Weekly),
+                  FormatMask(state.DaysInYear, state.DaysInYear == 365.25f ? "###.##" : "###"));
     }
 }
 
@@ -313,13 +379,13 @@ TEST(RoundRate, SameAsTheTextRoute)
         SharedState state = StartedState();
         state.RateFactorIndex = index;
         ApplyRateFactor(state);
-        for (const CompoundPeriodRow& compound : CompoundPeriod())
-            for (const char* frequency : AllFrequencies)
+        for (const CompoundPeriodRow& compound : CompoundingTable())
+            for (const PaymentFrequencyRow& frequency : PaymentFrequencyTable())
                 for (int hundredths = 1; hundredths <= 10000; hundredths += 7)
                     for (const int years : {1, 25, 40}) {
                         const double r = static_cast<float>(hundredths / 10000.0) / compound.periodsPerYear;
                         const double base = 1.0 + static_cast<float>(r);
-                        const PaymentFrequencyRow* row = FindPaymentFrequency(frequency);
+                        const PaymentFrequencyRow* row = &frequency;
                         const double b = row->conversionSource == ConversionSource::Fixed ? row->fixedConversionPeriods
                                          : row->conversionSource == ConversionSource::TwoWeekPeriods
                                              ? state.TwoWeekPeriodsPerYear

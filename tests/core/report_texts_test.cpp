@@ -1,6 +1,7 @@
 // The report bodies composed in fixed pitch, and the plain-text writer's placement rules.
 #include "core/comparison.h"
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/plain_text_report.h"
 #include "core/report_texts.h"
 #include "core/schedule.h"
@@ -17,8 +18,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string Monthly = "      Monthly";
-const std::string OneWeek = "      1 Week";
+constexpr PaymentFrequency Monthly = PaymentFrequency::Monthly;
+constexpr PaymentFrequency OneWeek = PaymentFrequency::OneWeek;
+constexpr TableView ViewAll = TableView::All;
+constexpr TableView ViewAnnualTotals = TableView::AnnualTotals;
 const std::string Rule = " " + std::string(75, '_');
 const std::string Heading1 = "  Payment    Interest   Principal     Remaining    Cumulative     Cumulative";
 const std::string Heading2Annual = "   Year       Payment     Payment       Balance      Interest      Principal";
@@ -147,29 +150,17 @@ TEST(PlainTextReport, KeepsPagesAndJoinsThemWithFormFeeds)
     EXPECT_EQ(report.widestLine(), 5);
 }
 
-// A Mortgage Tables calculation as its Calculate leaves it.
-struct TableLoan
+// A Mortgage Tables calculation as its Calculate makes it.
+TableCalculation CalculatedTable(TableView view, std::int64_t principal, double rate, int years,
+                                 PaymentFrequency frequency)
 {
-    SharedState state;
-    TableReportFields fields;
-};
-
-TableLoan CalculatedTable(int view, std::int64_t principal, double rate, int years, const std::string& frequency)
-{
-    TableLoan loan;
-    SharedState& s = loan.state;
-    InitialiseRateFactor(s);
-    OpenMortgageTables(s);
-    s.CurrencySymbol = "$";
-    s.TableView = view;
-    s.LoanInputs[1] = Currency::fromWhole(principal);
-    s.LoanInputs[2] = Currency::fromDouble(rate);
-    s.LoanInputs[3] = Currency::fromWhole(years);
-    const ScheduleResult r = ComputeSchedule(s, ScheduleInputs{Monthly, frequency, view});
-    s.ResultCount = 1;
-    loan.fields =
-        TableReportFields{Monthly, frequency, r.daysText, r.periodicRate, r.payment, r.totalPaid, r.interestSavings};
-    return loan;
+    TableRequest request;
+    request.view = view;
+    request.principal = Currency::fromWhole(principal);
+    request.annualRate = Currency::fromDouble(rate);
+    request.years = Currency::fromWhole(years);
+    request.frequency = frequency;
+    return CalculateMortgageTable(request, "$");
 }
 
 // Blank-separated words of a line.
@@ -188,7 +179,7 @@ Lines Words(const std::string& line)
 struct LargeLoanCase
 {
     const char* name;
-    int view;
+    TableView view;
     int linesPerPage;
 };
 
@@ -202,11 +193,11 @@ TEST(WriteMortgageTableReport, TensOfMillionsKeepOneLineARowAndEveryPageItsFoote
     };
     const std::regex number(R"(^\$?[0-9,]*\.[0-9]{2}$)");
     for (const LargeLoanCase& c : cases) {
-        TableLoan loan = CalculatedTable(c.view, 98765432, 19.75, 40, OneWeek);
-        const int rows = loan.state.TableRowCount;
+        const TableCalculation loan = CalculatedTable(c.view, 98765432, 19.75, 40, OneWeek);
+        const int rows = loan.result.lastRow;
         ASSERT_GT(rows, 0) << c.name;
         PlainTextReport report;
-        WriteMortgageTableReport(loan.state, loan.fields, c.linesPerPage, report);
+        WriteMortgageTableReport(loan, c.linesPerPage, report);
         report.newPage(); // as the print job ends
 
         const auto& pages = report.pages();
@@ -255,9 +246,9 @@ TEST(WriteMortgageTableReport, TensOfMillionsKeepOneLineARowAndEveryPageItsFoote
 
 TEST(WriteMortgageTableReport, OrdinaryAmountsKeepTheirColumns)
 {
-    TableLoan loan = CalculatedTable(ViewAnnualTotals, 100000, 10.0, 25, Monthly);
+    const TableCalculation loan = CalculatedTable(ViewAnnualTotals, 100000, 10.0, 25, Monthly);
     PlainTextReport report;
-    WriteMortgageTableReport(loan.state, loan.fields, 59, report);
+    WriteMortgageTableReport(loan, 59, report);
     const Lines& page = report.pages().at(0);
     ASSERT_GT(page.size(), 24u);
     EXPECT_EQ(page[1], "                                Mortgage Table");
@@ -272,7 +263,7 @@ struct ComparisonCase
 {
     const char* name;
     std::int64_t principal;
-    std::string frequency;
+    PaymentFrequency frequency;
     std::vector<std::pair<int, int>> extras; // year, amount
 };
 
@@ -284,26 +275,23 @@ TEST(WriteComparisonReport, AmountsNeverTouch)
         {"a million a year applied", 87654321, OneWeek, {{1, 1000000}, {2, 100000}}},
         {"small payments applied", 100000, Monthly, {{1, 10000}}},
     };
-    SharedState s;
     ComparisonState comparison;
-    InitialiseRateFactor(s);
-    OpenMortgageComparisons(s);
-    s.CurrencySymbol = "$";
     for (const ComparisonCase& row : rows) {
-        ClearAdditionalPayments(s);
+        ComparisonRequest request;
         for (const auto& [year, amount] : row.extras) {
-            s.AdditionalPayments(1, year) = Currency::fromWhole(year);
-            s.AdditionalPayments(2, year) = Currency::fromWhole(amount);
+            request.additionalPayments.byYear(1, year) = Currency::fromWhole(year);
+            request.additionalPayments.byYear(2, year) = Currency::fromWhole(amount);
         }
-        s.AdditionalPaymentCount = static_cast<int>(row.extras.size());
-        s.LoanInputs[1] = Currency::fromWhole(row.principal);
-        s.LoanInputs[2] = Currency::fromDouble(10.0);
-        s.LoanInputs[3] = Currency::fromWhole(25);
-        const ComparisonRow result = CalculateComparisonRow(s, comparison, Monthly, row.frequency);
+        request.additionalPayments.acceptedCount = static_cast<int>(row.extras.size());
+        request.principal = Currency::fromWhole(row.principal);
+        request.annualRate = Currency::fromDouble(10.0);
+        request.years = Currency::fromWhole(25);
+        request.frequency = row.frequency;
+        const ComparisonRow result = CalculateComparisonRow(request, "$", comparison);
         ASSERT_EQ(result.outcome, ComparisonOutcome::RowAdded) << row.name;
     }
     PlainTextReport report;
-    WriteComparisonReport(s, comparison, 59, report);
+    WriteComparisonReport(comparison, 59, report);
     const Lines& page = report.pages().at(0);
 
     // A row: label (3 words), term, retired, payments a year, then four amounts.

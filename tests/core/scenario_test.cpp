@@ -2,7 +2,7 @@
 // documented one, every kind of bad file is refused with a message naming the file and the fault,
 // and a failed save leaves the old file whole.
 
-#include "core/choice_words.h"
+#include "core/choices.h"
 #include "core/scenario.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +32,9 @@ ScenarioLoan Loan(int compounding, int frequency, int rateFactor)
     loan.principal = Amount("187654.32");
     loan.annualRate = Amount("6.125");
     loan.years = 30;
-    loan.compounding = static_cast<PlanCompounding>(compounding);
-    loan.frequency = static_cast<PlanFrequency>(frequency);
-    loan.rateFactor = static_cast<PlanRateFactor>(rateFactor);
+    loan.compounding = static_cast<Compounding>(compounding);
+    loan.frequency = static_cast<PaymentFrequency>(frequency);
+    loan.rateFactor = static_cast<RateFactor>(rateFactor);
     loan.additionalPayments = {{1, Amount("1000")}, {7, Amount("2500.5")}, {30, Amount("0.0001")}};
     return loan;
 }
@@ -98,7 +98,7 @@ TEST(Scenario, EveryChoiceAndPaymentSurvivesSavingAndOpening)
     for (int compounding = 0; compounding < 5; ++compounding)
         for (int frequency = 0; frequency < 6; ++frequency)
             for (int rateFactor = 0; rateFactor < 7; ++rateFactor)
-                for (const ScenarioView view : {ScenarioView::AnnualTotals, ScenarioView::All}) {
+                for (const TableView view : {TableView::AnnualTotals, TableView::All}) {
                     Scenario saved;
                     saved.title = "Offer \"B\" — März";
                     saved.loan = Loan(compounding, frequency, rateFactor);
@@ -130,7 +130,7 @@ TEST(Scenario, TwelveComparisonRowsAndAPlanSurviveInOrder)
     plan.kind = ScenarioKind::Plan;
     plan.plan.years = 24;
     plan.plan.months = 6;
-    plan.plan.frequency = PlanFrequency::AcceleratedBiweekly;
+    plan.plan.frequency = PaymentFrequency::BiweeklyAccelerated;
     plan.plan.firstPayment = {2026, 2, 28};
     PlanEvent lump = Event(PlanEventKind::LumpSum, {2027, 6, 1});
     lump.amount = Amount("5000.25");
@@ -162,10 +162,10 @@ TEST(Scenario, TheTextIsTheDocumentedOne)
     scenario.title = "Elm Street";
     scenario.loan.principal = Amount("250000");
     scenario.loan.annualRate = Amount("7.125");
-    scenario.loan.compounding = PlanCompounding::Semiannual;
-    scenario.loan.frequency = PlanFrequency::AcceleratedBiweekly;
-    scenario.loan.rateFactor = PlanRateFactor::Days365_25;
-    scenario.view = ScenarioView::All;
+    scenario.loan.compounding = Compounding::Semiannual;
+    scenario.loan.frequency = PaymentFrequency::BiweeklyAccelerated;
+    scenario.loan.rateFactor = RateFactor::Days365_25;
+    scenario.view = TableView::All;
     scenario.loan.additionalPayments = {{2, Amount("5000")}};
     EXPECT_EQ(ScenarioText(scenario), R"({
   "format": "norvane-scenario",

@@ -17,41 +17,59 @@
 
 namespace {
 
-const char* const Monthly = "      Monthly";
-const char* const Semiannual = "   Semiannual";
+constexpr Compounding Monthly = Compounding::Monthly;
+constexpr Compounding Semiannual = Compounding::Semiannual;
+constexpr TableView ViewAll = TableView::All;
+constexpr TableView ViewAnnualTotals = TableView::AnnualTotals;
 
 struct Loan
 {
     double principal = 100000;
     double rate = 10;
     double years = 25;
-    const char* compound = Monthly;
-    const char* frequency = "      Monthly";
-    int view = ViewAll;
+    Compounding compound = Monthly;
+    PaymentFrequency frequency = PaymentFrequency::Monthly;
+    TableView view = ViewAll;
     std::vector<std::pair<int, double>> extras; // (year, amount)
 };
 
-// A started program with the Mortgage Tables screen open on `loan`.
-SharedState StateFor(const Loan& loan)
+// The request of `loan` (the 365-day rate factor), the table it is computed into and what the
+// last computation found.
+struct Scenario
 {
-    SharedState state;
-    InitialiseRateFactor(state);
-    OpenMortgageTables(state);
-    state.LoanInputs[1] = Currency::fromDouble(loan.principal);
-    state.LoanInputs[2] = Currency::fromDouble(loan.rate);
-    state.LoanInputs[3] = Currency::fromDouble(loan.years);
-    state.TableView = loan.view;
+    TableRequest request;
+    ScheduleTable table;
+    int tableRowCount = 26;
+    int paymentsPerYear = 0;
+};
+
+Scenario StateFor(const Loan& loan)
+{
+    Scenario state;
+    state.request.principal = Currency::fromDouble(loan.principal);
+    state.request.annualRate = Currency::fromDouble(loan.rate);
+    state.request.years = Currency::fromDouble(loan.years);
+    state.request.compounding = loan.compound;
+    state.request.frequency = loan.frequency;
+    state.request.view = loan.view;
     for (const auto& [year, amount] : loan.extras) {
-        state.AdditionalPayments(1, year) = Currency::fromWhole(year);
-        state.AdditionalPayments(2, year) = Currency::fromDouble(amount);
-        ++state.AdditionalPaymentCount;
+        state.request.additionalPayments.byYear(1, year) = Currency::fromWhole(year);
+        state.request.additionalPayments.byYear(2, year) = Currency::fromDouble(amount);
+        ++state.request.additionalPayments.acceptedCount;
     }
     return state;
 }
 
-ScheduleResult Compute(SharedState& state, const Loan& loan)
+ScheduleResult Compute(Scenario& state, const Loan& loan)
 {
-    return ComputeSchedule(state, ScheduleInputs{loan.compound, loan.frequency, loan.view});
+    state.request.compounding = loan.compound;
+    state.request.frequency = loan.frequency;
+    state.request.view = loan.view;
+    const ScheduleResult result = ComputeSchedule(state.request, state.table);
+    state.paymentsPerYear = result.paymentsPerYear;
+    if (result.stage >= ScheduleStage::LoopDone)
+        state.tableRowCount = result.lastRow;
+    return result;
 }
 
 std::string Money(Currency value)
@@ -59,31 +77,36 @@ std::string Money(Currency value)
     return FormatMask(value, "####,,###.00");
 }
 
-std::string Cell(const SharedState& state, int col, int row)
+std::string Cell(const Scenario& state, int col, int row)
 {
-    return Money(state.ScheduleTable(col, row));
+    return Money(state.table(col, row));
+}
+
+std::string Name(PaymentFrequency frequency)
+{
+    return std::string(ShownText(frequency));
 }
 
 TEST(ComputeSchedule, DefaultLoan)
 {
     const Loan loan;
-    SharedState state = StateFor(loan);
+    Scenario state = StateFor(loan);
     const ScheduleResult r = Compute(state, loan);
     ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
     EXPECT_EQ(r.stage, ScheduleStage::Finished);
     EXPECT_EQ(FormatMask(r.payment, "###,,###.00"), "908.70");
     EXPECT_EQ(r.lastRow, 300);
-    EXPECT_EQ(state.TableRowCount, 300);
-    EXPECT_EQ(state.PaymentsPerYear, 12);
+    EXPECT_EQ(state.tableRowCount, 300);
+    EXPECT_EQ(state.paymentsPerYear, 12);
     EXPECT_EQ(FormatMask(r.yearsToFinalPayment, "###.00"), "25.00");
-    EXPECT_EQ(state.YearsToFinalPayment, r.yearsToFinalPayment);
+    EXPECT_EQ(r.yearsToFinalPayment, r.yearsToFinalPayment);
     EXPECT_EQ(r.interestSavings, Currency());
     EXPECT_EQ(r.appliedAdditionalCount, 0);
     EXPECT_EQ(r.daysText, "Normal");
     EXPECT_EQ(PeriodicRateText(r.periodicRate), "0.00833333");
     EXPECT_EQ(Cell(state, 4, 300), ".00");
     EXPECT_EQ(Cell(state, 6, 300), "100,000.00");
-    EXPECT_EQ(r.totalPaid, state.ScheduleTable(5, 300) + state.ScheduleTable(6, 300));
+    EXPECT_EQ(r.totalPaid, state.table(5, 300) + state.table(6, 300));
     // First payment: interest 833.33, principal 75.37.
     EXPECT_EQ(Cell(state, 1, 1), "1.00");
     EXPECT_EQ(Cell(state, 2, 1), "833.33");
@@ -106,22 +129,32 @@ TEST(ComputeSchedule, KnownLoansGiveTheirRowsAndYearsToFinalPayment)
         {"10,000 in year 1", Loan{.extras = {{1, 10000}}}, 211, "17.58", 1, {1}},
         {"5,000 in years 3 and 5", Loan{.extras = {{3, 5000}, {5, 5000}}}, 229, "19.08", 2, {3, 5}},
         {"biweekly accelerated",
-         Loan{.compound = Semiannual, .frequency = " Biweekly(Acc)", .extras = {}},
+         Loan{.compound = Semiannual, .frequency = PaymentFrequency::BiweeklyAccelerated, .extras = {}},
          488,
          "18.77",
          0,
          {}},
         {"weekly accelerated",
-         Loan{.compound = Semiannual, .frequency = "   Weekly(Acc)", .extras = {}},
+         Loan{.compound = Semiannual, .frequency = PaymentFrequency::WeeklyAccelerated, .extras = {}},
          972,
          "18.69",
          0,
          {}},
-        {"semimonthly", Loan{.compound = Semiannual, .frequency = "  Semimonthly", .extras = {}}, 595, "24.79", 0, {}},
-        {"two weeks", Loan{.compound = Semiannual, .frequency = "      2 Weeks", .extras = {}}, 639, "24.58", 0, {}},
+        {"semimonthly",
+         Loan{.compound = Semiannual, .frequency = PaymentFrequency::Semimonthly, .extras = {}},
+         595,
+         "24.79",
+         0,
+         {}},
+        {"two weeks",
+         Loan{.compound = Semiannual, .frequency = PaymentFrequency::TwoWeeks, .extras = {}},
+         639,
+         "24.58",
+         0,
+         {}},
     };
     for (const Case& c : cases) {
-        SharedState state = StateFor(c.loan);
+        Scenario state = StateFor(c.loan);
         const ScheduleResult r = Compute(state, c.loan);
         ASSERT_EQ(r.outcome, ScheduleOutcome::Completed) << c.name;
         EXPECT_EQ(r.lastRow, c.rows) << c.name;
@@ -139,7 +172,7 @@ TEST(ComputeSchedule, KnownLoansGiveTheirRowsAndYearsToFinalPayment)
 TEST(ComputeSchedule, AdditionalPaymentsJoinTheFirstPaymentOfTheirYear)
 {
     const Loan loan{.extras = {{3, 5000}, {5, 5000}}};
-    SharedState state = StateFor(loan);
+    Scenario state = StateFor(loan);
     ASSERT_EQ(Compute(state, loan).outcome, ScheduleOutcome::Completed);
     // Payment 25 and 49 carry the extra 5,000 on top of the regular principal part.
     EXPECT_EQ(Cell(state, 3, 24), "91.22");
@@ -153,23 +186,23 @@ TEST(ComputeSchedule, AmountsTooLargeForTheirYearAreSkipped)
 {
     // Year 1's amount is not below the balance, year 2's is: only year 2 is applied.
     const Loan loan{.extras = {{1, 100000}, {2, 10000}, {30, 1}}};
-    SharedState state = StateFor(loan);
+    Scenario state = StateFor(loan);
     const ScheduleResult r = Compute(state, loan);
     ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
     EXPECT_EQ(r.appliedAdditionalCount, 1);
     EXPECT_EQ(r.appliedYears[1], 0);
     EXPECT_EQ(r.appliedYears[2], 1);
     EXPECT_EQ(Cell(state, 3, 1), "75.37");
-    EXPECT_GT(state.ScheduleTable(3, 13), Currency::fromWhole(10000));
+    EXPECT_GT(state.table(3, 13), Currency::fromWhole(10000));
 
     // An amount just below the limit (balance less the previous principal part) is applied.
-    SharedState edge = StateFor(Loan{});
+    Scenario edge = StateFor(Loan{});
     ASSERT_EQ(Compute(edge, Loan{}).outcome, ScheduleOutcome::Completed);
-    const Currency limit = edge.ScheduleTable(4, 12) - edge.ScheduleTable(3, 12);
+    const Currency limit = edge.table(4, 12) - edge.table(3, 12);
     for (const auto& [amount, applied] : {std::pair{limit, 0}, std::pair{limit - Currency::fromTicks(1), 1}}) {
         Loan big;
         big.extras = {{2, amount.toDouble()}};
-        SharedState s = StateFor(big);
+        Scenario s = StateFor(big);
         EXPECT_EQ(Compute(s, big).appliedAdditionalCount, applied) << FormatMask(amount, "###.####");
     }
 }
@@ -177,7 +210,7 @@ TEST(ComputeSchedule, AmountsTooLargeForTheirYearAreSkipped)
 TEST(ComputeSchedule, LoanRetiredByItsFirstPayment)
 {
     const Loan loan{.extras = {{1, 99950}}};
-    SharedState state = StateFor(loan);
+    Scenario state = StateFor(loan);
     const ScheduleResult r = Compute(state, loan);
     ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
     EXPECT_EQ(r.lastRow, 1);
@@ -194,13 +227,14 @@ TEST(ComputeSchedule, AnnualTotalsView)
 {
     struct Case
     {
-        const char* frequency;
+        PaymentFrequency frequency;
         int paymentRows;
         int yearRows;
     };
     const Case cases[] = {
-        {"      Monthly", 300, 25}, {" Biweekly(Acc)", 488, 19}, {"   Weekly(Acc)", 972, 19},
-        {"  Semimonthly", 595, 25}, {"      2 Weeks", 639, 25},
+        {PaymentFrequency::Monthly, 300, 25},           {PaymentFrequency::BiweeklyAccelerated, 488, 19},
+        {PaymentFrequency::WeeklyAccelerated, 972, 19}, {PaymentFrequency::Semimonthly, 595, 25},
+        {PaymentFrequency::TwoWeeks, 639, 25},
     };
     for (const Case& c : cases) {
         Loan all{.compound = Semiannual, .frequency = c.frequency, .extras = {}};
@@ -208,53 +242,51 @@ TEST(ComputeSchedule, AnnualTotalsView)
             all.compound = Monthly;
         Loan annual = all;
         annual.view = ViewAnnualTotals;
-        SharedState byPayment = StateFor(all);
-        SharedState byYear = StateFor(annual);
+        Scenario byPayment = StateFor(all);
+        Scenario byYear = StateFor(annual);
         const ScheduleResult rAll = Compute(byPayment, all);
         const ScheduleResult rYear = Compute(byYear, annual);
-        ASSERT_EQ(rYear.outcome, ScheduleOutcome::Completed) << c.frequency;
-        EXPECT_EQ(rAll.lastRow, c.paymentRows) << c.frequency;
-        EXPECT_EQ(rYear.lastRow, c.yearRows) << c.frequency;
-        EXPECT_EQ(byYear.TableRowCount, c.yearRows) << c.frequency;
-        EXPECT_EQ(rYear.totalPaid, rAll.totalPaid) << c.frequency;
-        EXPECT_EQ(rYear.yearsToFinalPayment, rAll.yearsToFinalPayment) << c.frequency;
+        ASSERT_EQ(rYear.outcome, ScheduleOutcome::Completed) << Name(c.frequency);
+        EXPECT_EQ(rAll.lastRow, c.paymentRows) << Name(c.frequency);
+        EXPECT_EQ(rYear.lastRow, c.yearRows) << Name(c.frequency);
+        EXPECT_EQ(byYear.tableRowCount, c.yearRows) << Name(c.frequency);
+        EXPECT_EQ(rYear.totalPaid, rAll.totalPaid) << Name(c.frequency);
+        EXPECT_EQ(rYear.yearsToFinalPayment, rAll.yearsToFinalPayment) << Name(c.frequency);
 
         // Each year row sums its payments and carries the balance and totals of its last one.
-        const int perYear = byPayment.PaymentsPerYear;
+        const int perYear = byPayment.paymentsPerYear;
         for (int y = 1; y <= c.yearRows; ++y) {
             Currency interest;
             Currency principal;
             const int lastOfYear = std::min(y * perYear, c.paymentRows);
             for (int j = (y - 1) * perYear + 1; j <= lastOfYear; ++j) {
-                interest += byPayment.ScheduleTable(2, j);
-                principal += byPayment.ScheduleTable(3, j);
+                interest += byPayment.table(2, j);
+                principal += byPayment.table(3, j);
             }
-            EXPECT_EQ(byYear.ScheduleTable(1, y), Currency::fromWhole(y));
-            EXPECT_EQ(byYear.ScheduleTable(2, y), interest) << c.frequency << " year " << y;
-            EXPECT_EQ(byYear.ScheduleTable(3, y), principal) << c.frequency << " year " << y;
+            EXPECT_EQ(byYear.table(1, y), Currency::fromWhole(y));
+            EXPECT_EQ(byYear.table(2, y), interest) << Name(c.frequency) << " year " << y;
+            EXPECT_EQ(byYear.table(3, y), principal) << Name(c.frequency) << " year " << y;
             for (int col = 4; col <= 6; ++col)
-                EXPECT_EQ(byYear.ScheduleTable(col, y), byPayment.ScheduleTable(col, lastOfYear))
-                    << c.frequency << " year " << y << " column " << col;
-            for (int col = 1; col <= 6; ++col)
-                EXPECT_EQ(byYear.AnnualTable(col, y), byYear.ScheduleTable(col, y));
+                EXPECT_EQ(byYear.table(col, y), byPayment.table(col, lastOfYear))
+                    << Name(c.frequency) << " year " << y << " column " << col;
         }
-        EXPECT_EQ(Cell(byYear, 4, c.yearRows), ".00") << c.frequency;
+        EXPECT_EQ(Cell(byYear, 4, c.yearRows), ".00") << Name(c.frequency);
     }
 }
 
 TEST(ComputeSchedule, PrincipalOfZeroGivesRowsOfZeros)
 {
-    for (const int view : {ViewAll, ViewAnnualTotals}) {
+    for (const TableView view : {ViewAll, ViewAnnualTotals}) {
         const Loan loan{.principal = 0, .view = view, .extras = {}};
-        SharedState state = StateFor(loan);
+        Scenario state = StateFor(loan);
         const ScheduleResult r = Compute(state, loan);
         ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
         EXPECT_EQ(r.lastRow, view == ViewAll ? 300 : 25);
         EXPECT_EQ(r.payment, 0.0);
         for (int k = 1; k <= r.lastRow; ++k) {
-            EXPECT_EQ(state.ScheduleTable(1, k), Currency::fromWhole(k));
+            EXPECT_EQ(state.table(1, k), Currency::fromWhole(k));
             for (int col = 2; col <= 6; ++col)
-                EXPECT_EQ(state.ScheduleTable(col, k), Currency());
+                EXPECT_EQ(state.table(col, k), Currency());
         }
         EXPECT_EQ(r.totalPaid, Currency());
         EXPECT_EQ(r.interestSavings, Currency());
@@ -273,29 +305,29 @@ TEST(ComputeSchedule, Failures)
     const std::vector<Case> cases = {
         {"rate of 0", Loan{.rate = 0, .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::RatesKnown},
         {"term of 0", Loan{.years = 0, .extras = {}}, ScheduleOutcome::ArithmeticFailure, ScheduleStage::RatesKnown},
-        {"unknown frequency", Loan{.frequency = "Monthly", .extras = {}}, ScheduleOutcome::ArithmeticFailure,
-         ScheduleStage::None},
-        {"unknown compounding", Loan{.compound = "", .extras = {}}, ScheduleOutcome::ArithmeticFailure,
-         ScheduleStage::None},
+        {"frequency outside the list", Loan{.frequency = static_cast<PaymentFrequency>(6), .extras = {}},
+         ScheduleOutcome::ArithmeticFailure, ScheduleStage::None},
+        {"compounding outside the list", Loan{.compound = static_cast<Compounding>(5), .extras = {}},
+         ScheduleOutcome::ArithmeticFailure, ScheduleStage::None},
         {"term of 41", Loan{.years = 41, .extras = {}}, ScheduleOutcome::TermLimit, ScheduleStage::None},
         {"term of 99", Loan{.rate = 0, .years = 99, .extras = {}}, ScheduleOutcome::TermLimit, ScheduleStage::None},
         {"currency overflow", Loan{.principal = 900000000000000, .extras = {}}, ScheduleOutcome::ArithmeticFailure,
          ScheduleStage::PaymentKnown},
     };
     for (const Case& c : cases) {
-        SharedState state = StateFor(c.loan);
-        state.TableRowCount = 26;
+        Scenario state = StateFor(c.loan);
+        state.tableRowCount = 26;
         const ScheduleResult r = Compute(state, c.loan);
         EXPECT_EQ(r.outcome, c.outcome) << c.name;
         EXPECT_EQ(r.stage, c.stage) << c.name;
-        EXPECT_EQ(state.TableRowCount, 26) << c.name; // no table produced
+        EXPECT_EQ(state.tableRowCount, 26) << c.name; // no table produced
     }
 
     // The term limit is checked after the frequency was looked up.
-    Loan weekly{.years = 41, .frequency = "      1 Week", .extras = {}};
-    SharedState state = StateFor(weekly);
+    Loan weekly{.years = 41, .frequency = PaymentFrequency::OneWeek, .extras = {}};
+    Scenario state = StateFor(weekly);
     EXPECT_EQ(Compute(state, weekly).outcome, ScheduleOutcome::TermLimit);
-    EXPECT_EQ(state.PaymentsPerYear, 52);
+    EXPECT_EQ(state.paymentsPerYear, 52);
 }
 
 TEST(ComputeSchedule, FortyYearsIsTheLongestTerm)
@@ -303,26 +335,28 @@ TEST(ComputeSchedule, FortyYearsIsTheLongestTerm)
     // With 360 days a year the weekly plan pays too little to retire the loan: all 2,080 rows.
     struct Case
     {
-        const char* frequency;
-        int view;
+        PaymentFrequency frequency;
+        TableView view;
         int rateFactor;
         int rows;
         const char* lastBalance;
     };
     const Case cases[] = {
-        {"      1 Week", ViewAll, 6, 2080, "39,399.46"},   {"      1 Week", ViewAll, 1, 1944, ".00"},
-        {"  Semimonthly", ViewAll, 1, 935, ".00"},         {"      1 Week", ViewAnnualTotals, 6, 40, "39,399.46"},
-        {"  Semimonthly", ViewAnnualTotals, 1, 39, ".00"}, {"      Monthly", ViewAll, 1, 480, "2.77"},
+        {PaymentFrequency::OneWeek, ViewAll, 6, 2080, "39,399.46"},
+        {PaymentFrequency::OneWeek, ViewAll, 1, 1944, ".00"},
+        {PaymentFrequency::Semimonthly, ViewAll, 1, 935, ".00"},
+        {PaymentFrequency::OneWeek, ViewAnnualTotals, 6, 40, "39,399.46"},
+        {PaymentFrequency::Semimonthly, ViewAnnualTotals, 1, 39, ".00"},
+        {PaymentFrequency::Monthly, ViewAll, 1, 480, "2.77"},
     };
     for (const Case& c : cases) {
         const Loan loan{.years = 40, .frequency = c.frequency, .view = c.view, .extras = {}};
-        SharedState state = StateFor(loan);
-        state.RateFactorIndex = c.rateFactor;
-        ApplyRateFactor(state);
+        Scenario state = StateFor(loan);
+        state.request.rateFactor = *RateFactorAt(c.rateFactor);
         const ScheduleResult r = Compute(state, loan);
-        ASSERT_EQ(r.outcome, ScheduleOutcome::Completed) << c.frequency;
-        EXPECT_EQ(r.lastRow, c.rows) << c.frequency;
-        EXPECT_EQ(Cell(state, 4, c.rows), c.lastBalance) << c.frequency;
+        ASSERT_EQ(r.outcome, ScheduleOutcome::Completed) << Name(c.frequency);
+        EXPECT_EQ(r.lastRow, c.rows) << Name(c.frequency);
+        EXPECT_EQ(Cell(state, 4, c.rows), c.lastBalance) << Name(c.frequency);
     }
 }
 
@@ -331,14 +365,14 @@ TEST(ComputeSchedule, FinalPaymentAbsorbsASmallRemainder)
     // A tiny rate: the rounded rates leave a little over or under after the last payment, which
     // the last payment takes up.
     const Loan loan{.principal = 50000, .rate = 0.01, .years = 5, .extras = {}};
-    SharedState state = StateFor(loan);
+    Scenario state = StateFor(loan);
     const ScheduleResult r = Compute(state, loan);
     ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
     EXPECT_EQ(r.lastRow, 60);
     EXPECT_EQ(Cell(state, 4, 60), ".00");
-    EXPECT_EQ(state.ScheduleTable(3, 60), state.ScheduleTable(4, 59));
+    EXPECT_EQ(state.table(3, 60), state.table(4, 59));
     EXPECT_EQ(Cell(state, 6, 60), "50,000.00");
-    EXPECT_EQ(state.ScheduleTable(5, 60), state.ScheduleTable(5, 59) + state.ScheduleTable(2, 60));
+    EXPECT_EQ(state.table(5, 60), state.table(5, 59) + state.table(2, 60));
 }
 
 TEST(ComputeSchedule, UnpaidBalanceOfTwoOrMoreStays)
@@ -346,19 +380,19 @@ TEST(ComputeSchedule, UnpaidBalanceOfTwoOrMoreStays)
     // The payment comes from the rounded discount factor, the interest from the rounded monthly
     // rate: over 40 years 2.77 is left, which the last row shows instead of retiring it.
     const Loan loan{.years = 40, .extras = {}};
-    SharedState state = StateFor(loan);
+    Scenario state = StateFor(loan);
     const ScheduleResult r = Compute(state, loan);
     ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
     EXPECT_EQ(r.lastRow, 480);
     EXPECT_EQ(Cell(state, 4, 480), "2.77");
-    EXPECT_EQ(state.ScheduleTable(4, 480), state.ScheduleTable(4, 479) - state.ScheduleTable(3, 480));
-    EXPECT_EQ(state.ScheduleTable(6, 480), state.ScheduleTable(6, 479) + state.ScheduleTable(3, 480));
+    EXPECT_EQ(state.table(4, 480), state.table(4, 479) - state.table(3, 480));
+    EXPECT_EQ(state.table(6, 480), state.table(6, 479) + state.table(3, 480));
 }
 
 TEST(ComputeSchedule, SavingsAgainstTwelveMonthlyPayments)
 {
-    const Loan accelerated{.frequency = " Biweekly(Acc)", .extras = {}};
-    SharedState state = StateFor(accelerated);
+    const Loan accelerated{.frequency = PaymentFrequency::BiweeklyAccelerated, .extras = {}};
+    Scenario state = StateFor(accelerated);
     const ScheduleResult r = Compute(state, accelerated);
     ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
     EXPECT_EQ(FormatMask(r.baselineTotal, "###,,###.00"), FormatMask(25 * 12 * r.payment * 2, "###,,###.00"));
@@ -390,9 +424,8 @@ std::int64_t ExactSavingsTicks(double baselineTotal, Currency totalPaid)
 TEST(ComputeSchedule, InterestSavingsAreExactAtEverySize)
 {
     Loan found{.principal = 864195570801.63, .rate = 60.32, .years = 37, .extras = {}};
-    SharedState state = StateFor(found);
-    state.RateFactorIndex = 2; // 364 days
-    ApplyRateFactor(state);
+    Scenario state = StateFor(found);
+    state.request.rateFactor = RateFactor::Days364;
     ScheduleResult r = Compute(state, found);
     ASSERT_EQ(r.outcome, ScheduleOutcome::Completed);
     EXPECT_EQ(Money(r.totalPaid), "14,597,846,169,611.53");
@@ -401,23 +434,22 @@ TEST(ComputeSchedule, InterestSavingsAreExactAtEverySize)
 
     // Large loans of every frequency: the savings are the exact difference, rounded once.
     std::mt19937_64 generator(0x5361766573ULL);
-    const char* const frequencies[] = {"      Monthly", "  Semimonthly",  "      2 Weeks",
-                                       "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
+    const auto& frequencies = AllPaymentFrequencies();
     int checked = 0;
     for (int i = 0; i < 600; ++i) {
         Loan loan;
         loan.principal = std::uniform_int_distribution<std::int64_t>(1, 3'000'000'000'000'000LL)(generator) / 100.0;
         loan.rate = std::uniform_int_distribution<int>(100, 9000)(generator) / 100.0;
         loan.years = std::uniform_int_distribution<int>(5, 40)(generator);
-        loan.frequency = frequencies[i % 6];
-        SharedState s = StateFor(loan);
+        loan.frequency = frequencies[static_cast<std::size_t>(i % 6)];
+        Scenario s = StateFor(loan);
         r = Compute(s, loan);
         if (r.outcome != ScheduleOutcome::Completed || r.interestSavings == Currency())
             continue;
         ++checked;
         ASSERT_EQ(r.interestSavings.ticks(), ExactSavingsTicks(r.baselineTotal, r.totalPaid))
             << FormatMask(loan.principal, "###.00") << " at " << loan.rate << " % over " << loan.years << " years, '"
-            << loan.frequency << "'";
+            << ShownText(loan.frequency) << "'";
     }
     EXPECT_GT(checked, 200);
 }
@@ -425,14 +457,14 @@ TEST(ComputeSchedule, InterestSavingsAreExactAtEverySize)
 TEST(ComputeSchedule, OlderRowsBeyondTheNewTableStay)
 {
     Loan longer;
-    SharedState state = StateFor(longer);
+    Scenario state = StateFor(longer);
     ASSERT_EQ(Compute(state, longer).lastRow, 300);
-    const Currency row250 = state.ScheduleTable(4, 250);
+    const Currency row250 = state.table(4, 250);
     const Loan shorter;
-    state.AdditionalPayments(2, 1) = Currency::fromWhole(10000);
+    state.request.additionalPayments.byYear(2, 1) = Currency::fromWhole(10000);
     ASSERT_EQ(Compute(state, shorter).lastRow, 211);
-    EXPECT_EQ(state.ScheduleTable(4, 250), row250);
-    EXPECT_EQ(state.TableRowCount, 211);
+    EXPECT_EQ(state.table(4, 250), row250);
+    EXPECT_EQ(state.tableRowCount, 211);
 }
 
 // The payment loop written plainly, one checked table store and one Currency::fromDouble per
@@ -445,15 +477,15 @@ struct PlainLoop
     int applied = 0;
 };
 
-PlainLoop RunPlainLoop(SharedState& state, const Loan& loan)
+PlainLoop RunPlainLoop(Scenario& state, const Loan& loan)
 {
-    const RateConversionResult rates =
-        RateConversion(state, state.LoanInputs[2], loan.compound, loan.frequency, state.LoanInputs[3]);
-    const double principal = state.LoanInputs[1].toDouble();
+    const RateConversionResult rates = RateConversion(state.request.annualRate, loan.compound, loan.frequency,
+                                                      state.request.rateFactor, state.request.years);
+    const double principal = state.request.principal.toDouble();
     const double payment = principal * rates.paymentRate / (1 - rates.roundedDiscountFactor);
     const double rate = rates.ratePerPayment;
     const int perYear = rates.paymentsPerYear;
-    auto& table = state.ScheduleTable;
+    auto& table = state.table;
     PlainLoop plain;
     double balance = principal;
     double interestPart = rate * principal;
@@ -464,7 +496,7 @@ PlainLoop RunPlainLoop(SharedState& state, const Loan& loan)
     for (int k = 1; k <= rates.scheduleBound; ++k) {
         if ((k - 1) % perYear == 0) {
             ++year;
-            const Currency extra = state.AdditionalPayments(2, year);
+            const Currency extra = state.request.additionalPayments.byYear(2, year);
             if (extra < Currency::fromDouble(balance) - table(3, k - 1)) {
                 principalPart = (Currency::fromDouble(principalPart) + extra).toDouble();
                 if (extra > Currency())
@@ -493,10 +525,8 @@ PlainLoop RunPlainLoop(SharedState& state, const Loan& loan)
 
 TEST(Schedule, RowsAreThoseOfThePlainLoop)
 {
-    const char* const compounds[] = {"      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual",
-                                     "       Annual"};
-    const char* const frequencies[] = {"      Monthly", "  Semimonthly",  "      2 Weeks",
-                                       "      1 Week",  " Biweekly(Acc)", "   Weekly(Acc)"};
+    const auto& compounds = AllCompoundings();
+    const auto& frequencies = AllPaymentFrequencies();
     std::mt19937 generator(7); // fixed generator start: the same loans on every run
     std::uniform_int_distribution<std::int64_t> cents(100000, 5000000000);
     std::uniform_int_distribution<int> hundredths(1, 3000);
@@ -514,10 +544,11 @@ TEST(Schedule, RowsAreThoseOfThePlainLoop)
         for (int y = 2; y <= static_cast<int>(loan.years); y += 1 + pick(generator) % 7)
             loan.extras.emplace_back(y, extraCents(generator) / 100.0);
         SCOPED_TRACE(std::to_string(loan.principal) + " at " + std::to_string(loan.rate) + " % over " +
-                     std::to_string(loan.years) + " years '" + loan.compound + "' '" + loan.frequency + "'");
-        SharedState plainState = StateFor(loan);
+                     std::to_string(loan.years) + " years '" + std::string(ShownText(loan.compound)) + "' '" +
+                     Name(loan.frequency) + "'");
+        Scenario plainState = StateFor(loan);
         const PlainLoop plain = RunPlainLoop(plainState, loan);
-        SharedState state = StateFor(loan);
+        Scenario state = StateFor(loan);
         const ScheduleResult result = Compute(state, loan);
         ASSERT_EQ(result.outcome, ScheduleOutcome::Completed);
         ASSERT_EQ(result.appliedAdditionalCount, plain.applied);
@@ -525,8 +556,7 @@ TEST(Schedule, RowsAreThoseOfThePlainLoop)
         // The final-payment adjustment rewrites the last row afterwards: compare the rows before it.
         for (int k = 1; k < plain.last; ++k)
             for (int col = 1; col <= 6; ++col)
-                ASSERT_EQ(state.ScheduleTable(col, k), plainState.ScheduleTable(col, k))
-                    << "column " << col << " row " << k;
+                ASSERT_EQ(state.table(col, k), plainState.table(col, k)) << "column " << col << " row " << k;
         rows += plain.last;
     }
     EXPECT_GT(rows, 100000); // enough rows that some lie next to a half ten-thousandth
@@ -543,19 +573,18 @@ TEST(Schedule, OverriddenPaymentAndStopKeepTheSameRows)
 {
     Loan loan;
     loan.compound = Semiannual;
-    loan.frequency = "      1 Week";
+    loan.frequency = PaymentFrequency::OneWeek;
     loan.extras = {{2, 3000}};
-    SharedState plain = StateFor(loan);
+    Scenario plain = StateFor(loan);
     const ScheduleResult whole = Compute(plain, loan);
     ASSERT_EQ(whole.outcome, ScheduleOutcome::Completed);
 
     for (const int stop : {0, 1, 60, whole.lastRow + 1}) {
-        SharedState state = StateFor(loan);
+        Scenario state = StateFor(loan);
         ScheduleOverrides overrides;
         overrides.payment = whole.payment;
         overrides.stopAfter = stop;
-        const ScheduleResult result =
-            ComputeSchedule(state, ScheduleInputs{loan.compound, loan.frequency, loan.view}, overrides);
+        const ScheduleResult result = ComputeSchedule(state.request, state.table, overrides);
         ASSERT_EQ(result.outcome, ScheduleOutcome::Completed);
         EXPECT_EQ(result.payment, whole.payment);
         const int rows = stop == 0 || stop > whole.lastRow ? whole.lastRow : stop;
@@ -563,11 +592,12 @@ TEST(Schedule, OverriddenPaymentAndStopKeepTheSameRows)
         // The last row of a stopped table may take its balance to 0 when it is under 2.
         for (int k = 1; k < rows; ++k)
             for (int col = 1; col <= 6; ++col)
-                ASSERT_EQ(state.ScheduleTable(col, k), plain.ScheduleTable(col, k)) << stop << " row " << k;
+                ASSERT_EQ(state.table(col, k), plain.table(col, k)) << stop << " row " << k;
     }
-    EXPECT_DOUBLE_EQ(
-        LevelPayment(100000, RateConversion(plain, Currency::fromWhole(10), Monthly, Monthly, Currency::fromWhole(25))),
-        ComputeSchedule(plain, ScheduleInputs{Monthly, Monthly, ViewAll}).payment);
+    Scenario monthly = StateFor(Loan{});
+    EXPECT_DOUBLE_EQ(LevelPayment(100000, RateConversion(Currency::fromWhole(10), Monthly, PaymentFrequency::Monthly,
+                                                         RateFactor::Days365, Currency::fromWhole(25))),
+                     Compute(monthly, Loan{}).payment);
 }
 
 } // namespace

@@ -45,29 +45,25 @@ std::string Describe(const SolveLoan& loan)
 // The Mortgage Tables screen with `loan` entered; Calculate is `Calculate()`.
 struct Screen
 {
-    std::unique_ptr<SharedState> state = std::make_unique<SharedState>();
-    ScheduleInputs inputs;
+    std::unique_ptr<ScheduleTable> table = std::make_unique<ScheduleTable>();
+    TableRequest request;
 
     explicit Screen(const SolveLoan& loan)
     {
-        InitialiseRateFactor(*state);
-        state->RateFactorIndex = loan.convention.rateFactorRow;
-        ApplyRateFactor(*state);
-        OpenMortgageTables(*state);
-        state->LoanInputs[1] = loan.principal;
-        state->LoanInputs[2] = loan.annualRatePercent;
-        state->LoanInputs[3] = Currency::fromWhole(loan.years);
+        request.principal = loan.principal;
+        request.annualRate = loan.annualRatePercent;
+        request.years = Currency::fromWhole(loan.years);
         for (int y = 1; y <= YearRows; ++y) {
-            state->AdditionalPayments(1, y) = Currency::fromWhole(y);
-            state->AdditionalPayments(2, y) = loan.additionalPayments[static_cast<std::size_t>(y)];
+            request.additionalPayments.byYear(1, y) = Currency::fromWhole(y);
+            request.additionalPayments.byYear(2, y) = loan.additionalPayments[static_cast<std::size_t>(y)];
         }
-        inputs.compoundText = CompoundPeriod()[static_cast<std::size_t>(loan.convention.compoundRow)].listText;
-        inputs.frequencyText = PaymentFrequency()[static_cast<std::size_t>(loan.convention.frequencyRow)].listText;
-        inputs.tableView = ViewAll;
-        state->TableView = ViewAll;
+        request.compounding = *CompoundingAt(loan.convention.compoundRow);
+        request.frequency = *PaymentFrequencyAt(loan.convention.frequencyRow);
+        request.rateFactor = *RateFactorAt(loan.convention.rateFactorRow);
+        request.view = TableView::All;
     }
 
-    ScheduleResult Calculate() { return ComputeSchedule(*state, inputs); }
+    ScheduleResult Calculate() { return ComputeSchedule(request, *table); }
 
     // The payment the result box shows, to the cent.
     Currency ShownPayment()
@@ -81,12 +77,12 @@ struct Screen
     // 0, or -1 when the loan is not retired.
     int PaymentsToRetire(double payment)
     {
-        state->LoanInputs[3] = Currency::fromWhole(40);
+        request.years = Currency::fromWhole(40);
         ScheduleOverrides overrides;
         overrides.payment = payment;
-        const ScheduleResult result = ComputeSchedule(*state, inputs, overrides);
+        const ScheduleResult result = ComputeSchedule(request, *table, overrides);
         EXPECT_EQ(result.outcome, ScheduleOutcome::Completed);
-        if (result.lastRow < 1 || state->ScheduleTable(4, result.lastRow) != Currency())
+        if (result.lastRow < 1 || (*table)(4, result.lastRow) != Currency())
             return -1;
         return result.lastRow;
     }
@@ -130,7 +126,8 @@ TEST(SolveTest, SmallestPaymentAndExtraThatEndTheLoanInTime)
 {
     const std::vector<int> deadlines = {1, 7, 15, 40};
     for (const SolveLoan& loan : VariedLoans()) {
-        const int perYear = PaymentFrequency()[static_cast<std::size_t>(loan.convention.frequencyRow)].paymentsPerYear;
+        const int perYear =
+            PaymentFrequencyTable()[static_cast<std::size_t>(loan.convention.frequencyRow)].paymentsPerYear;
         for (const int years : deadlines) {
             SCOPED_TRACE(Describe(loan) + ", by " + std::to_string(years) + " years");
             const int allowed = years * perYear;
@@ -225,10 +222,11 @@ TEST(SolveTest, YearsAPaymentImplies)
         ASSERT_EQ(result.outcome, SolveOutcome::Solved) << result.message;
         EXPECT_EQ(result.paymentCount, Screen(loan).PaymentsToRetire(payment.toDouble()));
         // More than the table's own payment retires the loan no later than the table does.
-        if (screen.state->ScheduleTable(4, table.lastRow) == Currency()) {
+        if ((*screen.table)(4, table.lastRow) == Currency()) {
             EXPECT_LE(result.paymentCount, table.lastRow);
         }
-        const int perYear = PaymentFrequency()[static_cast<std::size_t>(loan.convention.frequencyRow)].paymentsPerYear;
+        const int perYear =
+            PaymentFrequencyTable()[static_cast<std::size_t>(loan.convention.frequencyRow)].paymentsPerYear;
         EXPECT_FLOAT_EQ(result.yearsToFinalPayment,
                         static_cast<float>(result.paymentCount) / static_cast<float>(perYear));
         EXPECT_GE(result.wholeYears * perYear, result.paymentCount);
@@ -265,16 +263,16 @@ LenderFigures LenderOf(const SolveLoan& loan, PaymentRounding rounding, int afte
     lender.payment = payment;
     ScheduleOverrides overrides;
     overrides.payment = payment.toDouble();
-    const ScheduleResult run = ComputeSchedule(*screen.state, screen.inputs, overrides);
+    const ScheduleResult run = ComputeSchedule(screen.request, *screen.table, overrides);
     EXPECT_EQ(run.outcome, ScheduleOutcome::Completed);
     const auto cents = [](Currency amount) {
         return Currency::fromDouble(ReadLeadingNumber(FormatMask(amount, "###.00")));
     };
     lender.hasFirstInterest = true;
-    lender.firstInterest = cents(screen.state->ScheduleTable(2, 1));
+    lender.firstInterest = cents((*screen.table)(2, 1));
     if (after > 0) {
         lender.balanceAfterPayments = after;
-        lender.balance = cents(screen.state->ScheduleTable(4, after));
+        lender.balance = cents((*screen.table)(4, after));
     }
     return lender;
 }

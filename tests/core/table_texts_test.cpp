@@ -5,8 +5,8 @@
 
 #include "core/table_texts.h"
 
+#include "core/mortgage_table.h"
 #include "core/rates.h"
-#include "core/schedule.h"
 #include "core/shared_state.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +20,18 @@ namespace {
 
 const std::string Euro = "\u20AC";
 
+constexpr TableView ViewAll = TableView::All;
+constexpr TableView ViewAnnualTotals = TableView::AnnualTotals;
+
 struct Loan
 {
-    int view = ViewAnnualTotals;
+    TableView view = ViewAnnualTotals;
     std::string symbol = "$";
     int principal = 100000;
     int ratePercent = 10;
     int years = 25;
-    std::string frequency = "      Monthly";
-    int rateFactorIndex = -1; // -1: the 365-day row set at start-up
+    PaymentFrequency frequency = PaymentFrequency::Monthly;
+    int rateFactorIndex = 1; // the 365-day row set at start-up
     std::vector<std::pair<int, Currency>> additionalPayments;
 
     Loan& inAllView()
@@ -56,9 +59,9 @@ struct Loan
         years = count;
         return *this;
     }
-    Loan& paid(std::string frequencyText)
+    Loan& paid(PaymentFrequency choice)
     {
-        frequency = std::move(frequencyText);
+        frequency = choice;
         return *this;
     }
     Loan& onRateFactor(int index)
@@ -73,31 +76,24 @@ struct Loan
     }
 };
 
-// Runs the schedule for `loan` as the screen's Calculate does, leaving its tables in `state`.
-ScheduleResult Calculate(SharedState& state, const Loan& loan)
+// The calculation of `loan` as the screen's Calculate makes it: every offered year numbered, the
+// amounts accepted with OK.
+TableCalculation Calculate(const Loan& loan)
 {
-    InitialiseRateFactor(state);
-    if (loan.rateFactorIndex >= 0) {
-        state.RateFactorIndex = loan.rateFactorIndex;
-        ApplyRateFactor(state);
-    }
-    state.CurrencySymbol = loan.symbol;
-    OpenMortgageTables(state);
-    state.LoanInputs[1] = Currency::fromWhole(loan.principal);
-    state.LoanInputs[2] = Currency::fromWhole(loan.ratePercent);
-    state.LoanInputs[3] = Currency::fromWhole(loan.years);
-    state.TableView = loan.view;
+    TableRequest request;
+    request.principal = Currency::fromWhole(loan.principal);
+    request.annualRate = Currency::fromWhole(loan.ratePercent);
+    request.years = Currency::fromWhole(loan.years);
+    request.compounding = Compounding::Monthly;
+    request.frequency = loan.frequency;
+    request.rateFactor = *RateFactorAt(loan.rateFactorIndex);
+    request.view = loan.view;
     for (int y = 1; y <= loan.years && y <= YearRows; ++y)
-        state.AdditionalPayments(1, y) = Currency::fromWhole(y);
+        request.additionalPayments.byYear(1, y) = Currency::fromWhole(y);
     for (const auto& [year, amount] : loan.additionalPayments)
-        state.AdditionalPayments(2, year) = amount;
-    state.AdditionalPaymentCount = static_cast<int>(loan.additionalPayments.size());
-
-    ScheduleInputs inputs;
-    inputs.compoundText = "      Monthly";
-    inputs.frequencyText = loan.frequency;
-    inputs.tableView = loan.view;
-    return ComputeSchedule(state, inputs);
+        request.additionalPayments.byYear(2, year) = amount;
+    request.additionalPayments.acceptedCount = static_cast<int>(loan.additionalPayments.size());
+    return CalculateMortgageTable(request, loan.symbol);
 }
 
 std::vector<std::string> BoxTexts(const ResultBoxTexts& boxes)
@@ -286,7 +282,7 @@ std::vector<Expected> Cases()
           {29, {"Additional ", "Payments  ", "Applied  ", "", "", ""}}}},
         // The largest table: weekly on the 364-day year at 1 % over 40 years.
         {"weekly, 2,080 payments",
-         Loan().inAllView().withRate(1).withYears(40).paid("      1 Week").onRateFactor(2),
+         Loan().inAllView().withRate(1).withYears(40).paid(PaymentFrequency::OneWeek).onRateFactor(2),
          2084,
          2082,
          0,
@@ -302,7 +298,7 @@ std::vector<Expected> Cases()
           {2082, {"Total:", "", "", "$.00", "$21,324.75", "$100,000.00"}}}},
         // An amount wider than the box is shown whole.
         {"millions, semimonthly",
-         Loan().inAllView().withPrincipal(2500000).paid("  Semimonthly"),
+         Loan().inAllView().withPrincipal(2500000).paid(PaymentFrequency::Semimonthly),
          599,
          597,
          0,
@@ -350,13 +346,14 @@ TEST(TableTexts, MatchTheShownTableForEachLoan)
 {
     for (const Expected& c : Cases()) {
         SCOPED_TRACE(c.name);
-        SharedState state;
-        const ScheduleResult result = Calculate(state, c.loan);
-        ASSERT_EQ(result.outcome, ScheduleOutcome::Completed);
+        const TableCalculation calculation = Calculate(c.loan);
+        ASSERT_EQ(calculation.result.outcome, ScheduleOutcome::Completed);
 
-        EXPECT_EQ(BoxTexts(MakeResultBoxTexts(state, result)), c.boxes);
+        EXPECT_EQ(BoxTexts(calculation.boxes), c.boxes);
+        EXPECT_EQ(BoxTexts(MakeResultBoxTexts(calculation.result, c.loan.symbol)), c.boxes);
 
-        const TableTexts texts = MakeTableTexts(state, result);
+        const TableTexts& texts = calculation.table;
+        EXPECT_EQ(MakeTableTexts(calculation).rows, texts.rows);
         ASSERT_EQ(static_cast<int>(texts.rows.size()), c.gridRows);
         EXPECT_EQ(texts.totalsRow, c.totalsRow);
         EXPECT_EQ(texts.listingHeadingRow, c.listingHeadingRow);
@@ -374,16 +371,10 @@ TEST(TableTexts, MatchTheShownTableForEachLoan)
             }
         }
 
-        // What the last calculation left behind is replaced, not added to.
-        state.ResultCount = 99;
-        state.ListedAdditionalCount = 7;
-        state.ChartTitle = "an earlier title";
-        state.ReportText[1] = "an earlier list\r\n";
-        RecordTableResults(state, texts);
-        EXPECT_EQ(state.ResultCount, c.resultCount);
-        EXPECT_EQ(state.ListedAdditionalCount, c.listedCount);
-        EXPECT_EQ(state.ChartTitle, "Mortgage balance at start of each Year");
-        EXPECT_EQ(state.ReportText[1], c.reportListing);
+        // What the calculation leaves for printing and charting.
+        EXPECT_EQ(texts.resultCount, c.resultCount);
+        EXPECT_EQ(texts.listedAdditionalCount, c.listedCount);
+        EXPECT_STREQ(BalanceChartTitle, "Mortgage balance at start of each Year");
     }
 }
 
@@ -396,8 +387,7 @@ TEST(TableTexts, HeadingRowFollowsTheView)
 // A calculation that stops shows the boxes whose values it found before stopping.
 TEST(ResultBoxTexts, ShowWhatTheCalculationFoundBeforeItStopped)
 {
-    SharedState state;
-    const ScheduleResult finished = Calculate(state, Loan{});
+    const ScheduleResult finished = Calculate(Loan{}).result;
     ASSERT_EQ(finished.stage, ScheduleStage::Finished);
     const std::string N; // a box left empty
     const struct
@@ -424,7 +414,7 @@ TEST(ResultBoxTexts, ShowWhatTheCalculationFoundBeforeItStopped)
         ScheduleResult result = finished;
         result.outcome = c.outcome;
         result.stage = c.stage;
-        EXPECT_EQ(BoxTexts(MakeResultBoxTexts(state, result)), c.boxes)
+        EXPECT_EQ(BoxTexts(MakeResultBoxTexts(result, "$")), c.boxes)
             << "outcome " << static_cast<int>(c.outcome) << " stage " << static_cast<int>(c.stage);
     }
 }
@@ -432,10 +422,10 @@ TEST(ResultBoxTexts, ShowWhatTheCalculationFoundBeforeItStopped)
 // A term over the limit stops before the rates: nothing to show.
 TEST(ResultBoxTexts, TermLimitShowsNothing)
 {
-    SharedState state;
     Loan loan;
     loan.years = 41;
-    const ScheduleResult result = Calculate(state, loan);
-    ASSERT_EQ(result.outcome, ScheduleOutcome::TermLimit);
-    EXPECT_EQ(BoxTexts(MakeResultBoxTexts(state, result)), std::vector<std::string>(7));
+    const TableCalculation calculation = Calculate(loan);
+    ASSERT_EQ(calculation.result.outcome, ScheduleOutcome::TermLimit);
+    EXPECT_EQ(BoxTexts(calculation.boxes), std::vector<std::string>(7));
+    EXPECT_TRUE(calculation.table.rows.empty());
 }

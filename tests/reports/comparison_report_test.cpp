@@ -109,7 +109,9 @@ Comparison HandMade(int rows, int groups, int lines, int linesPerPage)
     c.state.LinesPerPage = linesPerPage;
     for (int r = 1; r <= rows; ++r) {
         const std::string line = " row " + std::to_string(r);
-        c.state.ReportText[1] += line + "\r\n\r\n";
+        ComparisonRow row;
+        row.reportLine = line;
+        c.comparison.rows.push_back(row);
         c.reportLines.push_back(line);
     }
     auto& s = c.comparison;

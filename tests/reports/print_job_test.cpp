@@ -74,7 +74,11 @@ struct Report
 std::vector<Report> Reports()
 {
     return {
-        {"table", [](SharedState& s, MessageBoxes& m, Printer& p) { PrintMortgageTable(s, m, p, TableReportFields{}); },
+        {"table",
+         [](SharedState& s, MessageBoxes& m, Printer& p) {
+             static const TableCalculation calculation = CalculatedTable(ViewAnnualTotals).calculation;
+             PrintMortgageTable(s, m, p, &calculation);
+         },
          [](SharedState& s) { s = CalculatedTable(ViewAnnualTotals).state; }},
         {"comparison", [](SharedState& s, MessageBoxes& m, Printer& p) { PrintComparison(s, ComparisonState{}, m, p); },
          [](SharedState& s) { s = CalculatedComparison({{}}).state; }},
@@ -217,7 +221,7 @@ TEST(PrintMortgageTable, AFailedPrintoutIsReportedToTheUser)
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
     printer.endDocError = "No space left on device";
-    PrintMortgageTable(loan.state, messages, printer, loan.fields);
+    PrintMortgageTable(loan.state, messages, printer, &loan.calculation);
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(messages.asked[1].text, "The printout failed: No space left on device");
     EXPECT_EQ(messages.asked[1].title, "Printer");

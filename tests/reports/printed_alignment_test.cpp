@@ -93,7 +93,7 @@ TEST(PrintedAlignment, AmountsEndAtTheirColumnInBothFonts)
         QtPrinter printer;
         printer.setPdfFolder(dir.path());
         ScriptedMessageBoxes messages;
-        PrintMortgageTable(loan.state, messages, printer, loan.fields);
+        PrintMortgageTable(loan.state, messages, printer, &loan.calculation);
         const QString pdf = QString::fromStdString(printer.outputLocation());
         ASSERT_FALSE(pdf.isEmpty()) << c.name << ": " << printer.errorText();
 
@@ -249,11 +249,11 @@ constexpr double Tolerance = 0.5; // points
 struct TableCase
 {
     const char* name;
-    int view;
+    TableView view;
     int principal;
     double rate;
     int years;
-    std::string frequency;
+    PaymentFrequency frequency;
 };
 
 TEST(PrintedAlignment, TableColumnsLineUpWhateverTheirWidestAmountInBothFonts)
@@ -268,14 +268,13 @@ TEST(PrintedAlignment, TableColumnsLineUpWhateverTheirWidestAmountInBothFonts)
     for (const FontCase& font : BothFonts()) {
         for (const TableCase& c : cases) {
             TableLoan loan = CalculatedTable(c.view, c.principal, c.years, c.frequency);
-            loan.state.LoanInputs[2] = Currency::fromDouble(c.rate);
-            const ScheduleResult r = ComputeSchedule(loan.state, ScheduleInputs{Monthly, c.frequency, c.view});
-            loan.fields = TableReportFields{Monthly,   c.frequency, r.daysText,       r.periodicRate,
-                                            r.payment, r.totalPaid, r.interestSavings};
+            TableRequest request = TableRequestFor(c.view, c.principal, c.years, c.frequency);
+            request.annualRate = Currency::fromDouble(c.rate);
+            loan.calculation = CalculateMortgageTable(request, loan.state.CurrencySymbol);
             loan.state.ResultCount = 1;
             loan.state.PrinterFontChoice = font.fontChoice;
             const auto lines = PrintedLines([&](Printer& printer, MessageBoxes& messages) {
-                PrintMortgageTable(loan.state, messages, printer, loan.fields);
+                PrintMortgageTable(loan.state, messages, printer, &loan.calculation);
             });
 
             // Table rows: a number (and in the All view its year), then five amounts.
@@ -317,7 +316,7 @@ struct ComparisonLoan
     std::int64_t principal;
     double rate;
     int years;
-    std::string frequency;
+    PaymentFrequency frequency;
 };
 
 TEST(PrintedAlignment, ComparisonColumnsLineUpWhateverTheirWidestAmountInBothFonts)
@@ -339,11 +338,15 @@ TEST(PrintedAlignment, ComparisonColumnsLineUpWhateverTheirWidestAmountInBothFon
         s.LinesPerPage = 59;
         s.PrinterFontChoice = font.fontChoice;
         for (const ComparisonLoan& loan : loans) {
-            s.LoanInputs[1] = Currency::fromWhole(loan.principal);
-            s.LoanInputs[2] = Currency::fromDouble(loan.rate);
-            s.LoanInputs[3] = Currency::fromWhole(loan.years);
-            ASSERT_EQ(CalculateComparisonRow(s, c.comparison, Monthly, loan.frequency).outcome,
-                      ComparisonOutcome::RowAdded);
+            ComparisonRequest request;
+            request.principal = Currency::fromWhole(loan.principal);
+            request.annualRate = Currency::fromDouble(loan.rate);
+            request.years = Currency::fromWhole(loan.years);
+            request.compounding = Compounding::Monthly;
+            request.frequency = loan.frequency;
+            const ComparisonRow row = CalculateComparisonRow(request, s.CurrencySymbol, c.comparison);
+            ASSERT_EQ(row.outcome, ComparisonOutcome::RowAdded);
+            RecordComparisonRow(s, row);
         }
         const auto lines = PrintedLines(
             [&](Printer& printer, MessageBoxes& messages) { PrintComparison(s, c.comparison, messages, printer); });

@@ -4,18 +4,21 @@
 
 #include "core/comparison.h"
 #include "core/format.h"
-#include "core/schedule.h"
+#include "core/mortgage_table.h"
 #include "core/shared_state.h"
 #include "reports/reports.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace report_fixtures {
 
-inline const std::string Monthly = "      Monthly";
-inline const std::string OneWeek = "      1 Week";
+inline constexpr PaymentFrequency Monthly = PaymentFrequency::Monthly;
+inline constexpr PaymentFrequency OneWeek = PaymentFrequency::OneWeek;
+inline constexpr TableView ViewAll = TableView::All;
+inline constexpr TableView ViewAnnualTotals = TableView::AnnualTotals;
 
 struct Extra
 {
@@ -23,16 +26,33 @@ struct Extra
     int amount;
 };
 
-// A Mortgage Tables calculation as its Calculate leaves it: the schedule, ResultCount, the
-// additional-payments list in ReportText and ListedAdditionalCount, and the shown fields.
+// A Mortgage Tables calculation as its Calculate leaves it: the calculation the screen keeps, and
+// the state with ResultCount set.
 struct TableLoan
 {
     SharedState state;
-    TableReportFields fields;
+    TableCalculation calculation;
 };
 
-inline TableLoan CalculatedTable(int view, int principal = 100000, int years = 25,
-                                 const std::string& frequency = Monthly, const std::vector<Extra>& extras = {})
+inline TableRequest TableRequestFor(TableView view, int principal = 100000, int years = 25,
+                                    PaymentFrequency frequency = Monthly, const std::vector<Extra>& extras = {})
+{
+    TableRequest request;
+    request.principal = Currency::fromWhole(principal);
+    request.annualRate = Currency::fromWhole(10);
+    request.years = Currency::fromWhole(years);
+    request.frequency = frequency;
+    request.view = view;
+    for (int y = 1; y <= years && y <= YearRows; ++y)
+        request.additionalPayments.byYear(1, y) = Currency::fromWhole(y);
+    for (const Extra& e : extras)
+        request.additionalPayments.byYear(2, e.year) = Currency::fromWhole(e.amount);
+    request.additionalPayments.acceptedCount = static_cast<int>(extras.size());
+    return request;
+}
+
+inline TableLoan CalculatedTable(TableView view, int principal = 100000, int years = 25,
+                                 PaymentFrequency frequency = Monthly, const std::vector<Extra>& extras = {})
 {
     TableLoan loan;
     SharedState& s = loan.state;
@@ -40,27 +60,11 @@ inline TableLoan CalculatedTable(int view, int principal = 100000, int years = 2
     OpenMortgageTables(s);
     s.CurrencySymbol = "$";
     s.LinesPerPage = 59;
-    s.TableView = view;
-    s.LoanInputs[1] = Currency::fromWhole(principal);
-    s.LoanInputs[3] = Currency::fromWhole(years);
-    for (const Extra& e : extras) {
-        s.AdditionalPayments(1, e.year) = Currency::fromWhole(e.year);
-        s.AdditionalPayments(2, e.year) = Currency::fromWhole(e.amount);
-    }
-    s.AdditionalPaymentCount = static_cast<int>(extras.size());
-
-    const ScheduleResult r = ComputeSchedule(s, ScheduleInputs{Monthly, frequency, view});
-    s.ResultCount = view == ViewAll ? s.TableRowCount + 1 : ToInteger(s.YearsToFinalPayment);
-    if (!extras.empty()) {
-        s.ReportText[1] = "Additional  Payments     Applied\r\n\r\n";
-        for (const Extra& e : extras) {
-            s.ReportText[1] += "      " + RightAlign(FormatMask(e.year, "###"), 3) + std::string(16, ' ') +
-                               FormatMask(Currency::fromWhole(e.amount), "###,,###.00") + "\r\n";
-            ++s.ListedAdditionalCount;
-        }
-    }
-    loan.fields =
-        TableReportFields{Monthly, frequency, r.daysText, r.periodicRate, r.payment, r.totalPaid, r.interestSavings};
+    loan.calculation =
+        CalculateMortgageTable(TableRequestFor(view, principal, years, frequency, extras), s.CurrencySymbol);
+    s.ResultCount = loan.calculation.table.resultCount;
+    s.ChartTitle = BalanceChartTitle;
+    s.lastTableCalculation = std::make_shared<const TableCalculation>(loan.calculation);
     return loan;
 }
 
@@ -82,13 +86,17 @@ inline Comparison CalculatedComparison(const std::vector<std::vector<Extra>>& ro
     s.CurrencySymbol = "$";
     s.LinesPerPage = 59;
     for (const auto& extras : rows) {
-        ClearAdditionalPayments(s);
+        ComparisonRequest request;
+        request.principal = s.loan.principal;
+        request.annualRate = s.loan.annualRate;
+        request.years = s.loan.years;
         for (const Extra& e : extras) {
-            s.AdditionalPayments(1, e.year) = Currency::fromWhole(e.year);
-            s.AdditionalPayments(2, e.year) = Currency::fromWhole(e.amount);
+            request.additionalPayments.byYear(1, e.year) = Currency::fromWhole(e.year);
+            request.additionalPayments.byYear(2, e.year) = Currency::fromWhole(e.amount);
         }
-        s.AdditionalPaymentCount = static_cast<int>(extras.size());
-        const ComparisonRow row = CalculateComparisonRow(s, c.comparison, Monthly, Monthly);
+        request.additionalPayments.acceptedCount = static_cast<int>(extras.size());
+        const ComparisonRow row = CalculateComparisonRow(request, s.CurrencySymbol, c.comparison);
+        RecordComparisonRow(s, row);
         c.reportLines.push_back(row.reportLine);
     }
     return c;

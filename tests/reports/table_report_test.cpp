@@ -55,7 +55,7 @@ const std::string DefaultResults = " Normal 0.00833333  12.00      25.00      $9
 
 Lines Print(TableLoan& loan, ScriptedMessageBoxes& messages, TextRecorderPrinter& printer)
 {
-    PrintMortgageTable(loan.state, messages, printer, loan.fields);
+    PrintMortgageTable(loan.state, messages, printer, &loan.calculation);
     return printer.transcript();
 }
 
@@ -145,7 +145,7 @@ TEST(PrintMortgageTable, AllPaymentsOfTheDefaultLoanChangePageEveryFiftyTwoRows)
 TEST(PrintMortgageTable, AfterTheChartStillPrintsEveryPaymentRow)
 {
     TableLoan loan = CalculatedTable(ViewAll);
-    BuildBalanceSeries(loan.state); // showing the chart replaces ResultCount with 25 years
+    BuildBalanceSeries(loan.state, loan.calculation); // showing the chart replaces ResultCount with 25 years
     ASSERT_EQ(loan.state.ResultCount, 25);
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
@@ -159,7 +159,7 @@ TEST(PrintMortgageTable, PrintsWideNumbersWhole)
 {
     // A weekly loan of more than 999 payments, and an annual interest of five digits.
     TableLoan weekly = CalculatedTable(ViewAll, 100000, 25, OneWeek);
-    ASSERT_GT(weekly.state.TableRowCount, 999);
+    ASSERT_GT(weekly.calculation.result.lastRow, 999);
     TableLoan large = CalculatedTable(ViewAnnualTotals, 200000);
 
     ScriptedMessageBoxes messages;
@@ -198,7 +198,7 @@ TEST(PrintMortgageTable, ChangesPageBeforeTheAdditionalPaymentsListOnlyWhenItWou
     };
     for (const ListCase& c : cases) {
         TableLoan loan = CalculatedTable(ViewAnnualTotals, 100000, c.years, Monthly, c.extras);
-        ASSERT_EQ(loan.state.TableRowCount, c.years) << c.name;
+        ASSERT_EQ(loan.calculation.result.lastRow, c.years) << c.name;
         ScriptedMessageBoxes messages;
         TextRecorderPrinter printer;
         const Lines out = Print(loan, messages, printer);

@@ -38,7 +38,7 @@ Lines Words(const std::string& line)
 struct ViewCase
 {
     const char* name;
-    int view;
+    TableView view;
     std::size_t minimumPages;
 };
 
@@ -55,18 +55,17 @@ TEST(WideAmounts, TableReportInCourierPrintsOneLineARowWithFootersAndHeadings)
     const std::regex count(R"(^\d+$)");
     for (const ViewCase& c : cases) {
         TableLoan loan = CalculatedTable(c.view, 98765432, 40, OneWeek);
-        loan.state.LoanInputs[2] = Currency::fromDouble(19.75);
-        const ScheduleResult r = ComputeSchedule(loan.state, ScheduleInputs{Monthly, OneWeek, c.view});
-        loan.fields =
-            TableReportFields{Monthly, OneWeek, r.daysText, r.periodicRate, r.payment, r.totalPaid, r.interestSavings};
+        TableRequest request = loan.calculation.request;
+        request.annualRate = Currency::fromDouble(19.75);
+        loan.calculation = CalculateMortgageTable(request, loan.state.CurrencySymbol);
         loan.state.ResultCount = 1;
         loan.state.PrinterFontChoice = 1;
-        const int rows = loan.state.TableRowCount;
+        const int rows = loan.calculation.result.lastRow;
 
         ScriptedMessageBoxes messages;
         TextRecorderPrinter printer;
         printer.fontHeights["Courier New"] = 250.0; // 56 lines a page
-        PrintMortgageTable(loan.state, messages, printer, loan.fields);
+        PrintMortgageTable(loan.state, messages, printer, &loan.calculation);
         ASSERT_EQ(loan.state.LinesPerPage, 56);
 
         const auto& pages = printer.jobs().at(0).pages;
@@ -119,13 +118,21 @@ TEST(WideAmounts, ComparisonRowOfTensOfMillionsWeeklyKeepsABlankBetweenAmounts)
     OpenMortgageComparisons(s);
     s.CurrencySymbol = "$";
     s.LinesPerPage = 59;
-    s.LoanInputs[1] = Currency::fromWhole(87654321);
-    s.AdditionalPayments(1, 1) = Currency::fromWhole(1);
-    s.AdditionalPayments(2, 1) = Currency::fromWhole(2000000);
-    s.AdditionalPaymentCount = 1;
-    ASSERT_EQ(CalculateComparisonRow(s, c.comparison, Monthly, OneWeek).outcome, ComparisonOutcome::RowAdded);
-    ClearAdditionalPayments(s);
-    ASSERT_EQ(CalculateComparisonRow(s, c.comparison, Monthly, OneWeek).outcome, ComparisonOutcome::RowAdded);
+    ComparisonRequest request;
+    request.principal = Currency::fromWhole(87654321);
+    request.annualRate = s.loan.annualRate;
+    request.years = s.loan.years;
+    request.frequency = OneWeek;
+    request.additionalPayments.byYear(1, 1) = Currency::fromWhole(1);
+    request.additionalPayments.byYear(2, 1) = Currency::fromWhole(2000000);
+    request.additionalPayments.acceptedCount = 1;
+    ComparisonRow row = CalculateComparisonRow(request, s.CurrencySymbol, c.comparison);
+    ASSERT_EQ(row.outcome, ComparisonOutcome::RowAdded);
+    RecordComparisonRow(s, row);
+    request.additionalPayments.clear();
+    row = CalculateComparisonRow(request, s.CurrencySymbol, c.comparison);
+    ASSERT_EQ(row.outcome, ComparisonOutcome::RowAdded);
+    RecordComparisonRow(s, row);
 
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;

@@ -34,7 +34,7 @@ protected:
     // Opens the screen for a loan of `term` years.
     AdditionalPaymentsDialog& open(int term)
     {
-        state.LoanInputs[3] = Currency::fromWhole(term);
+        state.loan.years = Currency::fromWhole(term);
         form = std::make_unique<AdditionalPaymentsDialog>(state, messages);
         form->show();
         form->activateWindow();
@@ -62,7 +62,7 @@ protected:
     QPushButton* okButton() const { return FindControl<QPushButton>(form.get(), "okButton"); }
     QPushButton* cancelButton() const { return FindControl<QPushButton>(form.get(), "cancelButton"); }
 
-    double amount(int year) const { return state.AdditionalPayments(2, year).toDouble(); }
+    double amount(int year) const { return state.additionalPayments.byYear(2, year).toDouble(); }
 
     SharedState state;
     ScriptedMessageBoxes messages;
@@ -105,7 +105,7 @@ TEST_F(AdditionalPaymentsDialogTest, AmountIsStoredInItsYearAtOnce)
     store("5", "1000");
     EXPECT_EQ(grid()->text(5, 1), QStringLiteral("1,000.00"));
     EXPECT_EQ(amount(5), 1000.0);
-    EXPECT_EQ(state.AdditionalPayments(1, 5), Currency::fromWhole(5));
+    EXPECT_EQ(state.additionalPayments.byYear(1, 5), Currency::fromWhole(5));
     EXPECT_EQ(yearField()->text(), QString());
     EXPECT_EQ(amountField()->text(), QString());
     EXPECT_TRUE(yearField()->hasFocus());
@@ -211,7 +211,7 @@ TEST_F(AdditionalPaymentsDialogTest, OkCountsTheAmountsAndCancelEmptiesThem)
     QTest::mouseClick(okButton(), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    EXPECT_EQ(state.AdditionalPaymentCount, 2);
+    EXPECT_EQ(state.additionalPayments.acceptedCount, 2);
 
     // The next opening shows them again; Cancel then empties every year.
     open(25);
@@ -220,10 +220,10 @@ TEST_F(AdditionalPaymentsDialogTest, OkCountsTheAmountsAndCancelEmptiesThem)
     QTest::mouseClick(cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Rejected);
-    EXPECT_EQ(state.AdditionalPaymentCount, 0);
+    EXPECT_EQ(state.additionalPayments.acceptedCount, 0);
     EXPECT_EQ(amount(2), 0.0);
     EXPECT_EQ(amount(7), 0.0);
-    EXPECT_EQ(state.AdditionalPayments(1, 7), Currency::fromWhole(7));
+    EXPECT_EQ(state.additionalPayments.byYear(1, 7), Currency::fromWhole(7));
 }
 
 // After a longer term, amounts beyond the shorter term still count and are still cancelled, and
@@ -233,16 +233,16 @@ TEST_F(AdditionalPaymentsDialogTest, AllFortyFiveSlotsAreCountedAndCancelledWhat
     open(30);
     store("28", "1500");
     QTest::mouseClick(okButton(), Qt::LeftButton);
-    ASSERT_EQ(state.AdditionalPaymentCount, 1);
+    ASSERT_EQ(state.additionalPayments.acceptedCount, 1);
 
     open(25);
     QTest::mouseClick(okButton(), Qt::LeftButton);
-    EXPECT_EQ(state.AdditionalPaymentCount, 1);
+    EXPECT_EQ(state.additionalPayments.acceptedCount, 1);
     EXPECT_EQ(amount(28), 1500.0);
 
     open(35);
     for (int y = 1; y <= 35; ++y)
-        EXPECT_EQ(state.AdditionalPayments(1, y), Currency::fromWhole(y)) << y;
+        EXPECT_EQ(state.additionalPayments.byYear(1, y), Currency::fromWhole(y)) << y;
     EXPECT_EQ(grid()->text(33, 0), QStringLiteral("33"));
     EXPECT_EQ(grid()->text(28, 1), QStringLiteral("1,500.00"));
     QTest::mouseClick(okButton(), Qt::LeftButton);
@@ -250,7 +250,7 @@ TEST_F(AdditionalPaymentsDialogTest, AllFortyFiveSlotsAreCountedAndCancelledWhat
     open(25);
     QTest::mouseClick(cancelButton(), Qt::LeftButton);
     EXPECT_EQ(amount(28), 0.0);
-    EXPECT_EQ(state.AdditionalPaymentCount, 0);
+    EXPECT_EQ(state.additionalPayments.acceptedCount, 0);
 }
 
 TEST_F(AdditionalPaymentsDialogTest, KeyFiltersRefuseWithABeep)
@@ -291,5 +291,5 @@ TEST_F(AdditionalPaymentsDialogTest, CloseRequestActsAsCancel)
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(amount(3), 0.0);
-    EXPECT_EQ(state.AdditionalPaymentCount, 0);
+    EXPECT_EQ(state.additionalPayments.acceptedCount, 0);
 }

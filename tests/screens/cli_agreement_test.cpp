@@ -7,6 +7,7 @@
 
 #include "cli/cli_test_support.h"
 #include "core/format.h"
+#include "core/mortgage_table.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
 #include "platform/file_dialogs.h"
@@ -315,7 +316,7 @@ TEST_F(CliAgreementTest, TableReportAndCsvAgreeWithTheMortgageTablesScreen)
         ASSERT_EQ(run.status, 0) << run.err;
         const auto records = ReadCsv(run.out);
         const Grid& grid = *FindControl<Grid>(&screen, "scheduleGrid");
-        const int rows = state.TableRowCount;
+        const int rows = screen.shownCalculation()->result.lastRow;
         const std::size_t amountsFrom = c.allPayments ? 2 : 1;
         ASSERT_GE(records.size(), static_cast<std::size_t>(rows) + 9);
         for (int r = 1; r <= rows; ++r) {

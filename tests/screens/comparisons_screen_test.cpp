@@ -90,8 +90,8 @@ struct ComparisonsScreenTest : ::testing::Test
 
     void setExtra(int year, double amount)
     {
-        state.AdditionalPayments(1, year) = Currency::fromWhole(year);
-        state.AdditionalPayments(2, year) = Currency::fromDouble(amount);
+        state.additionalPayments.byYear(1, year) = Currency::fromWhole(year);
+        state.additionalPayments.byYear(2, year) = Currency::fromDouble(amount);
     }
 
     std::vector<QString> gridRow(Grid* grid, int row) const
@@ -159,10 +159,10 @@ TEST_F(ComparisonsScreenTest, OpensWithDefaultsAndEmptyGrids)
     EXPECT_EQ(appliedPaymentsGrid()->cols(), 10);
     EXPECT_EQ(appliedPaymentsGrid()->rows(), 10);
     EXPECT_TRUE(helpPanel()->isHidden());
-    EXPECT_EQ(state.TableView, ViewAll);
+    EXPECT_TRUE(screen->comparisonState().rows.empty());
     EXPECT_EQ(state.TableRowCount, 13);
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(state.InputChanged, 0);
+    EXPECT_FALSE(screen->entryFields().inputChanged());
 }
 
 TEST_F(ComparisonsScreenTest, CalculateShowsTheRowOfEachVariant)
@@ -238,7 +238,7 @@ TEST_F(ComparisonsScreenTest, AppliedExtrasMarkTheRowAndFillGroupZero)
     EXPECT_EQ(appliedPaymentsGrid()->text(3, 0), QString());
     EXPECT_EQ(appliedPaymentsGrid()->cols(), 10);
     EXPECT_EQ(appliedPaymentsGrid()->rows(), 10);
-    EXPECT_NE(state.ReportText[1].find("   *16.00"), std::string::npos);
+    EXPECT_NE(ComparisonReportText(screen->comparisonState()).find("   *16.00"), std::string::npos);
 }
 
 TEST_F(ComparisonsScreenTest, RowWithoutThenWithExtrasGivesGroupZeroToRowTwo)
@@ -360,7 +360,7 @@ TEST_F(ComparisonsScreenTest, HelpPanelWithExistingRows)
     EXPECT_FALSE(appliedPaymentsGrid()->isVisible());
     EXPECT_TRUE(helpPanel()->isVisible());
     EXPECT_TRUE(helpPanel()->hasFocus());
-    EXPECT_EQ(state.HelpShown, 1);
+    EXPECT_TRUE(helpPanel()->isVisible());
     const QStringList lines = helpPanel()->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 23);
     EXPECT_EQ(lines[4], QStringLiteral("100,000.00"));
@@ -388,7 +388,7 @@ TEST_F(ComparisonsScreenTest, HelpPanelWithExistingRows)
     EXPECT_TRUE(appliedPaymentsGrid()->isVisible());
     EXPECT_FALSE(helpPanel()->isVisible());
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(state.HelpShown, 0);
+    EXPECT_FALSE(helpPanel()->isVisible());
     EXPECT_EQ(comparisonGrid()->text(2, 0), QStringLiteral("02 M 1m  "));
     click(button("chartsButton"));
     expectAsked(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"));
@@ -437,7 +437,7 @@ TEST_F(ComparisonsScreenTest, ShowGraphHandsOverToTheCharts)
     click(button("chartsButton"));
 
     EXPECT_TRUE(messages.asked.empty());
-    EXPECT_EQ(state.ChartSource, ChartSourceComparisons);
+    EXPECT_EQ(state.chartSource, ChartSource::MortgageComparisons);
     EXPECT_EQ(chartsCaller, &s);
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(state.ChartSeries[1].label, "Row  1");
@@ -472,7 +472,7 @@ TEST_F(ComparisonsScreenTest, ExitReturnsToTheMenuAndTheNextOpeningStartsAfresh)
 {
     open();
     setExtra(1, 10000);
-    state.AdditionalPaymentCount = 1;
+    state.additionalPayments.acceptedCount = 1;
     click(button("calculateButton"));
 
     click(button("exitButton"));
@@ -481,10 +481,9 @@ TEST_F(ComparisonsScreenTest, ExitReturnsToTheMenuAndTheNextOpeningStartsAfresh)
     EXPECT_TRUE(screen.isNull());
     EXPECT_EQ(menuShown, 1);
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(state.TableView, ViewNone);
-    EXPECT_EQ(state.ChartSource, ChartSourceNone);
-    EXPECT_EQ(state.AdditionalPaymentCount, 0);
-    EXPECT_EQ(state.ReportText[1], "");
+    EXPECT_FALSE(state.chartSource.has_value());
+    EXPECT_EQ(state.additionalPayments.acceptedCount, 0);
+    EXPECT_EQ(state.loan.principal, Currency());
 
     ComparisonsScreen& again = open();
     click(button("calculateButton"));

@@ -72,7 +72,7 @@ protected:
 
     AdditionalPaymentsDialog& openEntryForm()
     {
-        state.LoanInputs[3] = Currency::fromWhole(25);
+        state.loan.years = Currency::fromWhole(25);
         auto* form = new AdditionalPaymentsDialog(state, messages);
         window = form;
         form->show();

@@ -31,8 +31,8 @@ const EntryFieldsLayout TestLayout{
     {{0, 3840, 1905, 780}, {120, 4290, 1680, 315}},
 };
 
-// A screen that owns the fields: its clearResults counts its calls and sets InputChanged, as
-// the calculation screens' own does.
+// A screen that owns the fields: its clearResults counts its calls and marks the input changed,
+// as the calculation screens' own does.
 struct Host
 {
     explicit Host(EntryScreen which, int defaultCompound = 0)
@@ -43,7 +43,7 @@ struct Host
         window->resize(700, 500);
         fields = new EntryFields(window.get(), state, messages, which, TestLayout, [this] {
             ++clears;
-            state.InputChanged = 1;
+            fields->setInputChanged(true);
         });
         calculate = new QPushButton(QStringLiteral("&Calculate"), window.get());
         calculate->setObjectName(QStringLiteral("calculateButton"));
@@ -51,7 +51,7 @@ struct Host
         QObject::connect(calculate, &QPushButton::clicked, [this] { ++calculations; });
         fields->setCalculateButton(calculate);
         fields->initialise();
-        state.InputChanged = 0;
+        fields->setInputChanged(false);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -113,7 +113,15 @@ void ChooseFromList(QComboBox* list, int index)
 
 double Stored(const SharedState& state, int element)
 {
-    return state.LoanInputs[static_cast<std::size_t>(element)].toDouble();
+    switch (element) {
+    case 1:
+        return state.loan.principal.toDouble();
+    case 2:
+        return state.loan.annualRate.toDouble();
+    case 3:
+        return state.loan.years.toDouble();
+    }
+    return 0.0;
 }
 
 } // namespace
@@ -177,7 +185,36 @@ TEST(EntryFields, CompoundingListStartsOnTheStoredDefault)
     for (const auto& c : cases) {
         Host host(EntryScreen::MortgageTables, c.index);
         EXPECT_EQ(host.list("compoundingList")->currentText(), QString::fromLatin1(c.shown)) << c.index;
+        EXPECT_EQ(host.fields->compounding(), CompoundingAt(c.index).value_or(Compounding::Monthly)) << c.index;
     }
+}
+
+// Each list item shows the core table's text and carries its value as item data; the fields hand
+// the calculations the value of the chosen item.
+TEST(EntryFields, ListsCarryTheirChoicesAsItemData)
+{
+    Host host(EntryScreen::MortgageComparisons);
+    QComboBox* compounding = host.list("compoundingList");
+    ASSERT_EQ(compounding->count(), 5);
+    for (const Compounding value : AllCompoundings()) {
+        const int row = compounding->findData(PositionOf(value));
+        ASSERT_EQ(row, PositionOf(value));
+        EXPECT_EQ(compounding->itemText(row).toStdString(), ShownText(value));
+        compounding->setCurrentIndex(row);
+        EXPECT_EQ(host.fields->compounding(), value);
+    }
+    QComboBox* frequency = host.list("frequencyList");
+    ASSERT_EQ(frequency->count(), 6);
+    for (const PaymentFrequency value : AllPaymentFrequencies()) {
+        const int row = frequency->findData(PositionOf(value));
+        ASSERT_EQ(row, PositionOf(value));
+        EXPECT_EQ(frequency->itemText(row).toStdString(), ShownText(value));
+        frequency->setCurrentIndex(row);
+        EXPECT_EQ(host.fields->frequency(), value);
+    }
+    // No item chosen: no choice to calculate with.
+    frequency->setCurrentIndex(-1);
+    EXPECT_FALSE(host.fields->frequency().has_value());
 }
 
 TEST(EntryFields, TwinsDifferInRateCaptionOnly)
@@ -236,13 +273,13 @@ TEST(EntryFields, TypedValueIsStoredAndShownNormalisedOnLeaving)
         if (c.firstKeyBackspace)
             QTest::keyClick(w, Qt::Key_Backspace);
         QTest::keyClicks(w, QString::fromLatin1(c.keys));
-        EXPECT_EQ(host.state.InputChanged, 1) << c.keys;
+        EXPECT_TRUE(host.fields->inputChanged()) << c.keys;
         EXPECT_EQ(host.clears, 1) << c.keys;
         host.tabAway(w);
         const int element = c.field == F::Principal ? 1 : c.field == F::Rate ? 2 : 3;
         EXPECT_DOUBLE_EQ(Stored(host.state, element), c.stored) << c.keys;
         EXPECT_EQ(host.text(c.field), QString::fromLatin1(c.shown)) << c.keys;
-        EXPECT_EQ(host.state.InputChanged, 0) << c.keys;
+        EXPECT_FALSE(host.fields->inputChanged()) << c.keys;
         EXPECT_EQ(host.messages.beeps, c.beeps) << c.keys;
         EXPECT_FALSE(host.fields->hasUnreadableEntry());
     }
@@ -256,7 +293,7 @@ TEST(EntryFields, RefusedFirstKeyLeavesTheFieldEmptyAndClearsResults)
     EXPECT_EQ(host.principal()->text(), QString());
     EXPECT_EQ(host.messages.beeps, 1);
     EXPECT_EQ(host.clears, 1);
-    EXPECT_EQ(host.state.InputChanged, 1);
+    EXPECT_TRUE(host.fields->inputChanged());
     EXPECT_TRUE(host.messages.asked.empty());
 }
 
@@ -300,7 +337,7 @@ TEST(EntryFields, UntouchedPrincipalReadsBackAsShownWhenLeftAfterAnotherChange)
     ChooseFromList(host.list("frequencyList"), 2);
     EXPECT_EQ(host.list("frequencyList")->currentText(), QStringLiteral("      2 Weeks"));
     EXPECT_EQ(host.clears, 1);
-    EXPECT_EQ(host.state.InputChanged, 1);
+    EXPECT_TRUE(host.fields->inputChanged());
     host.focus(host.principal());
     host.tabAway(host.principal());
     EXPECT_EQ(Stored(host.state, 1), 100000.0);
@@ -315,7 +352,7 @@ TEST(EntryFields, DeleteKeyClearsResultsAndTheShownTextIsEditedInPlace)
     QTest::keyClick(principal, Qt::Key_End);
     QTest::keyClick(principal, Qt::Key_Delete); // nothing after the caret to delete
     EXPECT_EQ(host.clears, 1);
-    EXPECT_EQ(host.state.InputChanged, 1);
+    EXPECT_TRUE(host.fields->inputChanged());
     EXPECT_EQ(principal->text(), QStringLiteral("   $100,000.00"));
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(principal, Qt::Key_Backspace);
@@ -366,34 +403,34 @@ TEST(EntryFields, ChoosingATermDiscardsAdditionalPaymentsOnlyOnMortgageTables)
     } cases[] = {{EntryScreen::MortgageTables, false}, {EntryScreen::MortgageComparisons, true}};
     for (const auto& c : cases) {
         Host host(c.which);
-        host.state.AdditionalPayments(1, 3) = Currency::fromWhole(3);
-        host.state.AdditionalPayments(2, 3) = Currency::fromWhole(5000);
-        host.state.AdditionalPaymentCount = 1;
+        host.state.additionalPayments.byYear(1, 3) = Currency::fromWhole(3);
+        host.state.additionalPayments.byYear(2, 3) = Currency::fromWhole(5000);
+        host.state.additionalPayments.acceptedCount = 1;
         ChooseFromList(host.list("termList"), 1);
         EXPECT_EQ(host.list("termList")->currentText(), QStringLiteral("30"));
         EXPECT_EQ(host.clears, 1);
-        EXPECT_EQ(host.state.AdditionalPayments(2, 3).toDouble(), c.kept ? 5000.0 : 0.0);
-        EXPECT_EQ(host.state.AdditionalPaymentCount, c.kept ? 1 : 0);
+        EXPECT_EQ(host.state.additionalPayments.byYear(2, 3).toDouble(), c.kept ? 5000.0 : 0.0);
+        EXPECT_EQ(host.state.additionalPayments.acceptedCount, c.kept ? 1 : 0);
     }
 }
 
 TEST(EntryFields, TypingATermKeepsAdditionalPayments)
 {
     Host host(EntryScreen::MortgageTables);
-    host.state.AdditionalPayments(2, 3) = Currency::fromWhole(5000);
-    host.state.AdditionalPaymentCount = 1;
+    host.state.additionalPayments.byYear(2, 3) = Currency::fromWhole(5000);
+    host.state.additionalPayments.acceptedCount = 1;
     host.focus(host.list("termList"));
     QTest::keyClicks(host.list("termList"), "30");
     host.tabAway(host.list("termList"));
     EXPECT_EQ(Stored(host.state, 3), 30.0);
-    EXPECT_EQ(host.state.AdditionalPayments(2, 3).toDouble(), 5000.0);
-    EXPECT_EQ(host.state.AdditionalPaymentCount, 1);
+    EXPECT_EQ(host.state.additionalPayments.byYear(2, 3).toDouble(), 5000.0);
+    EXPECT_EQ(host.state.additionalPayments.acceptedCount, 1);
 }
 
 TEST(EntryFields, LeavingWithoutAChangeRereadsNothing)
 {
     Host host(EntryScreen::MortgageTables);
-    host.state.LoanInputs[1] = Currency::fromWhole(5); // would be overwritten by a re-read
+    host.state.loan.principal = Currency::fromWhole(5); // would be overwritten by a re-read
     host.focus(host.principal());
     host.tabAway(host.principal());
     EXPECT_EQ(Stored(host.state, 1), 5.0);
@@ -411,7 +448,7 @@ TEST(EntryFields, NumberTooLargeToStoreStaysOnShowUntilReplaced)
     EXPECT_EQ(principal->text(), digits);
     EXPECT_TRUE(host.fields->hasUnreadableEntry());
     EXPECT_EQ(Stored(host.state, 1), 100000.0);
-    EXPECT_EQ(host.state.InputChanged, 0);
+    EXPECT_FALSE(host.fields->inputChanged());
 
     host.focus(principal);
     QTest::keyClicks(principal, "120000");
@@ -541,7 +578,7 @@ TEST(EntryFields, PastedDroppedAndInputMethodTextFollowsTheTypingRule)
             Enter(entry, field, QString::fromLatin1(c.entered));
             EXPECT_EQ(host.text(c.field), QString::fromLatin1(c.shown)) << label;
             EXPECT_EQ(host.clears, 1) << label;
-            EXPECT_EQ(host.state.InputChanged, 1) << label;
+            EXPECT_TRUE(host.fields->inputChanged()) << label;
             EXPECT_EQ(host.messages.beeps, c.beeps) << label;
             host.tabAway(field);
             const int element = static_cast<int>(c.field) + 1;
@@ -637,13 +674,13 @@ TEST(EntryFields, EditingKeysWorkInEveryTypedField)
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         EXPECT_EQ(EditOf(field)->selectedText(), shown) << label;
         EXPECT_EQ(host.clears, 0) << label;
-        EXPECT_EQ(host.state.InputChanged, 0) << label;
+        EXPECT_FALSE(host.fields->inputChanged()) << label;
 
         QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
         EXPECT_EQ(host.text(c.field), QString()) << label;
         EXPECT_EQ(QGuiApplication::clipboard()->text(), shown) << label;
         EXPECT_EQ(host.clears, 1) << label;
-        EXPECT_EQ(host.state.InputChanged, 1) << label;
+        EXPECT_TRUE(host.fields->inputChanged()) << label;
 
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(host.text(c.field), shown) << label;

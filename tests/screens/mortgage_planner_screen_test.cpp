@@ -253,9 +253,9 @@ TEST_F(MortgagePlannerScreenTest, AWalkThroughPlanShowsWhatThePlanAndTheCommandL
     request.principal = Currency::fromWhole(250000);
     request.annualRate = Currency::fromWhole(5);
     request.years = 25;
-    request.compounding = PlanCompounding::Semiannual;
-    request.frequency = PlanFrequency::Monthly;
-    request.rateFactor = PlanRateFactor::Days365;
+    request.compounding = Compounding::Semiannual;
+    request.frequency = PaymentFrequency::Monthly;
+    request.rateFactor = RateFactor::Days365;
     request.firstPayment = {2026, 1, 31};
     for (int year : {2027, 2028, 2029}) {
         PlanEvent lump;
@@ -610,9 +610,9 @@ TEST_F(MortgagePlannerScreenTest, WorkBackwardsMatchSetsTheThreeLists)
     lenders.principal = Currency::fromWhole(100000);
     lenders.annualRate = Currency::fromWhole(10);
     lenders.years = 25;
-    lenders.compounding = PlanCompounding::Semiannual;
-    lenders.frequency = PlanFrequency::Weekly;
-    lenders.rateFactor = PlanRateFactor::Days360;
+    lenders.compounding = Compounding::Semiannual;
+    lenders.frequency = PaymentFrequency::OneWeek;
+    lenders.rateFactor = RateFactor::Days360;
     const PlanResult lender = ComputePlan(lenders);
     ASSERT_EQ(lender.outcome, PlanOutcome::Completed);
     const LoanConvention known{3, 3, 6};

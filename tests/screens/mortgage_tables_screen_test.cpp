@@ -4,6 +4,7 @@
 
 #include "screens/mortgage_tables_screen.h"
 
+#include "core/mortgage_table.h"
 #include "core/shared_state.h"
 #include "platform/grid.h"
 #include "platform/launcher.h"
@@ -127,6 +128,19 @@ protected:
 
     QString cell(int row, int col) const { return grid()->text(row, col); }
 
+    // The calculation the grid shows; the test fails when there is none.
+    const TableCalculation& shown() const
+    {
+        const TableCalculation* calculation = screen->shownCalculation();
+        if (calculation == nullptr) {
+            ADD_FAILURE() << "no calculation shown";
+            static const TableCalculation none;
+            return none;
+        }
+        return *calculation;
+    }
+    int shownRows() const { return shown().result.lastRow; }
+
     std::vector<QString> resultTexts() const
     {
         return {value("daysValue")->text(),
@@ -181,12 +195,12 @@ TEST_F(MortgageTablesScreenTest, OpensWithTheDefaultLoanAndAnEmptyAnnualTable)
     EXPECT_TRUE(grid()->isVisible());
     EXPECT_FALSE(helpPanel()->isVisible());
 
-    EXPECT_EQ(state.TableView, ViewAnnualTotals);
+    EXPECT_EQ(screen->view(), TableView::AnnualTotals);
     EXPECT_EQ(state.TableRowCount, 26);
-    EXPECT_EQ(state.InputChanged, 0);
+    EXPECT_FALSE(screen->entryFields().inputChanged());
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(state.HelpShown, 0);
-    EXPECT_EQ(state.LoanInputs[1], Currency::fromWhole(100000));
+    EXPECT_FALSE(helpPanel()->isVisible());
+    EXPECT_EQ(state.loan.principal, Currency::fromWhole(100000));
 }
 
 TEST_F(MortgageTablesScreenTest, EveryControlHasItsNameAndAnAccessibleName)
@@ -298,10 +312,10 @@ TEST_F(MortgageTablesScreenTest, DefaultLoanInBothViews)
             for (int col = 0; col < r.cells.size(); ++col)
                 EXPECT_EQ(cell(r.row, col), r.cells[col]) << "row " << r.row << " col " << col;
         EXPECT_EQ(state.ResultCount, c.resultCount);
-        EXPECT_EQ(state.TableRowCount, c.totalsRow - 2);
+        EXPECT_EQ(shownRows(), c.totalsRow - 2);
         EXPECT_EQ(state.ChartTitle, "Mortgage balance at start of each Year");
-        EXPECT_EQ(state.ReportText[1], "");
-        EXPECT_EQ(state.ListedAdditionalCount, 0);
+        EXPECT_EQ(shown().table.reportListing, "");
+        EXPECT_EQ(shown().table.listedAdditionalCount, 0);
         EXPECT_EQ(grid()->currentRow(), 1);
         EXPECT_EQ(grid()->currentCol(), 0);
     }
@@ -312,7 +326,7 @@ TEST_F(MortgageTablesScreenTest, ChangingTheViewEmptiesResultsButKeepsTheHeading
     click(button("calculateButton"));
     ASSERT_EQ(state.ResultCount, 25);
     click(option("allPaymentsOption"));
-    EXPECT_EQ(state.TableView, ViewAll);
+    EXPECT_EQ(screen->view(), TableView::All);
     EXPECT_EQ(resultTexts(), NoResults);
     EXPECT_EQ(cell(1, 1), QString());
     EXPECT_EQ(cell(27, 0), QString());
@@ -348,7 +362,7 @@ TEST_F(MortgageTablesScreenTest, AdditionalPaymentFromTheEntryFormIsAppliedAndLi
         QTest::keyClick(AmountField(form), Qt::Key_Return);
         QTest::mouseClick(OkButton(form), Qt::LeftButton);
     });
-    EXPECT_EQ(state.AdditionalPaymentCount, 1);
+    EXPECT_EQ(state.additionalPayments.acceptedCount, 1);
     EXPECT_TRUE(messages.asked.empty());
 
     const std::string reportList = "Additional  Payments     Applied\r\n\r\n"
@@ -372,7 +386,7 @@ TEST_F(MortgageTablesScreenTest, AdditionalPaymentFromTheEntryFormIsAppliedAndLi
         EXPECT_EQ(value("yearsToFinalPaymentValue")->text(), QStringLiteral("       17.58"));
         EXPECT_EQ(value("totalPaidValue")->text(), QStringLiteral(" $201,550.13"));
         EXPECT_EQ(value("interestSavingsValue")->text(), QStringLiteral("  $71,059.90"));
-        EXPECT_EQ(state.TableRowCount, L);
+        EXPECT_EQ(shownRows(), L);
         for (int col = 0; col < 6; ++col)
             EXPECT_EQ(cell(1, col), c.firstRow[col]);
         EXPECT_EQ(cell(L, 3), QStringLiteral(".00"));
@@ -387,8 +401,8 @@ TEST_F(MortgageTablesScreenTest, AdditionalPaymentFromTheEntryFormIsAppliedAndLi
         EXPECT_EQ(cell(L + 6, 2), QStringLiteral("10,000.00"));
         EXPECT_EQ(cell(L + 7, 0), QString());
         EXPECT_EQ(grid()->rows(), L + 9);
-        EXPECT_EQ(state.ListedAdditionalCount, 1);
-        EXPECT_EQ(state.ReportText[1], reportList);
+        EXPECT_EQ(shown().table.listedAdditionalCount, 1);
+        EXPECT_EQ(shown().table.reportListing, reportList);
     }
 }
 
@@ -406,16 +420,16 @@ TEST_F(MortgageTablesScreenTest, ListNamesExactlyTheAppliedPayments)
         }
         QTest::mouseClick(OkButton(form), Qt::LeftButton);
     });
-    ASSERT_EQ(state.AdditionalPaymentCount, 2);
+    ASSERT_EQ(state.additionalPayments.acceptedCount, 2);
     click(button("calculateButton"));
-    const int L = state.TableRowCount;
+    const int L = shownRows();
     EXPECT_EQ(cell(L + 6, 0), QStringLiteral("              3"));
     EXPECT_EQ(cell(L + 6, 2), QStringLiteral("1,000.00"));
     EXPECT_EQ(cell(L + 7, 0), QString());
     EXPECT_EQ(grid()->rows(), std::max(23, L + 9));
-    EXPECT_EQ(state.ListedAdditionalCount, 1);
-    EXPECT_EQ(state.ReportText[1], "Additional  Payments     Applied\r\n\r\n" + std::string(6, ' ') + "  3" +
-                                       std::string(16, ' ') + "1,000.00\r\n");
+    EXPECT_EQ(shown().table.listedAdditionalCount, 1);
+    EXPECT_EQ(shown().table.reportListing, "Additional  Payments     Applied\r\n\r\n" + std::string(6, ' ') + "  3" +
+                                               std::string(16, ' ') + "1,000.00\r\n");
 }
 
 // A loan retired within half a year (10,000 with 9,800 paid in year 1: four payments, 0.33 years)
@@ -441,7 +455,7 @@ TEST_F(MortgageTablesScreenTest, LoanRetiredWithinHalfAYearStillCountsAsCalculat
         click(button("calculateButton"));
         EXPECT_TRUE(messages.asked.empty());
         EXPECT_EQ(value("yearsToFinalPaymentValue")->text(), QStringLiteral("         .33"));
-        EXPECT_EQ(state.TableRowCount, c.rows);
+        EXPECT_EQ(shownRows(), c.rows);
         EXPECT_EQ(cell(c.rows, 3), QStringLiteral(".00"));
         EXPECT_EQ(state.ResultCount, c.resultCount);
     }
@@ -461,23 +475,23 @@ TEST_F(MortgageTablesScreenTest, ChoosingATermFromTheListDropsTheAdditionalPayme
         QTest::keyClick(AmountField(form), Qt::Key_Return);
         QTest::mouseClick(OkButton(form), Qt::LeftButton);
     });
-    ASSERT_EQ(state.AdditionalPaymentCount, 1);
+    ASSERT_EQ(state.additionalPayments.acceptedCount, 1);
     QComboBox* term = list("termList");
     term->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(term, Qt::Key_Down); // "30"
     click(button("calculateButton"));
-    EXPECT_EQ(state.AdditionalPaymentCount, 0);
-    EXPECT_EQ(state.TableRowCount, 30);
+    EXPECT_EQ(state.additionalPayments.acceptedCount, 0);
+    EXPECT_EQ(shownRows(), 30);
     EXPECT_EQ(cell(34, 0), QString());
     EXPECT_EQ(grid()->rows(), 34);
-    EXPECT_EQ(state.ReportText[1], "");
+    EXPECT_EQ(shown().table.reportListing, "");
 }
 
 TEST_F(MortgageTablesScreenTest, ShortTableStillGetsTwentyThreeRows)
 {
     type(list("termList"), "10");
     click(button("calculateButton"));
-    EXPECT_EQ(state.TableRowCount, 10);
+    EXPECT_EQ(shownRows(), 10);
     EXPECT_EQ(grid()->rows(), 23);
     EXPECT_EQ(cell(12, 0), QStringLiteral("Total:"));
 }
@@ -531,7 +545,7 @@ TEST_F(MortgageTablesScreenTest, HelpPanelOpensOverTheGridAndClosesAgain)
     EXPECT_FALSE(grid()->isVisible());
     EXPECT_TRUE(helpPanel()->isVisible());
     EXPECT_TRUE(helpPanel()->hasFocus());
-    EXPECT_EQ(state.HelpShown, 1);
+    EXPECT_TRUE(helpPanel()->isVisible());
     const QString help = MortgageTablesHelpText();
     EXPECT_EQ(help.count(QStringLiteral("\r\n")), 20);
     EXPECT_FALSE(help.endsWith(QStringLiteral("\r\n")));
@@ -562,8 +576,8 @@ TEST_F(MortgageTablesScreenTest, HelpPanelOpensOverTheGridAndClosesAgain)
     EXPECT_FALSE(helpPanel()->isVisible());
     EXPECT_EQ(cell(1, 1), QString());
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(state.HelpShown, 0);
-    EXPECT_EQ(state.InputChanged, 0);
+    EXPECT_FALSE(helpPanel()->isVisible());
+    EXPECT_FALSE(screen->entryFields().inputChanged());
     click(button("chartsButton"));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("No Data to work with. Calculate."));
@@ -591,7 +605,8 @@ TEST_F(MortgageTablesScreenTest, ShowGraphWantsResultsThenHandsOverToTheCharts)
 
     click(button("calculateButton"));
     click(button("chartsButton"));
-    EXPECT_EQ(state.ChartSource, ChartSourceTables);
+    EXPECT_EQ(state.chartSource, ChartSource::MortgageTables);
+    EXPECT_EQ(state.lastTableCalculation.get(), screen->shownCalculation());
     EXPECT_FALSE(screen->isVisible());
     ASSERT_EQ(chartsOpenedFor.size(), 1u);
     EXPECT_EQ(chartsOpenedFor[0], screen.data());
@@ -616,8 +631,8 @@ TEST_F(MortgageTablesScreenTest, ToPrinterPrintsTheLastCalculation)
     for (const std::string& line : printer.lines())
         paymentPrinted = paymentPrinted || line.find("908.70") != std::string::npos;
     EXPECT_TRUE(paymentPrinted);
-    EXPECT_EQ(screen->reportFields().daysText, "Normal");
-    EXPECT_EQ(screen->reportFields().frequencyText, "      Monthly");
+    EXPECT_EQ(shown().result.daysText, "Normal");
+    EXPECT_EQ(shown().request.frequency, PaymentFrequency::Monthly);
 }
 
 // The keyboard comes back to the screen when the Entry Form closes, so its access keys work at
@@ -681,12 +696,11 @@ TEST_F(MortgageTablesScreenTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
     click(button("calculateButton"));
     click(button("exitButton"));
     EXPECT_EQ(menuShown, 1);
-    EXPECT_EQ(state.TableView, ViewNone);
+    EXPECT_EQ(state.lastTableCalculation, nullptr);
     EXPECT_EQ(state.ResultCount, 0);
-    EXPECT_EQ(state.AdditionalPaymentCount, 0);
+    EXPECT_EQ(state.additionalPayments.acceptedCount, 0);
     EXPECT_EQ(state.TableRowCount, 0);
-    EXPECT_EQ(state.ListedAdditionalCount, 0);
-    EXPECT_EQ(state.AdditionalPayments(2, 3), Currency());
+    EXPECT_EQ(state.additionalPayments.byYear(2, 3), Currency());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
 
@@ -695,7 +709,7 @@ TEST_F(MortgageTablesScreenTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
     screen->show();
     click(button("calculateButton"));
     EXPECT_EQ(cell(31, 0), QString());
-    EXPECT_EQ(state.ReportText[1], "");
+    EXPECT_EQ(shown().table.reportListing, "");
 }
 
 TEST_F(MortgageTablesScreenTest, CloseRequestFromTheWindowManagerLeavesLikeExit)
@@ -703,7 +717,7 @@ TEST_F(MortgageTablesScreenTest, CloseRequestFromTheWindowManagerLeavesLikeExit)
     click(button("calculateButton"));
     screen->close();
     EXPECT_EQ(menuShown, 1);
-    EXPECT_EQ(state.TableView, ViewNone);
+    EXPECT_EQ(state.lastTableCalculation, nullptr);
     EXPECT_EQ(state.ResultCount, 0);
 }
 
@@ -783,7 +797,7 @@ TEST_F(MortgageTablesScreenTest, PastedTermIsTheTermCalculated)
     EXPECT_EQ(state.ResultCount, 0);
     click(button("calculateButton"));
     EXPECT_EQ(term->currentText(), QStringLiteral("               1"));
-    EXPECT_EQ(state.LoanInputs[3], Currency::fromWhole(1));
+    EXPECT_EQ(state.loan.years, Currency::fromWhole(1));
     EXPECT_EQ(value("yearsToFinalPaymentValue")->text(), QStringLiteral("        1.00"));
     EXPECT_EQ(state.ResultCount, 1);
 }

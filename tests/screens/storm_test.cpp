@@ -7,6 +7,7 @@
 #include "screens/comparisons_screen.h"
 #include "screens/mortgage_tables_screen.h"
 
+#include "core/mortgage_table.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
 #include "platform/launcher.h"
@@ -32,26 +33,22 @@ constexpr int StormActions = StormActionsPerRun;
 std::string CheckLoanState(const SharedState& state)
 {
     std::ostringstream problem;
-    if (state.InputChanged != 0 && state.InputChanged != 1)
-        problem << "InputChanged " << state.InputChanged << "; ";
-    if (state.HelpShown != 0 && state.HelpShown != 1)
-        problem << "HelpShown " << state.HelpShown << "; ";
     if (state.ResultCount < 0)
         problem << "ResultCount " << state.ResultCount << "; ";
-    if (state.AdditionalPaymentCount < 0 || state.AdditionalPaymentCount > AdditionalPaymentsDialog::MaxYears)
-        problem << "AdditionalPaymentCount " << state.AdditionalPaymentCount << "; ";
+    if (state.additionalPayments.acceptedCount < 0 ||
+        state.additionalPayments.acceptedCount > AdditionalPaymentsDialog::MaxYears)
+        problem << "AdditionalPaymentCount " << state.additionalPayments.acceptedCount << "; ";
     if (state.AdditionalPaymentYears < 0 || state.AdditionalPaymentYears > AdditionalPaymentsDialog::MaxYears)
         problem << "AdditionalPaymentYears " << state.AdditionalPaymentYears << "; ";
     for (int y = 1; y <= AdditionalPaymentsDialog::MaxYears; ++y) {
-        if (state.AdditionalPayments(2, y) < Currency())
+        if (state.additionalPayments.byYear(2, y) < Currency())
             problem << "negative additional payment in year " << y << "; ";
     }
-    for (int element = 1; element <= 3; ++element) {
-        if (state.LoanInputs[static_cast<std::size_t>(element)] < Currency())
-            problem << "negative loan input " << element << "; ";
-    }
-    if (state.TableView != ViewNone && state.TableView != ViewAll && state.TableView != ViewAnnualTotals)
-        problem << "TableView " << state.TableView << "; ";
+    if (state.loan.principal < Currency() || state.loan.annualRate < Currency() || state.loan.years < Currency())
+        problem << "negative loan entry; ";
+    // A calculation the charts could read belongs to results that count.
+    if (state.lastTableCalculation && !state.lastTableCalculation->completed())
+        problem << "an unfinished calculation kept for the charts; ";
     return problem.str();
 }
 
@@ -139,7 +136,7 @@ TEST(KeyAndClickStorm, AdditionalPaymentsDialog)
                                 [&]() -> QWidget* {
                                     if (form.isNull() || !form->isVisible()) {
                                         delete form.data();
-                                        host.state.LoanInputs[3] = Currency::fromWhole(terms[opened % 6]);
+                                        host.state.loan.years = Currency::fromWhole(terms[opened % 6]);
                                         form = new AdditionalPaymentsDialog(host.state, host.messages, &owner);
                                         ++opened;
                                         form->open();
@@ -154,7 +151,7 @@ TEST(KeyAndClickStorm, AdditionalPaymentsDialog)
                                             problem += "accepted year " + std::to_string(year) + "; ";
                                     }
                                     for (int y = 1; y <= host.state.AdditionalPaymentYears; ++y) {
-                                        if (host.state.AdditionalPayments(1, y) != Currency::fromWhole(y))
+                                        if (host.state.additionalPayments.byYear(1, y) != Currency::fromWhole(y))
                                             problem += "year slot " + std::to_string(y) + " holds another year; ";
                                     }
                                     return problem;

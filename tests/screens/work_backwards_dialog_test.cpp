@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -44,21 +45,21 @@ namespace {
 QString EnginePayment(Currency principal, int ratePercent, int years, const char* compoundText,
                       const char* frequencyText, int rateFactorRow = 1)
 {
-    SharedState state;
-    InitialiseRateFactor(state);
-    state.CurrencySymbol = "$";
-    state.RateFactorIndex = rateFactorRow;
-    ApplyRateFactor(state);
-    OpenMortgageTables(state);
-    state.LoanInputs[1] = principal;
-    state.LoanInputs[2] = Currency::fromWhole(ratePercent);
-    state.LoanInputs[3] = Currency::fromWhole(years);
-    ScheduleInputs inputs;
-    inputs.compoundText = compoundText;
-    inputs.frequencyText = frequencyText;
-    inputs.tableView = ViewAnnualTotals;
-    const ScheduleResult result = ComputeSchedule(state, inputs);
-    return QString::fromStdString(MakeResultBoxTexts(state, result).payment);
+    TableRequest request;
+    request.principal = principal;
+    request.annualRate = Currency::fromWhole(ratePercent);
+    request.years = Currency::fromWhole(years);
+    for (const Compounding value : AllCompoundings())
+        if (ShownText(value) == compoundText)
+            request.compounding = value;
+    for (const PaymentFrequency value : AllPaymentFrequencies())
+        if (ShownText(value) == frequencyText)
+            request.frequency = value;
+    request.rateFactor = *RateFactorAt(rateFactorRow);
+    request.view = TableView::AnnualTotals;
+    auto table = std::make_unique<ScheduleTable>();
+    const ScheduleResult result = ComputeSchedule(request, *table);
+    return QString::fromStdString(MakeResultBoxTexts(result, "$").payment);
 }
 
 double ShownAmount(const QString& text)
@@ -262,7 +263,7 @@ TEST_F(WorkBackwardsDialogTest, EveryControlHasANameAndAnAccessibleNameAndNoButt
     });
     // Escape carried nothing back.
     EXPECT_EQ(principalField()->text(), QStringLiteral("   $100,000.00"));
-    EXPECT_EQ(state.LoanInputs[1], Currency::fromWhole(100000));
+    EXPECT_EQ(state.loan.principal, Currency::fromWhole(100000));
 }
 
 // A budget of 800 a month: "Use this" puts the largest principal into the principal field as a
@@ -292,7 +293,7 @@ TEST_F(WorkBackwardsDialogTest, BudgetAnswerCarriedBackFitsTheBudget)
     });
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_GT(principal, Currency::fromWhole(80000));
-    EXPECT_EQ(state.LoanInputs[1], principal);
+    EXPECT_EQ(state.loan.principal, principal);
     EXPECT_EQ(principalField()->text().trimmed(),
               QStringLiteral("$") + QString::fromStdString(FormatMask(principal, "####,,###.00")));
     EXPECT_TRUE(paymentShown().isEmpty()) << "results cleared as by any edit";
@@ -314,7 +315,7 @@ TEST_F(WorkBackwardsDialogTest, YearsAndRateAnswersCarryBack)
         ASSERT_TRUE(dialog.lastAnswer().has_value());
         Click(dialog, "useAnswerButton");
     });
-    EXPECT_EQ(state.LoanInputs[3], Currency::fromWhole(15));
+    EXPECT_EQ(state.loan.years, Currency::fromWhole(15));
     EXPECT_EQ(list("termList")->currentText().trimmed(), QStringLiteral("15"));
     calculate();
     EXPECT_EQ(ShownAmount(paymentShown()),
@@ -336,7 +337,7 @@ TEST_F(WorkBackwardsDialogTest, YearsAndRateAnswersCarryBack)
         EXPECT_GE(dialog.lastAnswer()->rateHighest, Currency::fromWhole(12));
         Click(dialog, "useAnswerButton");
     });
-    EXPECT_EQ(state.LoanInputs[2], rate);
+    EXPECT_EQ(state.loan.annualRate, rate);
     calculate();
     EXPECT_EQ(paymentShown(), twelvePercentPayment);
 
@@ -475,9 +476,9 @@ TEST_F(WorkBackwardsDialogTest, BadEntriesAreAnsweredAndNothingIsLost)
         EXPECT_EQ(In<QLineEdit>(dialog, "lenderPaymentField")->text(), QStringLiteral("9"));
         EXPECT_EQ(messages.beeps, beeps + 1);
     });
-    EXPECT_EQ(state.LoanInputs[1], Currency::fromWhole(100000));
-    EXPECT_EQ(state.LoanInputs[2], Currency::fromWhole(10));
-    EXPECT_EQ(state.LoanInputs[3], Currency::fromWhole(25));
+    EXPECT_EQ(state.loan.principal, Currency::fromWhole(100000));
+    EXPECT_EQ(state.loan.annualRate, Currency::fromWhole(10));
+    EXPECT_EQ(state.loan.years, Currency::fromWhole(25));
     EXPECT_EQ(list("compoundingList")->currentIndex(), 0);
 }
 
@@ -489,12 +490,13 @@ TEST(WorkBackwardsTexts, EntriesComeFromTheScreensStateAndLists)
     OpenMortgageTables(state);
     state.CurrencySymbol = "$";
     state.RateFactorIndex = 6;
-    state.LoanInputs[1] = Currency::fromWhole(250000);
-    state.LoanInputs[2] = Currency::fromDouble(5.25);
-    state.LoanInputs[3] = Currency::fromWhole(30);
-    state.AdditionalPayments(2, 3) = Currency::fromWhole(5000);
-    state.AdditionalPayments(2, 7) = Currency::fromWhole(2500);
-    const WorkBackwardsEntries entries = WorkBackwardsEntriesOf(state, "   Semiannual", " Biweekly(Acc)");
+    state.loan.principal = Currency::fromWhole(250000);
+    state.loan.annualRate = Currency::fromDouble(5.25);
+    state.loan.years = Currency::fromWhole(30);
+    state.additionalPayments.byYear(2, 3) = Currency::fromWhole(5000);
+    state.additionalPayments.byYear(2, 7) = Currency::fromWhole(2500);
+    const WorkBackwardsEntries entries =
+        WorkBackwardsEntriesOf(state, Compounding::Semiannual, PaymentFrequency::BiweeklyAccelerated);
     EXPECT_EQ(entries.loan.principal, Currency::fromWhole(250000));
     EXPECT_EQ(entries.loan.years, 30);
     EXPECT_EQ(entries.loan.convention, (LoanConvention{3, 4, 6}));
@@ -532,9 +534,9 @@ TEST(WorkBackwardsTexts, PlannerEntriesNameWhatTheLoanLeavesOut)
     request.principal = Currency::fromWhole(250000);
     request.annualRate = Currency::fromDouble(5.25);
     request.years = 30;
-    request.compounding = PlanCompounding::Semiannual;
-    request.frequency = PlanFrequency::AcceleratedBiweekly;
-    request.rateFactor = PlanRateFactor::Days360;
+    request.compounding = Compounding::Semiannual;
+    request.frequency = PaymentFrequency::BiweeklyAccelerated;
+    request.rateFactor = RateFactor::Days360;
     request.currencySymbol = "$";
     const WorkBackwardsEntries entries = WorkBackwardsEntriesOfPlan(request);
     EXPECT_EQ(entries.loan.principal, Currency::fromWhole(250000));
