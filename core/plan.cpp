@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------------
@@ -154,6 +155,46 @@ const char* KindName(PlanEventKind kind)
     return "event";
 }
 
+// DescribePlanEvent's text appended to `text` (the index in range): written in place, since a
+// plan's notes may name many events.
+void AppendEventName(std::string& text, const PlanRequest& request, int index)
+{
+    const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
+    const CivilDate& date = event.date;
+    if (!IsValidDate(date)) {
+        text += "Event " + std::to_string(index + 1) + " (" + KindName(event.kind) + " on " + IsoDate(date) + ")";
+        return;
+    }
+    // "Event ", at most 10 digits, " (", the longest kind (24), " on ", the date (10) and ")".
+    char buffer[64];
+    char* out = buffer;
+    auto put = [&](std::string_view part) {
+        for (const char c : part)
+            *out++ = c;
+    };
+    put("Event ");
+    char digits[10];
+    int length = 0;
+    for (unsigned value = static_cast<unsigned>(index) + 1; value > 0; value /= 10)
+        digits[length++] = static_cast<char>('0' + value % 10);
+    while (length > 0)
+        *out++ = digits[--length];
+    put(" (");
+    put(KindName(event.kind));
+    put(" on ");
+    int year = date.year;
+    for (int i = 3; i >= 0; --i, year /= 10)
+        out[i] = static_cast<char>('0' + year % 10);
+    out[4] = out[7] = '-';
+    out[5] = static_cast<char>('0' + date.month / 10);
+    out[6] = static_cast<char>('0' + date.month % 10);
+    out[8] = static_cast<char>('0' + date.day / 10);
+    out[9] = static_cast<char>('0' + date.day % 10);
+    out += 10;
+    *out++ = ')';
+    text.append(buffer, static_cast<std::size_t>(out - buffer));
+}
+
 std::string RateText(Currency rate)
 {
     return FormatMask(rate, "###.00") + " %";
@@ -170,8 +211,10 @@ struct Change
 {
     int payment = 0; // the payment it takes effect with (1-based)
     int order = 0;   // 0 rate or payment changes, 1 prepayments starting, 2 extras ending
-    std::int64_t day = 0;
+    CivilDate date;  // the event's
     int event = 0;
+    std::uint64_t sortKey = 0; // payment, order (extras ending first), date, event
+    static_assert(PlanEventLimit < (1 << 15), "the sort key keeps the event in 15 bits");
 };
 
 struct Prepared
@@ -182,11 +225,15 @@ struct Prepared
     double oneWeek = 0.0;
     double termYears = 0.0;
     int perYear = 0;
-    int bound = 0;                  // the most payments the amortization makes
-    std::vector<std::int64_t> days; // day number of payment k at [k - 1]
-    std::vector<CivilDate> dates;   // and its date
-    std::vector<Change> changes;    // by payment, then order, then date, then event
-    std::vector<int> emptyRanges;   // extras whose range holds no payment
+    int bound = 0;                // the most payments the amortization makes
+    std::vector<CivilDate> dates; // the date of payment k at [k - 1]
+    std::vector<Change> changes;  // by payment, then order, then date, then event
+    std::vector<int> emptyRanges; // extras whose range holds no payment
+    // The rates every run of the plan shares, worked out once: the first rate's conversion, and
+    // each renewal's (at its change in `changes`) when a run first reaches it. A stressed
+    // renewal's own rate is worked out by its run.
+    RateConversionResult firstRates;
+    mutable std::vector<std::optional<RateConversionResult>> renewalRates;
 };
 
 // Rate, payment and the running values of the loop for one run of the plan.
@@ -206,7 +253,7 @@ struct RunOutcome
     Currency neverEndsInterest;
     int last = 0;
     bool paidOff = false;
-    std::int64_t lastDay = 0;
+    CivilDate lastDate; // of the last payment made
     Currency lastBalance;
     Currency cumulativeInterest;
     Currency cumulativePrincipal;
@@ -248,321 +295,626 @@ double RemainingYears(const Prepared& prepared, int k)
     return prepared.termYears - static_cast<double>(k - 1) / prepared.perYear;
 }
 
-RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOptions& options,
-               std::vector<PlanRow>* rows)
+// The running values of one run through the payments between two events, kept in locals by the
+// quick loops below so that the compiler holds them in registers.
+struct Lane
 {
-    RunOutcome outcome;
-    const double principal = request.principal.toDouble();
-    RateConversionResult rates = Convert(prepared, request.annualRate, prepared.termYears);
-    double rate = rates.ratePerPayment;
-    double payment = LevelPayment(principal, rates);
-    Currency annualRate = request.annualRate;
-    outcome.periodicRate = rates.periodicRate;
-    outcome.ratePerPayment = rate;
-    outcome.firstPayment = Currency::fromDouble(payment);
-    outcome.firstPaymentUnrounded = payment;
-
-    double balance = principal;
-    double interestPart = rate * principal;
-    double principalPart = payment - interestPart;
+    double balance = 0.0;
+    double interestPart = 0.0;
+    double principalPart = 0.0;
     double cumulativeInterest = 0.0;
     double cumulativePrincipal = 0.0;
-    Currency activeExtra;
-    int lowerPaymentExtras = 0; // extras in force that re-amortize after each payment
-    std::vector<char> started(request.events.size(), 0);
-    // Every payment the amortization allows has its row; the rows not made are cut off below.
-    if (rows)
-        rows->resize(static_cast<std::size_t>(prepared.bound));
+    // The unrounded interest and principal of the last row made in the loop; the balance and the
+    // cumulative interest before it (the final-payment adjustment needs them).
+    double lastInterest = 0.0;
+    double lastPrincipal = 0.0;
+    double balanceBefore = 0.0;
+    double interestSoFarBefore = 0.0;
+    Currency lastRegularPrincipal;
+};
 
-    // The unrounded values of the previous and the current row; their stored amounts.
-    RowDoubles previousDoubles{};
-    RowDoubles currentDoubles{};
-    ScheduleRowAmounts previous{};
-    ScheduleRowAmounts current{};
-    Currency currentExtra;
-    Currency currentRegularPrincipal;
-    bool capped = false;
+// What stays the same through those payments.
+struct LaneTerms
+{
+    double rate = 0.0;
+    double payment = 0.0;
+    Currency extra;
+    double extraTicks = 0.0;
+    PlanRow* rows = nullptr;
+    const CivilDate* dates = nullptr;
+};
 
-    const auto& events = request.events;
-    std::size_t nextChange = 0;
-    const int bound = prepared.bound;
-    int last = 0;
-    int nextYearStart = 1; // the first payment of the current or the coming year
-    for (int k = 1; k <= bound; ++k) {
-        Currency lump;
-        bool lumpLowers = false;
-        int lumpEvent = -1;
-        while (nextChange < prepared.changes.size() && prepared.changes[nextChange].payment == k) {
-            const Change& change = prepared.changes[nextChange++];
-            const PlanEvent& event = events[static_cast<std::size_t>(change.event)];
-            if (change.order == 2) { // an extra's range has ended
-                if (!options.prepayments)
-                    continue;
-                activeExtra -= event.amount;
-                if (event.effect == PrepaymentEffect::LowerPayment)
-                    --lowerPaymentExtras;
-                continue;
-            }
-            started[static_cast<std::size_t>(change.event)] = 1;
-            switch (event.kind) {
-            case PlanEventKind::Renewal: {
-                annualRate = event.rate;
-                if (change.event == options.stressedRenewal)
-                    annualRate += options.stressPoints;
-                const RateConversionResult renewed = Convert(prepared, annualRate, RemainingYears(prepared, k));
-                rate = renewed.ratePerPayment;
-                if (!event.keepPayment)
-                    payment = LevelPayment(balance, renewed);
-                interestPart = rate * balance;
-                principalPart = payment - interestPart;
-                outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(payment));
-                outcome.renewalPaymentsUnrounded.push_back(payment);
-                outcome.renewalPaymentNumbers.push_back(k);
-                if (principalPart <= 0.0 && !outcome.neverEnds) {
-                    outcome.neverEnds = true;
-                    outcome.neverEndsEvent = change.event;
-                    outcome.neverEndsPayment = Currency::fromDouble(payment);
-                    outcome.neverEndsInterest = Currency::fromDouble(interestPart);
-                }
-                break;
-            }
-            case PlanEventKind::PaymentChange: {
-                if (event.byPercent)
-                    payment = payment * (1.0 + event.percent.toDouble() / 100.0);
-                else
-                    payment = event.amount.toDouble();
-                principalPart = payment - interestPart;
-                if (principalPart <= 0.0 && !outcome.neverEnds) {
-                    outcome.neverEnds = true;
-                    outcome.neverEndsEvent = change.event;
-                    outcome.neverEndsPayment = Currency::fromDouble(payment);
-                    outcome.neverEndsInterest = Currency::fromDouble(interestPart);
-                }
-                break;
-            }
-            case PlanEventKind::LumpSum:
-                if (options.prepayments) {
-                    lump += event.amount;
-                    if (lumpEvent < 0)
-                        lumpEvent = change.event;
-                    lumpLowers = lumpLowers || event.effect == PrepaymentEffect::LowerPayment;
-                }
-                break;
-            case PlanEventKind::ExtraEachPayment:
-                if (options.prepayments) {
-                    activeExtra += event.amount;
-                    if (event.effect == PrepaymentEffect::LowerPayment)
-                        ++lowerPaymentExtras;
-                }
-                break;
-            }
-        }
-        if (outcome.neverEnds)
-            break;
-        const bool lowerAfter = lumpLowers || lowerPaymentExtras > 0;
-        if (k == nextYearStart + prepared.perYear)
-            nextYearStart = k;
+// One payment worked from a lane's values, not yet kept.
+struct LaneStep
+{
+    double rowInterest = 0.0;
+    double rowPrincipal = 0.0;
+    double newBalance = 0.0;
+    double newInterestSoFar = 0.0;
+    double newPrincipalSoFar = 0.0;
+    Currency regularPrincipal;
+};
 
-        const Currency prepayment = lump + activeExtra;
-        if (prepayment > Currency()) {
-            currentRegularPrincipal = Currency::fromDouble(principalPart);
-            // The prepayment joins the principal part rounded to four decimals, as the year's
-            // additional payment does; one that reaches the balance ends the loan with this
-            // payment (the final-payment adjustment below takes off what is too much).
-            capped = currentRegularPrincipal + prepayment >= Currency::fromDouble(balance);
-            principalPart = (currentRegularPrincipal + prepayment).toDouble();
-            currentExtra = prepayment;
-        } else {
-            if (k == nextYearStart)
-                JoinYearStartPayment(principalPart, Currency(), balance,
-                                     last == 0 ? Currency() : Currency::fromDouble(currentDoubles.principal));
-            currentExtra = Currency();
+// Works payment j from the lane into `step`; false when the payment needs more than the quick
+// steps (an amount that needs the exact rounding, a prepayment that may reach the balance, a
+// balance already below zero): it then goes through the full steps. A row written here for a
+// payment that is not kept is written again by the full steps. `yearStart`: j is the first
+// payment of a year of the amortization.
+template <bool WithExtra, bool WithRows>
+[[gnu::always_inline]] inline bool TryPayment(const Lane& lane, const LaneTerms& terms, int j, bool yearStart,
+                                              LaneStep& step)
+{
+    double joinedPrincipal = lane.principalPart;
+    if constexpr (WithExtra) {
+        // The principal part rounded to ten-thousandths as tryFromDoubleQuickly rounds it, kept as
+        // a whole-numbered double: with the extra's ticks added (both below 2^52) it is the joined
+        // amount exactly, without going through an integer and back.
+        const double regularTicks = (lane.principalPart * Currency::Scale + 0x1.8p52) - 0x1.8p52;
+        if (!Currency::tryFromDoubleQuickly(lane.principalPart, step.regularPrincipal)) [[unlikely]]
+            return false;
+        const double joinedTicks = regularTicks + terms.extraTicks;
+        // The full steps end the loan when the joined amount reaches the balance rounded to
+        // ten-thousandths; that rounding is within half a ten-thousandth (and a rounding error far
+        // below it) of the balance's scaled value, so a joined amount a whole ten-thousandth below
+        // that value is below the rounded balance. Closer than that, the full steps decide.
+        if (!(joinedTicks + 1.0 < lane.balance * Currency::Scale)) [[unlikely]]
+            return false;
+        // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
+        joinedPrincipal = joinedTicks / Currency::Scale;
+    } else {
+        if (yearStart) {
+            // The year's first payment joins the year's additional payment (none in a plan) to the
+            // principal part rounded to four decimals when the balance exceeds the previous
+            // principal: JoinYearStartPayment with the quick rounding.
+            Currency balanceNow, previousPrincipal, regular;
+            const bool quick = Currency::tryFromDoubleQuickly(lane.balance, balanceNow) &
+                               Currency::tryFromDoubleQuickly(lane.lastPrincipal, previousPrincipal) &
+                               Currency::tryFromDoubleQuickly(lane.principalPart, regular);
+            if (!quick) [[unlikely]]
+                return false;
+            if (balanceNow.ticks() - previousPrincipal.ticks() > 0)
+                joinedPrincipal = static_cast<double>(regular.ticks()) / Currency::Scale;
         }
-
-        const double rowInterest = interestPart;
-        const double rowPrincipal = principalPart;
-        balance -= principalPart;
-        interestPart = rate * balance;
-        principalPart = payment - interestPart;
-        if (rowInterest < 0)
-            break; // the balance had already fallen below zero: this payment is not made
-
-        cumulativeInterest += rowInterest;
-        cumulativePrincipal += rowPrincipal;
-        previousDoubles = currentDoubles;
-        currentDoubles = {rowInterest, rowPrincipal, balance, cumulativeInterest, cumulativePrincipal};
-        last = k;
-        if (rows) {
-            // Only a run that keeps its rows converts every one; the others convert the last two.
-            current = ToAmounts(currentDoubles);
-            PlanRow row;
-            row.number = k;
-            row.date = prepared.dates[static_cast<std::size_t>(k - 1)];
-            row.extra = currentExtra;
-            row.interest = current.interest;
-            row.principal = current.principal;
-            row.balance = current.balance;
-            row.cumulativeInterest = current.cumulativeInterest;
-            row.cumulativePrincipal = current.cumulativePrincipal;
-            row.payment = row.interest + row.principal - row.extra;
-            (*rows)[static_cast<std::size_t>(k - 1)] = row;
-        }
-        if (capped) {
-            outcome.cappedLumpEvent = lumpEvent;
-            break;
-        }
-        if (lowerAfter && balance > 0.0) {
-            // Re-amortize what is left over the rest of the amortization.
-            const double remaining = RemainingYears(prepared, k + 1);
-            if (remaining > 0.0) {
-                payment = LevelPayment(balance, Convert(prepared, annualRate, remaining));
-                interestPart = rate * balance;
-                principalPart = payment - interestPart;
-            }
-        }
-        if (lowerPaymentExtras > 0)
-            continue; // every payment re-amortizes: each goes through the steps above
-
-        // The payments up to the next event or the next year's start change nothing but the
-        // running values: the same steps as above, in a loop with no call in it so that the
-        // running values stay in registers. A payment that needs more (an amount that needs the
-        // exact rounding, a prepayment that reaches the balance, a balance already below zero)
-        // leaves the loop and goes through the steps above.
-        const int nextChangePayment =
-            nextChange < prepared.changes.size() ? prepared.changes[nextChange].payment : bound + 1;
-        const int stop = std::min({bound, nextChangePayment - 1, nextYearStart + prepared.perYear - 1});
-        if (stop <= k)
-            continue;
-        const Currency extra = activeExtra;
-        const bool withExtra = extra > Currency();
-        if (extra.ticks() >= std::int64_t(1) << 52)
-            continue; // an extra this large goes through the steps above
-        const double extraTicks = static_cast<double>(extra.ticks());
-        const CivilDate* const dates = prepared.dates.data();
-        PlanRow* const rowData = rows ? rows->data() : nullptr;
-        // The unrounded values of the last row made here: its balance and cumulative sums are the
-        // running values, and the row before it is the running values at the start of its payment.
-        double lastInterest = currentDoubles.interest;
-        double lastPrincipal = currentDoubles.principal;
-        double balanceBefore = balance;
-        double interestSoFarBefore = cumulativeInterest;
-        double principalSoFarBefore = cumulativePrincipal;
-        double interestBefore = previousDoubles.interest;
-        double principalBefore = previousDoubles.principal;
-        Currency lastRegularPrincipal = currentRegularPrincipal;
-        int j = k + 1;
-        for (; j <= stop; ++j) {
-            // Each payment is worked into new values first and kept only when it needs nothing
-            // more; otherwise the loop ends and the payment is worked again above, the same way.
-            double joinedPrincipal = principalPart;
-            Currency regularPrincipal;
-            if (withExtra) {
-                // The principal part rounded to ten-thousandths as tryFromDoubleQuickly rounds it,
-                // kept as a whole-numbered double: with the extra's ticks added (both below 2^52)
-                // it is the joined amount exactly, without going through an integer and back.
-                const double regularTicks = (principalPart * Currency::Scale + 0x1.8p52) - 0x1.8p52;
-                Currency balanceNow;
-                const bool quick = Currency::tryFromDoubleQuickly(principalPart, regularPrincipal) &
-                                   Currency::tryFromDoubleQuickly(balance, balanceNow);
-                if (!quick) [[unlikely]]
-                    break;
-                if (regularPrincipal.ticks() + extra.ticks() >= balanceNow.ticks()) [[unlikely]]
-                    break; // the prepayment ends the loan
-                // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
-                joinedPrincipal = (regularTicks + extraTicks) / Currency::Scale;
-            }
-            const double rowInterest = interestPart;
-            const double rowPrincipal = joinedPrincipal;
-            if (rowInterest < 0) [[unlikely]]
-                break; // the balance had already fallen below zero
-            const double newBalance = balance - joinedPrincipal;
-            const double newInterestSoFar = cumulativeInterest + rowInterest;
-            const double newPrincipalSoFar = cumulativePrincipal + rowPrincipal;
-            if (rowData) {
-                Currency interest, principalPaid, balanceLeft, interestSoFar, principalSoFar;
-                const bool quick = Currency::tryFromDoubleQuickly(rowInterest, interest) &
-                                   Currency::tryFromDoubleQuickly(rowPrincipal, principalPaid) &
-                                   Currency::tryFromDoubleQuickly(newBalance, balanceLeft) &
-                                   Currency::tryFromDoubleQuickly(newInterestSoFar, interestSoFar) &
-                                   Currency::tryFromDoubleQuickly(newPrincipalSoFar, principalSoFar);
-                if (!quick) [[unlikely]]
-                    break;
-                PlanRow& row = rowData[j - 1];
-                row.number = j;
-                row.date = dates[j - 1];
-                // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
-                row.payment = Currency::fromTicks(interest.ticks() + principalPaid.ticks() - extra.ticks());
-                row.extra = extra;
-                row.interest = interest;
-                row.principal = principalPaid;
-                row.balance = balanceLeft;
-                row.cumulativeInterest = interestSoFar;
-                row.cumulativePrincipal = principalSoFar;
-            }
-            interestBefore = lastInterest;
-            principalBefore = lastPrincipal;
-            balanceBefore = balance;
-            interestSoFarBefore = cumulativeInterest;
-            principalSoFarBefore = cumulativePrincipal;
-            balance = newBalance;
-            interestPart = rate * balance;
-            principalPart = payment - interestPart;
-            cumulativeInterest = newInterestSoFar;
-            cumulativePrincipal = newPrincipalSoFar;
-            lastInterest = rowInterest;
-            lastPrincipal = rowPrincipal;
-            if (withExtra)
-                lastRegularPrincipal = regularPrincipal;
-        }
-        if (j - 1 > k) {
-            last = j - 1;
-            currentDoubles = {lastInterest, lastPrincipal, balance, cumulativeInterest, cumulativePrincipal};
-            previousDoubles = {interestBefore, principalBefore, balanceBefore, interestSoFarBefore,
-                               principalSoFarBefore};
-            currentExtra = extra;
-            currentRegularPrincipal = lastRegularPrincipal;
-        }
-        k = j - 1; // the payment that left the loop, if any, is the next one above
     }
-    if (rows)
-        rows->resize(static_cast<std::size_t>(last));
+    step.rowInterest = lane.interestPart;
+    step.rowPrincipal = joinedPrincipal;
+    if (step.rowInterest < 0) [[unlikely]]
+        return false; // the balance had already fallen below zero
+    step.newBalance = lane.balance - joinedPrincipal;
+    step.newInterestSoFar = lane.cumulativeInterest + step.rowInterest;
+    step.newPrincipalSoFar = lane.cumulativePrincipal + step.rowPrincipal;
+    if constexpr (WithRows) {
+        Currency interest, principalPaid, balanceLeft, interestSoFar, principalSoFar;
+        const bool quick = Currency::tryFromDoubleQuickly(step.rowInterest, interest) &
+                           Currency::tryFromDoubleQuickly(step.rowPrincipal, principalPaid) &
+                           Currency::tryFromDoubleQuickly(step.newBalance, balanceLeft) &
+                           Currency::tryFromDoubleQuickly(step.newInterestSoFar, interestSoFar) &
+                           Currency::tryFromDoubleQuickly(step.newPrincipalSoFar, principalSoFar);
+        if (!quick) [[unlikely]]
+            return false;
+        PlanRow& row = terms.rows[j - 1];
+        row.number = j;
+        row.date = terms.dates[j - 1];
+        // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
+        row.payment = Currency::fromTicks(interest.ticks() + principalPaid.ticks() - terms.extra.ticks());
+        row.extra = terms.extra;
+        row.interest = interest;
+        row.principal = principalPaid;
+        row.balance = balanceLeft;
+        row.cumulativeInterest = interestSoFar;
+        row.cumulativePrincipal = principalSoFar;
+    }
+    return true;
+}
+
+// Keeps a payment worked by TryPayment.
+template <bool WithExtra>
+[[gnu::always_inline]] inline void KeepPayment(Lane& lane, const LaneTerms& terms, const LaneStep& step)
+{
+    lane.balanceBefore = lane.balance;
+    lane.interestSoFarBefore = lane.cumulativeInterest;
+    lane.balance = step.newBalance;
+    lane.interestPart = terms.rate * lane.balance;
+    lane.principalPart = terms.payment - lane.interestPart;
+    lane.cumulativeInterest = step.newInterestSoFar;
+    lane.cumulativePrincipal = step.newPrincipalSoFar;
+    lane.lastInterest = step.rowInterest;
+    lane.lastPrincipal = step.rowPrincipal;
+    if constexpr (WithExtra)
+        lane.lastRegularPrincipal = step.regularPrincipal;
+}
+
+// Payments k + 1 to `stop` of one lane; returns the last payment kept (k for none). A year of
+// the amortization starts with payment `yearStart` and every `perYear` payments after it.
+template <bool WithExtra, bool WithRows>
+int QuickPayments(Lane& lane, const LaneTerms& terms, int k, int stop, int yearStart, int perYear)
+{
+    int j = k + 1;
+    for (; j <= stop; ++j) {
+        const bool startsYear = j == yearStart;
+        if (startsYear)
+            yearStart += perYear;
+        LaneStep step;
+        if (!TryPayment<WithExtra, WithRows>(lane, terms, j, startsYear, step))
+            break;
+        KeepPayment<WithExtra>(lane, terms, step);
+    }
+    return j - 1;
+}
+
+// The same for two lanes side by side: their chains of dependent operations (interest from the
+// balance, principal from the interest, balance from the principal) are independent, so the
+// processor works them at the same time. Both stop at the first payment either cannot make.
+template <bool ExtraA, bool RowsA, bool ExtraB>
+int QuickPaymentsSideBySide(Lane& a, const LaneTerms& termsA, Lane& b, const LaneTerms& termsB, int k, int stop,
+                            int yearStart, int perYear)
+{
+    int j = k + 1;
+    for (; j <= stop; ++j) {
+        const bool startsYear = j == yearStart;
+        if (startsYear)
+            yearStart += perYear;
+        LaneStep stepA;
+        LaneStep stepB;
+        const bool madeA = TryPayment<ExtraA, RowsA>(a, termsA, j, startsYear, stepA);
+        const bool madeB = TryPayment<ExtraB, false>(b, termsB, j, startsYear, stepB);
+        if (!(madeA && madeB)) [[unlikely]]
+            break;
+        KeepPayment<ExtraA>(a, termsA, stepA);
+        KeepPayment<ExtraB>(b, termsB, stepB);
+    }
+    return j - 1;
+}
+
+// One run of the plan, payment by payment: Pay() works the events at a payment and the payment
+// itself through the full steps; the payments after it up to the next event or year start, which
+// change nothing but the running values, go through the quick loops above (alone or beside another
+// run of the same plan, see RunPlans).
+class PlanRun
+{
+public:
+    PlanRun(const PlanRequest& request, const Prepared& prepared, const RunOptions& options, std::vector<PlanRow>* rows)
+        : m_request(request),
+          m_prepared(prepared),
+          m_options(options),
+          m_rows(rows),
+          m_started(request.events.size(), 0)
+    {
+        const double principal = request.principal.toDouble();
+        const RateConversionResult& rates = prepared.firstRates;
+        m_rate = rates.ratePerPayment;
+        m_payment = LevelPayment(principal, rates);
+        m_annualRate = request.annualRate;
+        m_outcome.periodicRate = rates.periodicRate;
+        m_outcome.ratePerPayment = m_rate;
+        m_outcome.firstPayment = Currency::fromDouble(m_payment);
+        m_outcome.firstPaymentUnrounded = m_payment;
+        m_balance = principal;
+        m_interestPart = m_rate * principal;
+        m_principalPart = m_payment - m_interestPart;
+        // Every payment the amortization allows has its row; the rows not made are cut off at the end.
+        if (m_rows)
+            m_rows->resize(static_cast<std::size_t>(prepared.bound));
+    }
+
+    bool done() const { return m_done; }
+    bool neverEnds() const { return m_outcome.neverEnds; }
+    std::size_t nextChange() const { return m_nextChange; }
+    int nextYearStart() const { return m_nextYearStart; }
+
+    // Payment k with the events that take effect with it. Ends the run (done()) when the loan
+    // ends with it or cannot go on.
+    void Pay(int k);
+
+    // The payments after the last one made can go through the quick loop.
+    bool Quick() const
+    {
+        // Extras that re-amortize go through the full steps with every payment; an extra this large
+        // goes through them too.
+        return m_lowerPaymentExtras == 0 && m_activeExtra.ticks() < (std::int64_t(1) << 52);
+    }
+    bool withExtra() const { return m_activeExtra > Currency(); }
+    bool withRows() const { return m_rows != nullptr; }
+
+    // The running values for the quick loop after payment k, and back from it.
+    void ToLane(Lane& lane, LaneTerms& terms) const
+    {
+        lane.balance = m_balance;
+        lane.interestPart = m_interestPart;
+        lane.principalPart = m_principalPart;
+        lane.cumulativeInterest = m_cumulativeInterest;
+        lane.cumulativePrincipal = m_cumulativePrincipal;
+        lane.lastInterest = m_currentDoubles.interest;
+        lane.lastPrincipal = m_currentDoubles.principal;
+        lane.balanceBefore = m_balance;
+        lane.interestSoFarBefore = m_cumulativeInterest;
+        lane.lastRegularPrincipal = m_currentRegularPrincipal;
+        terms.rate = m_rate;
+        terms.payment = m_payment;
+        terms.extra = m_activeExtra;
+        terms.extraTicks = static_cast<double>(m_activeExtra.ticks());
+        terms.rows = m_rows ? m_rows->data() : nullptr;
+        terms.dates = m_prepared.dates.data();
+    }
+    void FromLane(const Lane& lane, const LaneTerms& terms, int k, int reached)
+    {
+        m_balance = lane.balance;
+        m_interestPart = lane.interestPart;
+        m_principalPart = lane.principalPart;
+        m_cumulativeInterest = lane.cumulativeInterest;
+        m_cumulativePrincipal = lane.cumulativePrincipal;
+        if (reached > k) {
+            m_last = reached;
+            m_currentDoubles = {lane.lastInterest, lane.lastPrincipal, lane.balance, lane.cumulativeInterest,
+                                lane.cumulativePrincipal};
+            m_previousBalance = lane.balanceBefore;
+            m_previousCumulativeInterest = lane.interestSoFarBefore;
+            m_currentExtra = terms.extra;
+            m_currentRegularPrincipal = lane.lastRegularPrincipal;
+        }
+    }
+
+    // Payments k + 1 to `stop` through the quick loop, alone; returns the last one made.
+    int QuickAlone(int k, int stop)
+    {
+        const int perYear = m_prepared.perYear;
+        const int yearStart = m_nextYearStart + perYear;
+        Lane lane;
+        LaneTerms terms;
+        ToLane(lane, terms);
+        int reached = k;
+        if (withExtra())
+            reached = withRows() ? QuickPayments<true, true>(lane, terms, k, stop, yearStart, perYear)
+                                 : QuickPayments<true, false>(lane, terms, k, stop, yearStart, perYear);
+        else
+            reached = withRows() ? QuickPayments<false, true>(lane, terms, k, stop, yearStart, perYear)
+                                 : QuickPayments<false, false>(lane, terms, k, stop, yearStart, perYear);
+        FromLane(lane, terms, k, reached);
+        return reached;
+    }
+
+    // What the run came to, once the payments are done.
+    RunOutcome Finish();
+
+private:
+    const PlanRequest& m_request;
+    const Prepared& m_prepared;
+    RunOptions m_options;
+    std::vector<PlanRow>* m_rows;
+    RunOutcome m_outcome;
+
+    double m_rate = 0.0;
+    double m_payment = 0.0;
+    Currency m_annualRate;
+    double m_balance = 0.0;
+    double m_interestPart = 0.0;
+    double m_principalPart = 0.0;
+    double m_cumulativeInterest = 0.0;
+    double m_cumulativePrincipal = 0.0;
+    Currency m_activeExtra;
+    int m_lowerPaymentExtras = 0; // extras in force that re-amortize after each payment
+    std::vector<char> m_started;
+
+    // The unrounded values of the current row; the balance and cumulative interest of the one
+    // before it.
+    RowDoubles m_currentDoubles{};
+    double m_previousBalance = 0.0;
+    double m_previousCumulativeInterest = 0.0;
+    Currency m_currentExtra;
+    Currency m_currentRegularPrincipal;
+    bool m_capped = false;
+
+    std::size_t m_nextChange = 0;
+    int m_last = 0;
+    int m_nextYearStart = 1; // the first payment of the current or the coming year
+    bool m_done = false;
+};
+
+void PlanRun::Pay(int k)
+{
+    const auto& events = m_request.events;
+    const auto& changes = m_prepared.changes;
+    RunOutcome& outcome = m_outcome;
+    Currency lump;
+    bool lumpLowers = false;
+    int lumpEvent = -1;
+    while (m_nextChange < changes.size() && changes[m_nextChange].payment == k) {
+        const Change& change = changes[m_nextChange++];
+        const PlanEvent& event = events[static_cast<std::size_t>(change.event)];
+        if (change.order == 2) { // an extra's range has ended
+            if (!m_options.prepayments)
+                continue;
+            m_activeExtra -= event.amount;
+            if (event.effect == PrepaymentEffect::LowerPayment)
+                --m_lowerPaymentExtras;
+            continue;
+        }
+        m_started[static_cast<std::size_t>(change.event)] = 1;
+        switch (event.kind) {
+        case PlanEventKind::Renewal: {
+            m_annualRate = event.rate;
+            if (change.event == m_options.stressedRenewal)
+                m_annualRate += m_options.stressPoints;
+            RateConversionResult stressed;
+            const RateConversionResult* renewed = &stressed;
+            if (change.event == m_options.stressedRenewal) {
+                stressed = Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
+            } else {
+                // The same rate and remaining years in every run that reaches this change.
+                auto& shared = m_prepared.renewalRates[m_nextChange - 1];
+                if (!shared)
+                    shared = Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
+                renewed = &*shared;
+            }
+            m_rate = renewed->ratePerPayment;
+            if (!event.keepPayment)
+                m_payment = LevelPayment(m_balance, *renewed);
+            m_interestPart = m_rate * m_balance;
+            m_principalPart = m_payment - m_interestPart;
+            outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(m_payment));
+            outcome.renewalPaymentsUnrounded.push_back(m_payment);
+            outcome.renewalPaymentNumbers.push_back(k);
+            if (m_principalPart <= 0.0 && !outcome.neverEnds) {
+                outcome.neverEnds = true;
+                outcome.neverEndsEvent = change.event;
+                outcome.neverEndsPayment = Currency::fromDouble(m_payment);
+                outcome.neverEndsInterest = Currency::fromDouble(m_interestPart);
+            }
+            break;
+        }
+        case PlanEventKind::PaymentChange: {
+            if (event.byPercent)
+                m_payment = m_payment * (1.0 + event.percent.toDouble() / 100.0);
+            else
+                m_payment = event.amount.toDouble();
+            m_principalPart = m_payment - m_interestPart;
+            if (m_principalPart <= 0.0 && !outcome.neverEnds) {
+                outcome.neverEnds = true;
+                outcome.neverEndsEvent = change.event;
+                outcome.neverEndsPayment = Currency::fromDouble(m_payment);
+                outcome.neverEndsInterest = Currency::fromDouble(m_interestPart);
+            }
+            break;
+        }
+        case PlanEventKind::LumpSum:
+            if (m_options.prepayments) {
+                lump += event.amount;
+                if (lumpEvent < 0)
+                    lumpEvent = change.event;
+                lumpLowers = lumpLowers || event.effect == PrepaymentEffect::LowerPayment;
+            }
+            break;
+        case PlanEventKind::ExtraEachPayment:
+            if (m_options.prepayments) {
+                m_activeExtra += event.amount;
+                if (event.effect == PrepaymentEffect::LowerPayment)
+                    ++m_lowerPaymentExtras;
+            }
+            break;
+        }
+    }
+    if (outcome.neverEnds) {
+        m_done = true;
+        return;
+    }
+    const bool lowerAfter = lumpLowers || m_lowerPaymentExtras > 0;
+    m_nextYearStart = k - (k - 1) % m_prepared.perYear;
+
+    const Currency prepayment = lump + m_activeExtra;
+    if (prepayment > Currency()) {
+        m_currentRegularPrincipal = Currency::fromDouble(m_principalPart);
+        // The prepayment joins the principal part rounded to four decimals, as the year's
+        // additional payment does; one that reaches the balance ends the loan with this
+        // payment (the final-payment adjustment in Finish takes off what is too much).
+        m_capped = m_currentRegularPrincipal + prepayment >= Currency::fromDouble(m_balance);
+        m_principalPart = (m_currentRegularPrincipal + prepayment).toDouble();
+        m_currentExtra = prepayment;
+    } else {
+        if (k == m_nextYearStart)
+            JoinYearStartPayment(m_principalPart, Currency(), m_balance,
+                                 m_last == 0 ? Currency() : Currency::fromDouble(m_currentDoubles.principal));
+        m_currentExtra = Currency();
+    }
+
+    const double rowInterest = m_interestPart;
+    const double rowPrincipal = m_principalPart;
+    m_balance -= m_principalPart;
+    m_interestPart = m_rate * m_balance;
+    m_principalPart = m_payment - m_interestPart;
+    if (rowInterest < 0) {
+        m_done = true; // the balance had already fallen below zero: this payment is not made
+        return;
+    }
+
+    m_cumulativeInterest += rowInterest;
+    m_cumulativePrincipal += rowPrincipal;
+    m_previousBalance = m_currentDoubles.balance;
+    m_previousCumulativeInterest = m_currentDoubles.cumulativeInterest;
+    m_currentDoubles = {rowInterest, rowPrincipal, m_balance, m_cumulativeInterest, m_cumulativePrincipal};
+    m_last = k;
+    if (m_rows) {
+        // Only a run that keeps its rows converts every one; the others convert the last two.
+        const ScheduleRowAmounts current = ToAmounts(m_currentDoubles);
+        PlanRow row;
+        row.number = k;
+        row.date = m_prepared.dates[static_cast<std::size_t>(k - 1)];
+        row.extra = m_currentExtra;
+        row.interest = current.interest;
+        row.principal = current.principal;
+        row.balance = current.balance;
+        row.cumulativeInterest = current.cumulativeInterest;
+        row.cumulativePrincipal = current.cumulativePrincipal;
+        row.payment = row.interest + row.principal - row.extra;
+        (*m_rows)[static_cast<std::size_t>(k - 1)] = row;
+    }
+    if (m_capped) {
+        outcome.cappedLumpEvent = lumpEvent;
+        m_done = true;
+        return;
+    }
+    if (lowerAfter && m_balance > 0.0) {
+        // Re-amortize what is left over the rest of the amortization.
+        const double remaining = RemainingYears(m_prepared, k + 1);
+        if (remaining > 0.0) {
+            m_payment = LevelPayment(m_balance, Convert(m_prepared, m_annualRate, remaining));
+            m_interestPart = m_rate * m_balance;
+            m_principalPart = m_payment - m_interestPart;
+        }
+    }
+}
+
+RunOutcome PlanRun::Finish()
+{
+    RunOutcome& outcome = m_outcome;
+    const int last = m_last;
+    if (m_rows)
+        m_rows->resize(static_cast<std::size_t>(last));
     if (outcome.neverEnds)
-        return outcome;
-    if (!std::isfinite(balance))
+        return std::move(outcome);
+    if (!std::isfinite(m_balance))
         throw ArithmeticError("overflow");
 
+    ScheduleRowAmounts current{};
+    Currency previousBalance;
+    Currency previousCumulativeInterest;
     if (last >= 1) {
-        current = ToAmounts(currentDoubles);
-        previous = last >= 2 ? ToAmounts(previousDoubles) : ScheduleRowAmounts{};
+        current = ToAmounts(m_currentDoubles);
+        if (last >= 2) {
+            previousBalance = Currency::fromDouble(m_previousBalance);
+            previousCumulativeInterest = Currency::fromDouble(m_previousCumulativeInterest);
+        }
     }
-    if (balance < 2 && last >= 1) {
-        const Currency balanceBefore = last == 1 ? request.principal : previous.balance;
-        AdjustFinalPayment(current, balanceBefore, last == 1 ? Currency() : previous.cumulativeInterest);
-        if (capped)
-            outcome.cappedTo = std::max(Currency(), current.principal - currentRegularPrincipal);
-        if (rows) {
-            PlanRow& row = rows->back();
+    if (m_balance < 2 && last >= 1) {
+        const Currency balanceBefore = last == 1 ? m_request.principal : previousBalance;
+        AdjustFinalPayment(current, balanceBefore, last == 1 ? Currency() : previousCumulativeInterest);
+        if (m_capped)
+            outcome.cappedTo = std::max(Currency(), current.principal - m_currentRegularPrincipal);
+        if (m_rows) {
+            PlanRow& row = m_rows->back();
             row.principal = current.principal;
             row.balance = current.balance;
             row.cumulativeInterest = current.cumulativeInterest;
             row.cumulativePrincipal = current.cumulativePrincipal;
-            row.extra = std::min(row.extra, std::max(Currency(), current.principal - currentRegularPrincipal));
+            row.extra = std::min(row.extra, std::max(Currency(), current.principal - m_currentRegularPrincipal));
             row.payment = row.interest + row.principal - row.extra;
         }
     }
     outcome.last = last;
     outcome.lastBalance = current.balance;
     outcome.paidOff = last >= 1 && current.balance == Currency();
-    outcome.lastDay = last >= 1 ? prepared.days[static_cast<std::size_t>(last - 1)] : 0;
+    outcome.lastDate = last >= 1 ? m_prepared.dates[static_cast<std::size_t>(last - 1)] : CivilDate{};
     outcome.cumulativeInterest = current.cumulativeInterest;
     outcome.cumulativePrincipal = current.cumulativePrincipal;
-    for (const int e : prepared.emptyRanges)
-        started[static_cast<std::size_t>(e)] = 1;
+    for (const int e : m_prepared.emptyRanges)
+        m_started[static_cast<std::size_t>(e)] = 1;
+    const auto& events = m_request.events;
     for (std::size_t e = 0; e < events.size(); ++e)
-        if (!started[e] && (options.prepayments || (events[e].kind != PlanEventKind::LumpSum &&
-                                                    events[e].kind != PlanEventKind::ExtraEachPayment)))
+        if (!m_started[e] && (m_options.prepayments || (events[e].kind != PlanEventKind::LumpSum &&
+                                                        events[e].kind != PlanEventKind::ExtraEachPayment)))
             outcome.unusedEvents.push_back(static_cast<int>(e));
-    return outcome;
+    return std::move(outcome);
+}
+
+// Works the plan's run `a` and, when given, a second run of the same plan `b` payment by payment
+// side by side: they share the payment dates and the changes, so the payments between two changes
+// go through one quick loop for both. Each run's figures are exactly what it gives alone: a
+// payment either run cannot make quickly goes through the full steps for both, which is the same
+// arithmetic. An exception from `b` is kept in `bFailure` (the caller decides whether b's outcome
+// is wanted); `b` stops when `a` is refused as never ending, since a refused plan needs no other run.
+void RunPlans(const Prepared& prepared, PlanRun& a, PlanRun* b, std::exception_ptr* bFailure)
+{
+    const int bound = prepared.bound;
+    auto payB = [&](int k) {
+        try {
+            b->Pay(k);
+        } catch (...) {
+            *bFailure = std::current_exception();
+            b = nullptr;
+        }
+    };
+    for (int k = 1; k <= bound; ++k) {
+        if (b && (b->done() || a.neverEnds()))
+            b = nullptr;
+        if (a.done() && !b)
+            break;
+        if (!a.done())
+            a.Pay(k);
+        if (b)
+            payB(k);
+        const bool aOn = !a.done();
+        const bool bOn = b && !b->done();
+        if (!aOn && !bOn)
+            continue;
+        const PlanRun& on = aOn ? a : *b;
+        const std::size_t nextChange = on.nextChange();
+        const int nextChangePayment =
+            nextChange < prepared.changes.size() ? prepared.changes[nextChange].payment : bound + 1;
+        const int stop = std::min(bound, nextChangePayment - 1);
+        const int perYear = prepared.perYear;
+        const int yearStart = on.nextYearStart() + perYear; // the next year's first payment
+        if (stop <= k)
+            continue;
+        if (aOn && bOn) {
+            if (!a.Quick() || !b->Quick())
+                continue; // both go through the full steps
+            Lane laneA, laneB;
+            LaneTerms termsA, termsB;
+            a.ToLane(laneA, termsA);
+            b->ToLane(laneB, termsB);
+            const int index = (a.withExtra() ? 4 : 0) + (a.withRows() ? 2 : 0) + (b->withExtra() ? 1 : 0);
+            int reached = k;
+            switch (index) {
+            case 0:
+                reached = QuickPaymentsSideBySide<false, false, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                       perYear);
+                break;
+            case 1:
+                reached = QuickPaymentsSideBySide<false, false, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                      perYear);
+                break;
+            case 2:
+                reached = QuickPaymentsSideBySide<false, true, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                      perYear);
+                break;
+            case 3:
+                reached = QuickPaymentsSideBySide<false, true, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                     perYear);
+                break;
+            case 4:
+                reached = QuickPaymentsSideBySide<true, false, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                      perYear);
+                break;
+            case 5:
+                reached = QuickPaymentsSideBySide<true, false, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                     perYear);
+                break;
+            case 6:
+                reached = QuickPaymentsSideBySide<true, true, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                     perYear);
+                break;
+            default:
+                reached = QuickPaymentsSideBySide<true, true, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
+                                                                    perYear);
+                break;
+            }
+            a.FromLane(laneA, termsA, k, reached);
+            b->FromLane(laneB, termsB, k, reached);
+            k = reached; // the payment that left the loop, if any, is the next one above
+        } else if (aOn) {
+            if (a.Quick())
+                k = a.QuickAlone(k, stop);
+        } else if (b->Quick()) {
+            k = b->QuickAlone(k, stop);
+        }
+    }
+}
+
+RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOptions& options,
+               std::vector<PlanRow>* rows)
+{
+    PlanRun run(request, prepared, options, rows);
+    RunPlans(prepared, run, nullptr, nullptr);
+    return run.Finish();
 }
 
 // The payment dates of the amortization: monthly on the first payment's day, clamped to short
@@ -586,54 +938,25 @@ std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
             dates.push_back(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15));
         break;
     default: {
-        // 7 or 14 days on; the month's length is worked out once a month.
+        // 7 or 14 days on, a month at a time: the month's length is worked out once a month.
+        dates.resize(static_cast<std::size_t>(count));
+        CivilDate* const out = dates.data();
         CivilDate date = first;
-        int length = DaysInMonth(date.year, date.month);
-        for (int j = 0; j < count; ++j) {
-            dates.push_back(date);
-            date.day += step;
-            if (date.day > length) {
-                date.day -= length;
-                if (++date.month > 12) {
-                    date.month = 1;
-                    ++date.year;
-                }
-                length = DaysInMonth(date.year, date.month);
+        int j = 0;
+        while (j < count) {
+            const int length = DaysInMonth(date.year, date.month);
+            for (; date.day <= length && j < count; date.day += step)
+                out[j++] = date;
+            date.day -= length;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
             }
         }
         break;
     }
     }
     return dates;
-}
-
-std::vector<std::int64_t> PaymentDays(const PlanRequest& request, int count)
-{
-    std::vector<std::int64_t> days;
-    days.reserve(static_cast<std::size_t>(count));
-    const CivilDate first = request.firstPayment;
-    const std::int64_t firstDay = DayNumber(first);
-    switch (request.frequency) {
-    case PaymentFrequency::Monthly:
-        for (int j = 0; j < count; ++j)
-            days.push_back(DayNumber(MonthDayClamped(first, j, first.day)));
-        break;
-    case PaymentFrequency::Semimonthly:
-        for (int j = 0; j < count; ++j)
-            days.push_back(DayNumber(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15)));
-        break;
-    case PaymentFrequency::TwoWeeks:
-    case PaymentFrequency::BiweeklyAccelerated:
-        for (int j = 0; j < count; ++j)
-            days.push_back(firstDay + 14 * static_cast<std::int64_t>(j));
-        break;
-    case PaymentFrequency::OneWeek:
-    case PaymentFrequency::WeeklyAccelerated:
-        for (int j = 0; j < count; ++j)
-            days.push_back(firstDay + 7 * static_cast<std::int64_t>(j));
-        break;
-    }
-    return days;
 }
 
 std::optional<Refusal> CheckRequest(const PlanRequest& request)
@@ -707,68 +1030,72 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
         request.months == 0 ? static_cast<double>(request.years) : request.years + request.months / 12.0;
     prepared.perYear = prepared.frequency->paymentsPerYear;
     prepared.bound = ToInteger(prepared.frequency->boundPerYear * prepared.termYears);
-    prepared.days = PaymentDays(request, prepared.bound);
     prepared.dates = PaymentDates(request, prepared.bound);
     if (prepared.bound < 1)
         return Refusal{"The amortization is too short for one payment."};
-    if (DateFromDayNumber(prepared.days.back()).year > 9999)
+    if (prepared.dates.back().year > 9999)
         return Refusal{"The payments would run past the year 9999."};
 
     // The amortization's last payment: its years and months of payments.
     const int amortizationPayments = std::clamp(ToInteger(prepared.termYears * prepared.perYear), 1, prepared.bound);
-    const std::int64_t firstDay = prepared.days.front();
-    const std::int64_t lastDay = prepared.days[static_cast<std::size_t>(amortizationPayments - 1)];
-    auto paymentOnOrAfter = [&](std::int64_t day) {
-        return static_cast<int>(std::lower_bound(prepared.days.begin(), prepared.days.end(), day) -
-                                prepared.days.begin()) +
+    const CivilDate firstDate = prepared.dates.front();
+    const CivilDate lastDate = prepared.dates[static_cast<std::size_t>(amortizationPayments - 1)];
+    auto paymentOnOrAfter = [&](const CivilDate& date) {
+        return static_cast<int>(std::lower_bound(prepared.dates.begin(), prepared.dates.end(), date) -
+                                prepared.dates.begin()) +
                1;
     };
+    prepared.changes.reserve(2 * request.events.size());
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
         const int index = static_cast<int>(i);
-        const std::int64_t day = DayNumber(event.date);
-        if (day < firstDay)
+        const CivilDate& date = event.date;
+        if (date < firstDate)
             return Refusal{DescribePlanEvent(request, index) + " comes before the first payment (" +
                                IsoDate(request.firstPayment) + ").",
                            index};
-        if (day > lastDay)
+        if (date > lastDate)
             return Refusal{DescribePlanEvent(request, index) + " comes after the last payment of the amortization (" +
-                               IsoDate(DateFromDayNumber(lastDay)) + ").",
+                               IsoDate(lastDate) + ").",
                            index};
-        const int start = paymentOnOrAfter(day);
+        const int start = paymentOnOrAfter(date);
         if (event.kind == PlanEventKind::ExtraEachPayment) {
             // The first payment after the range: the extra stops there.
             if (event.until) {
-                const int end = static_cast<int>(std::upper_bound(prepared.days.begin(), prepared.days.end(),
-                                                                  DayNumber(*event.until)) -
-                                                 prepared.days.begin()) +
-                                1;
+                const int end =
+                    static_cast<int>(std::upper_bound(prepared.dates.begin(), prepared.dates.end(), *event.until) -
+                                     prepared.dates.begin()) +
+                    1;
                 if (end <= start) {
                     prepared.emptyRanges.push_back(index); // no payment falls in the range
                     continue;
                 }
-                prepared.changes.push_back({start, 1, day, index});
+                prepared.changes.push_back({start, 1, date, index});
                 if (end <= prepared.bound)
-                    prepared.changes.push_back({end, 2, day, index});
+                    prepared.changes.push_back({end, 2, date, index});
                 continue;
             }
         }
         const int order = event.kind == PlanEventKind::Renewal || event.kind == PlanEventKind::PaymentChange ? 0 : 1;
-        prepared.changes.push_back({start, order, day, index});
+        prepared.changes.push_back({start, order, date, index});
     }
     // Extras end before anything starts at a payment, so a range that ends where another begins
     // never counts twice; rate and payment changes come before the prepayments of the payment.
-    std::sort(prepared.changes.begin(), prepared.changes.end(), [](const Change& a, const Change& b) {
-        const int orderA = a.order == 2 ? -1 : a.order;
-        const int orderB = b.order == 2 ? -1 : b.order;
-        if (a.payment != b.payment)
-            return a.payment < b.payment;
-        if (orderA != orderB)
-            return orderA < orderB;
-        if (a.day != b.day)
-            return a.day < b.day;
-        return a.event < b.event;
-    });
+    // The four keys packed into one number, most significant first (payment below 2^20, the order
+    // in 2 bits, the year below 2^14, month, day, the event below 2^10).
+    auto sortKey = [](const Change& change) {
+        const std::uint64_t order = change.order == 2 ? 0 : static_cast<std::uint64_t>(change.order) + 1;
+        return static_cast<std::uint64_t>(change.payment) << 40 | order << 38 |
+               static_cast<std::uint64_t>(change.date.year) << 24 |
+               static_cast<std::uint64_t>(change.date.month) << 20 | static_cast<std::uint64_t>(change.date.day) << 15 |
+               static_cast<std::uint64_t>(change.event);
+    };
+    for (Change& change : prepared.changes)
+        change.sortKey = sortKey(change);
+    std::sort(prepared.changes.begin(), prepared.changes.end(),
+              [](const Change& a, const Change& b) { return a.sortKey < b.sortKey; });
+    prepared.renewalRates.assign(prepared.changes.size(), std::nullopt);
+    prepared.firstRates = Convert(prepared, request.annualRate, prepared.termYears);
     return std::nullopt;
 }
 
@@ -795,9 +1122,15 @@ void NoteOverlappingExtras(const PlanRequest& request, std::vector<std::string>&
         const PlanEvent& event = request.events[static_cast<std::size_t>(e)];
         if (furthest >= 0) {
             const PlanEvent& before = request.events[static_cast<std::size_t>(furthest)];
-            if (!before.until || *before.until >= event.date)
-                notes.push_back(DescribePlanEvent(request, furthest) + " and " + DescribePlanEvent(request, e) +
-                                " overlap: on the payments they share, both amounts are paid.");
+            if (!before.until || *before.until >= event.date) {
+                std::string note;
+                note.reserve(160);
+                AppendEventName(note, request, furthest);
+                note += " and ";
+                AppendEventName(note, request, e);
+                note += " overlap: on the payments they share, both amounts are paid.";
+                notes.push_back(std::move(note));
+            }
         }
         const PlanEvent* reach = furthest >= 0 ? &request.events[static_cast<std::size_t>(furthest)] : nullptr;
         if (!reach || (reach->until && (!event.until || *event.until > *reach->until)))
@@ -820,7 +1153,7 @@ StressCase Stress(const PlanRequest& request, const Prepared& prepared, int rene
     stress.neverEnds = outcome.neverEnds;
     stress.paidOff = !outcome.neverEnds && outcome.paidOff;
     if (stress.paidOff)
-        stress.mortgageFree = DateFromDayNumber(outcome.lastDay);
+        stress.mortgageFree = outcome.lastDate;
     return stress;
 }
 
@@ -843,7 +1176,21 @@ void Compute(const PlanRequest& request, PlanResult& result)
     }
     result.paymentsPerYear = prepared.perYear;
     result.rows.reserve(static_cast<std::size_t>(prepared.bound));
-    const RunOutcome plan = Run(request, prepared, RunOptions{}, &result.rows);
+    // The plan and the same plan without lump sums and extras (the comparison) are worked side by
+    // side; without prepayments the plan is its own comparison.
+    const bool anyPrepayment = std::any_of(request.events.begin(), request.events.end(), [](const PlanEvent& event) {
+        return event.kind == PlanEventKind::LumpSum || event.kind == PlanEventKind::ExtraEachPayment;
+    });
+    RunOptions without;
+    without.storeRows = false;
+    without.prepayments = false;
+    PlanRun planRun(request, prepared, RunOptions{}, &result.rows);
+    std::optional<PlanRun> comparisonRun;
+    std::exception_ptr comparisonFailure;
+    if (anyPrepayment)
+        comparisonRun.emplace(request, prepared, without, nullptr);
+    RunPlans(prepared, planRun, comparisonRun ? &*comparisonRun : nullptr, &comparisonFailure);
+    const RunOutcome plan = planRun.Finish();
     if (plan.neverEnds) {
         result.outcome = PlanOutcome::Refused;
         result.failedEvent = plan.neverEndsEvent;
@@ -861,7 +1208,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
     result.paymentCount = plan.last;
     result.paidOff = plan.paidOff;
     if (plan.paidOff)
-        result.mortgageFree = DateFromDayNumber(plan.lastDay);
+        result.mortgageFree = plan.lastDate;
     result.totalInterest = plan.cumulativeInterest;
     result.totalPaid = plan.cumulativeInterest + plan.cumulativePrincipal;
 
@@ -882,21 +1229,17 @@ void Compute(const PlanRequest& request, PlanResult& result)
                                PlanAmountText(plan.lastBalance, request.currencySymbol) +
                                " is left after the last payment.");
 
-    // The same plan without lump sums and extras.
-    RunOptions without;
-    without.storeRows = false;
-    without.prepayments = false;
-    const bool anyPrepayment = std::any_of(request.events.begin(), request.events.end(), [](const PlanEvent& event) {
-        return event.kind == PlanEventKind::LumpSum || event.kind == PlanEventKind::ExtraEachPayment;
-    });
-    // Without prepayments the plan is its own comparison.
-    const RunOutcome comparison = anyPrepayment ? Run(request, prepared, without, nullptr) : plan;
+    // The comparison's failure counts only for a plan that is not refused, as if it had been
+    // worked after the plan.
+    if (comparisonFailure)
+        std::rethrow_exception(comparisonFailure);
+    const RunOutcome comparison = comparisonRun ? comparisonRun->Finish() : plan;
     if (!comparison.neverEnds) {
         result.comparisonPaidOff = comparison.paidOff;
         result.comparisonPaymentCount = comparison.last;
         result.comparisonTotalInterest = comparison.cumulativeInterest;
         if (comparison.paidOff)
-            result.comparisonMortgageFree = DateFromDayNumber(comparison.lastDay);
+            result.comparisonMortgageFree = comparison.lastDate;
         result.interestSaved = comparison.cumulativeInterest - plan.cumulativeInterest;
         result.paymentsSaved = comparison.last - plan.last;
         if (comparison.paidOff && plan.paidOff)
@@ -974,14 +1317,8 @@ std::string DescribePlanEvent(const PlanRequest& request, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= request.events.size())
         return "Event " + std::to_string(index + 1);
-    const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
-    std::string text = "Event ";
-    text += std::to_string(index + 1);
-    text += " (";
-    text += KindName(event.kind);
-    text += " on ";
-    text += IsoDate(event.date);
-    text += ')';
+    std::string text;
+    AppendEventName(text, request, index);
     return text;
 }
 

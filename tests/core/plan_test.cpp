@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -586,6 +587,144 @@ TEST(PlanInvariant, RandomPlansKeepEveryRowInvariant)
             return;
     }
     EXPECT_GT(completed, 100);
+}
+
+// The plan and its comparison without lump sums and extras are worked side by side in one loop.
+// Over seeded random plans the comparison's figures must equal the same plan with its lump sums and
+// extras taken out, worked on its own; and a plan kept between calculations must not drift.
+TEST(PlanExactness, ComparisonWorkedBesideThePlanEqualsThePlanWithoutPrepaymentsAlone)
+{
+    std::mt19937_64 generator(0x436F6D7061ULL);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator); };
+    int compared = 0;
+    int comparedWithRenewals = 0;
+    PlanResult kept;
+    for (int i = 0; i < 400; ++i) {
+        PlanRequest request;
+        request.principal = Currency::fromWhole(pick(1000, 2'000'000));
+        request.annualRate = Currency::fromTicks(pick(50, 2000) * 100);
+        request.years = pick(1, 40);
+        request.months = request.years < 40 ? pick(0, 11) : 0;
+        request.compounding = static_cast<Compounding>(pick(0, 4));
+        request.frequency = static_cast<PaymentFrequency>(pick(0, 5));
+        request.rateFactor = static_cast<RateFactor>(pick(0, 6));
+        request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
+        request.stressTest = false;
+        const int span = (request.years * 12 + request.months) * 28;
+        const std::int64_t first = DayNumber(request.firstPayment);
+        for (int n = pick(1, 30); n > 0; --n) {
+            PlanEvent event;
+            event.kind = static_cast<PlanEventKind>(pick(0, 3));
+            event.date = DateFromDayNumber(first + pick(0, span));
+            // Small prepayments keep most loans running, so that both runs go on side by side.
+            event.amount = Currency::fromTicks(pick(1, 2'000'000) * 100);
+            event.effect = pick(0, 4) == 0 ? PrepaymentEffect::LowerPayment : PrepaymentEffect::ShortenTerm;
+            if (event.kind == PlanEventKind::ExtraEachPayment) {
+                event.amount = Currency::fromTicks(pick(1, 50'000) * 100);
+                if (pick(0, 2) > 0)
+                    event.until = DateFromDayNumber(DayNumber(event.date) + pick(0, 4000));
+            }
+            if (event.kind == PlanEventKind::PaymentChange) {
+                event.byPercent = pick(0, 1) == 1;
+                event.percent = Currency::fromTicks(pick(1, 3000) * 100);
+                event.amount = Currency::fromWhole(pick(100, 20000));
+            }
+            event.rate = Currency::fromTicks(pick(50, 2000) * 100);
+            event.keepPayment = pick(0, 3) == 0;
+            request.events.push_back(event);
+        }
+        ComputePlan(request, kept);
+        const PlanResult plan = ComputePlan(request);
+        if (plan.outcome != PlanOutcome::Completed)
+            continue;
+        SCOPED_TRACE("plan " + std::to_string(i));
+        ExpectSamePlan(kept, plan);
+
+        PlanRequest without = request;
+        std::erase_if(without.events, [](const PlanEvent& event) {
+            return event.kind == PlanEventKind::LumpSum || event.kind == PlanEventKind::ExtraEachPayment;
+        });
+        const PlanResult alone = ComputePlan(without);
+        if (alone.outcome != PlanOutcome::Completed) {
+            // Never ending without the prepayments: the plan has no comparison.
+            EXPECT_EQ(plan.comparisonPaymentCount, 0);
+            EXPECT_EQ(plan.comparisonTotalInterest, Currency());
+            continue;
+        }
+        ++compared;
+        if (!alone.renewals.empty())
+            ++comparedWithRenewals;
+        ASSERT_EQ(plan.comparisonPaidOff, alone.paidOff);
+        ASSERT_EQ(plan.comparisonPaymentCount, alone.paymentCount);
+        ASSERT_EQ(plan.comparisonTotalInterest, alone.totalInterest) << ExactDecimal(plan.comparisonTotalInterest);
+        if (alone.paidOff) {
+            ASSERT_EQ(plan.comparisonMortgageFree, alone.mortgageFree);
+        }
+        EXPECT_EQ(plan.interestSaved, alone.totalInterest - plan.totalInterest);
+        EXPECT_EQ(plan.paymentsSaved, alone.paymentCount - plan.paymentCount);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(compared, 150);
+    EXPECT_GT(comparedWithRenewals, 50);
+}
+
+// The stress runs share the plan's rate conversions: each stress case must equal the plan with
+// that renewal's rate raised, worked as a plan of its own.
+TEST(PlanExactness, StressCaseEqualsThePlanWithTheRenewalsRateRaised)
+{
+    std::mt19937_64 generator(0x5374726573ULL);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator); };
+    int compared = 0;
+    for (int i = 0; i < 60; ++i) {
+        PlanRequest request;
+        request.principal = Currency::fromWhole(pick(10'000, 900'000));
+        request.annualRate = Currency::fromTicks(pick(100, 1500) * 100);
+        request.years = pick(5, 40);
+        request.compounding = static_cast<Compounding>(pick(0, 4));
+        request.frequency = static_cast<PaymentFrequency>(pick(0, 5));
+        request.rateFactor = static_cast<RateFactor>(pick(0, 6));
+        request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
+        const int span = request.years * 12 * 28;
+        const std::int64_t first = DayNumber(request.firstPayment);
+        for (int n = pick(1, 4); n > 0; --n)
+            request.events.push_back(Renewal(DateFromDayNumber(first + pick(0, span)),
+                                             Currency::fromTicks(pick(100, 1500) * 100), pick(0, 2) == 0));
+        if (pick(0, 1) == 1)
+            request.events.push_back(Extra(DateFromDayNumber(first + pick(0, span)), std::nullopt, pick(1, 300)));
+        const PlanResult plan = ComputePlan(request);
+        if (plan.outcome != PlanOutcome::Completed)
+            continue;
+        SCOPED_TRACE("plan " + std::to_string(i));
+        for (const PlanRenewal& renewal : plan.renewals) {
+            for (int points = 1; points <= 3; ++points) {
+                const StressCase& stress = renewal.stress[static_cast<std::size_t>(points - 1)];
+                PlanRequest raised = request;
+                raised.stressTest = false;
+                raised.events[static_cast<std::size_t>(renewal.eventIndex)].rate += Currency::fromWhole(points);
+                const PlanResult alone = ComputePlan(raised);
+                ASSERT_EQ(stress.rate, raised.events[static_cast<std::size_t>(renewal.eventIndex)].rate);
+                if (stress.neverEnds) {
+                    EXPECT_EQ(alone.outcome, PlanOutcome::Refused);
+                    continue;
+                }
+                ASSERT_EQ(alone.outcome, PlanOutcome::Completed) << alone.message;
+                ++compared;
+                const auto found =
+                    std::find_if(alone.renewals.begin(), alone.renewals.end(),
+                                 [&](const PlanRenewal& r) { return r.eventIndex == renewal.eventIndex; });
+                ASSERT_NE(found, alone.renewals.end());
+                EXPECT_EQ(stress.payment, found->payment);
+                EXPECT_EQ(stress.paidOff, alone.paidOff);
+                if (alone.paidOff) {
+                    EXPECT_EQ(stress.mortgageFree, alone.mortgageFree);
+                }
+            }
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(compared, 100);
 }
 
 TEST(PlanTexts, ResultLinesAndCells)
