@@ -5,6 +5,15 @@
 // The program maps its backdrop and then the menu: the second top-level window with a class name
 // is the menu. The reference maps one. Each started process is ended once its window is mapped;
 // peak_rss_kb is its peak resident memory (from wait4), process_cpu_ms the CPU it used.
+//
+// Conditions, the same for both sides: the programs start from the build tree, so the program
+// reads its settings beside itself (none after a fresh build); whatever ran before (the build and
+// the tests) left the libraries in the page cache, and the first start of a run is timed like the
+// others. Neither side reads a font before its window is mapped: fontconfig is first loaded when
+// the menu's captions are drawn, after the map, so a fresh or a warm font cache does not enter
+// the figure. Both pay the same Qt start before the map: the platform plugin, the style, the
+// accessibility bridge (on the first accessibility event: the reference's window shown, the
+// program's first accessible name), the input context and the X connection.
 
 #include <benchmark/benchmark.h>
 
