@@ -2,21 +2,24 @@
 // against a minimal Qt Widgets program that only shows one window (bench/minimal_window.cpp).
 // Run it on a display of its own (the windows are counted as they are mapped), for example:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/startup_bench
-// The program maps its backdrop and then the menu: the second top-level window with a class name
-// is the menu. The reference maps one. Each started process is ended once its window is mapped;
-// peak_rss_kb is its peak resident memory (from wait4), process_cpu_ms the CPU it used.
+// The program maps its menu and then its backdrop; the reference maps one window. The time is
+// taken when the first window that does not stay below the others (_NET_WM_STATE_BELOW, the
+// backdrop's) is mapped: the menu, or the reference's window. all_mapped_ms is the time until
+// every window is mapped (the backdrop too). Each started process is ended once all its windows
+// are mapped; peak_rss_kb is its peak resident memory (from wait4), process_cpu_ms the CPU it used.
 //
 // Conditions, the same for both sides: the programs start from the build tree, so the program
 // reads its settings beside itself (none after a fresh build); whatever ran before (the build and
 // the tests) left the libraries in the page cache, and the first start of a run is timed like the
 // others. Neither side reads a font before its window is mapped: fontconfig is first loaded when
 // the menu's captions are drawn, after the map, so a fresh or a warm font cache does not enter
-// the figure. Both pay the same Qt start before the map: the platform plugin, the style, the
-// accessibility bridge (on the first accessibility event: the reference's window shown, the
-// program's first accessible name), the input context and the X connection.
+// the figure. Both start Qt alike before the map (the platform plugin, the X connection, the
+// input context, the style); the accessibility bridge is started by the first window shown, the
+// program giving its accessible names only once its menu is shown.
 
 #include <benchmark/benchmark.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -49,28 +52,65 @@ bool HasClassName(Display* display, Window window)
     return named;
 }
 
-// Waits (at most 30 s) until `windows` top-level windows with a class name have been mapped.
-bool WaitForMappedWindows(Display* display, int windows)
+// Whether the window asks to stay below the others (_NET_WM_STATE_BELOW): the program's backdrop.
+bool StaysBelow(Display* display, Window window)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom below = XInternAtom(display, "_NET_WM_STATE_BELOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left, &data) !=
+            Success ||
+        data == nullptr)
+        return false;
+    bool found = false;
+    if (format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            found = found || reinterpret_cast<const unsigned long*>(data)[i] == below;
+    XFree(data);
+    return found;
+}
+
+using Clock = std::chrono::steady_clock;
+
+struct Mapped
+{
+    Clock::time_point menu; // the first window that does not stay below (the menu; the reference's window)
+    Clock::time_point all;  // the last of the `windows` windows
+};
+
+// Waits (at most 30 s) until `windows` top-level windows with a class name have been mapped.
+bool WaitForMappedWindows(Display* display, int windows, Mapped& when)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
     int mapped = 0;
+    bool menuMapped = false;
     while (mapped < windows) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect && HasClassName(display, event.xmap.window))
-                ++mapped;
+            if (event.type != MapNotify || event.xmap.override_redirect || !HasClassName(display, event.xmap.window))
+                continue;
+            const auto now = Clock::now();
+            ++mapped;
+            when.all = now;
+            if (!menuMapped && !StaysBelow(display, event.xmap.window)) {
+                when.menu = now;
+                menuMapped = true;
+            }
         }
         if (mapped >= windows)
             break;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         poll(&fd, 1, static_cast<int>(left.count()));
     }
-    return true;
+    return menuMapped;
 }
 
 void StartUntilMapped(benchmark::State& state, const char* program, int windows)
@@ -84,16 +124,17 @@ void StartUntilMapped(benchmark::State& state, const char* program, int windows)
     XSync(display, False);
     double rssKb = 0;
     double cpuMs = 0;
+    double allMs = 0;
     for (auto _ : state) {
         char* args[] = {const_cast<char*>(program), nullptr};
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         pid_t pid = 0;
         if (posix_spawn(&pid, program, nullptr, nullptr, args, environ) != 0) {
             state.SkipWithError("cannot start the program");
             break;
         }
-        const bool shown = WaitForMappedWindows(display, windows);
-        const auto end = std::chrono::steady_clock::now();
+        Mapped when;
+        const bool shown = WaitForMappedWindows(display, windows, when);
         kill(pid, SIGKILL);
         int status = 0;
         rusage usage{};
@@ -104,13 +145,15 @@ void StartUntilMapped(benchmark::State& state, const char* program, int windows)
             state.SkipWithError("the window was not mapped within 30 s");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(when.menu - start).count());
+        allMs += std::chrono::duration<double, std::milli>(when.all - start).count();
         rssKb += static_cast<double>(usage.ru_maxrss);
         cpuMs += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     }
     state.counters["peak_rss_kb"] = benchmark::Counter(rssKb, benchmark::Counter::kAvgIterations);
     state.counters["process_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["all_mapped_ms"] = benchmark::Counter(allMs, benchmark::Counter::kAvgIterations);
     XCloseDisplay(display);
 }
 
