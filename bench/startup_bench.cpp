@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -113,11 +114,19 @@ bool WaitForMappedWindows(Display* display, int windows, Mapped& when)
     return menuMapped;
 }
 
-void StartUntilMapped(benchmark::State& state, const char* program, int windows)
+// Google Benchmark 1.7 aborts when a repetition stops early, before it prints the reason: it is
+// written to standard error first.
+void Fail(benchmark::State& state, const char* reason)
+{
+    std::fprintf(stderr, "startup_bench: %s\n", reason);
+    state.SkipWithError(reason);
+}
+
+void StartUntilMapped(benchmark::State& state, const char* program, int windows, const char* argument = nullptr)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        state.SkipWithError("no X display: run under xvfb-run");
+        Fail(state, "no X display: run under xvfb-run");
         return;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -126,11 +135,11 @@ void StartUntilMapped(benchmark::State& state, const char* program, int windows)
     double cpuMs = 0;
     double allMs = 0;
     for (auto _ : state) {
-        char* args[] = {const_cast<char*>(program), nullptr};
+        char* args[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
         const auto start = Clock::now();
         pid_t pid = 0;
         if (posix_spawn(&pid, program, nullptr, nullptr, args, environ) != 0) {
-            state.SkipWithError("cannot start the program");
+            Fail(state, "cannot start the program");
             break;
         }
         Mapped when;
@@ -142,7 +151,7 @@ void StartUntilMapped(benchmark::State& state, const char* program, int windows)
         // The windows' unmapping and destruction are not waited for: drop their events.
         XSync(display, True);
         if (!shown) {
-            state.SkipWithError("the window was not mapped within 30 s");
+            Fail(state, "the window was not mapped within 30 s");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(when.menu - start).count());
@@ -167,6 +176,13 @@ void BM_MinimalWindow(benchmark::State& state)
     StartUntilMapped(state, MINIMAL_WINDOW_PATH, 1);
 }
 
+// The same window without its child: an empty window starts the accessibility bridge only after
+// it is mapped (bench/minimal_window.cpp).
+void BM_MinimalEmptyWindow(benchmark::State& state)
+{
+    StartUntilMapped(state, MINIMAL_WINDOW_PATH, 1, "--bare");
+}
+
 double Min(const std::vector<double>& values)
 {
     double least = values.front();
@@ -181,6 +197,11 @@ BENCHMARK(BM_NorvaneToMenu)
     ->Iterations(5)
     ->ComputeStatistics("min", Min);
 BENCHMARK(BM_MinimalWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_MinimalEmptyWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
