@@ -122,15 +122,35 @@ void Fail(benchmark::State& state, const char* reason)
     state.SkipWithError(reason);
 }
 
+// One connection for the whole run, watching the root window: opening one for each repetition
+// failed now and then on a loaded machine. A connection refused is tried again for a few seconds.
+Display* WatchedDisplay()
+{
+    static Display* display = [] {
+        Display* opened = nullptr;
+        for (int attempt = 0; attempt < 50 && opened == nullptr; ++attempt) {
+            opened = XOpenDisplay(nullptr);
+            if (opened == nullptr)
+                usleep(100 * 1000);
+        }
+        if (opened != nullptr) {
+            XSelectInput(opened, DefaultRootWindow(opened), SubstructureNotifyMask);
+            XSync(opened, False);
+        }
+        return opened;
+    }();
+    return display;
+}
+
 void StartUntilMapped(benchmark::State& state, const char* program, int windows, const char* argument = nullptr)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = WatchedDisplay();
     if (!display) {
         Fail(state, "no X display: run under xvfb-run");
         return;
     }
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
+    // Whatever earlier repetitions left (their windows' unmapping and destruction) is dropped.
+    XSync(display, True);
     double rssKb = 0;
     double cpuMs = 0;
     double allMs = 0;
@@ -163,7 +183,6 @@ void StartUntilMapped(benchmark::State& state, const char* program, int windows,
     state.counters["peak_rss_kb"] = benchmark::Counter(rssKb, benchmark::Counter::kAvgIterations);
     state.counters["process_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["all_mapped_ms"] = benchmark::Counter(allMs, benchmark::Counter::kAvgIterations);
-    XCloseDisplay(display);
 }
 
 void BM_NorvaneToMenu(benchmark::State& state)
