@@ -16,8 +16,7 @@ Backdrop::Backdrop(QWidget* parent) : QWidget(parent)
     setWindowFlags((windowFlags() & ~Qt::WindowTitleHint) | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     SetBackground(this, Colours::Blue);
-    // Its accessible name ("Norvane") is given once it is shown (Shell::start): the first
-    // accessible name starts Qt's accessibility bridge, which is not to hold up the menu.
+    setAccessibleName(QStringLiteral("Norvane"));
 }
 
 void Backdrop::closeEvent(QCloseEvent* event)

@@ -21,6 +21,7 @@ QPushButton* MakeCommand(QWidget* parent, const char* name, const QString& capti
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     button->setFont(SansFont(9.75, true));
     PlaceTwips(button, left, top, width, height);
     return button;
@@ -83,9 +84,6 @@ MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QW
 void MainMenu::showUserName()
 {
     const QString name = QString::fromStdString(m_services.state.UserName);
-    m_userName = name;
-    if (isVisible())
-        applyAccessibleNames();
     if (name.isEmpty()) {
         m_userNameLabel->hide();
         return;
@@ -95,6 +93,7 @@ void MainMenu::showUserName()
     const int margin = TwipsToPixels(60);
     const int widest = width() - 2 * margin;
     m_userNameLabel->setText(name);
+    m_userNameLabel->setAccessibleName(name);
     m_userNameLabel->setToolTip(QString());
     m_userNameLabel->adjustSize();
     if (m_userNameLabel->width() > widest) {
@@ -112,14 +111,6 @@ void MainMenu::showMenu()
 {
     show();
     activateWindow();
-    applyAccessibleNames();
-}
-
-void MainMenu::applyAccessibleNames()
-{
-    for (QPushButton* command : findChildren<QPushButton*>())
-        command->setAccessibleName(command->text().remove(QLatin1Char('&')));
-    m_userNameLabel->setAccessibleName(m_userName);
 }
 
 void MainMenu::closeEvent(QCloseEvent* event)

@@ -39,13 +39,6 @@ public:
     // Makes the menu visible again with the keyboard focus (Services::showMenu).
     void showMenu();
 
-    // The names assistive technology reads for the commands (their captions without the
-    // mnemonic marks) and for the name label (the whole name, even when the label shows it
-    // shortened). Given once the menu is on screen: the first accessible name a program gives
-    // starts Qt's accessibility bridge (a session-bus connection), which would otherwise hold up
-    // the menu's first appearance. showMenu() gives them; showUserName() too when the menu shows.
-    void applyAccessibleNames();
-
 protected:
     // A close request from the window manager ends the program like "E&xit Program".
     void closeEvent(QCloseEvent* event) override;
@@ -71,5 +64,4 @@ private:
     QPushButton* m_exitButton = nullptr;
     QPushButton* m_openSavedFileButton = nullptr;
     QLabel* m_userNameLabel = nullptr;
-    QString m_userName; // as last given to the label, for its accessible name
 };

@@ -37,5 +37,4 @@ void Shell::start()
     m_menu.showMenu();
     m_backdrop.show();
     m_backdrop.lower();
-    m_backdrop.setAccessibleName(QStringLiteral("Norvane"));
 }

@@ -14,8 +14,8 @@
 // others. Neither side reads a font before its window is mapped: fontconfig is first loaded when
 // the menu's captions are drawn, after the map, so a fresh or a warm font cache does not enter
 // the figure. Both start Qt alike before the map (the platform plugin, the X connection, the
-// input context, the style); the accessibility bridge is started by the first window shown, the
-// program giving its accessible names only once its menu is shown.
+// input context, the style) and start Qt's accessibility bridge: the first widget given an
+// accessible name or shown starts it, and a window's children are shown before it is mapped.
 
 #include <benchmark/benchmark.h>
 
