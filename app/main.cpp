@@ -8,22 +8,19 @@
 #include "platform/message_boxes.h"
 #include "platform/qt_printer.h"
 #include "platform/services.h"
+#include "platform/window_icon.h"
 #include "reports/reports.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvane"));
     // Every window shows the program's icon, compiled in so the build tree has it too; the desktop
-    // file name ties the windows to the menu entry. Read as PNG by name, which spares loading every
-    // image-format plugin to probe the file.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/icons/norvane.png"), "PNG"))));
+    // file name ties the windows to the menu entry.
+    QApplication::setWindowIcon(ProgramWindowIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.norvane.Norvane"));
     // The program ends only through "E&xit Program"; the backdrop never closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -6,15 +6,13 @@
 
 #include "help/help_browser.h"
 #include "help/help_document.h"
+#include "platform/window_icon.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
-#include <QImage>
 #include <QKeySequence>
-#include <QPixmap>
 #include <QScreen>
 #include <QShortcut>
 #include <QUrl>
@@ -35,7 +33,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvane Help"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/icons/norvane.png"), "PNG"))));
+    QApplication::setWindowIcon(ProgramWindowIcon());
 
     const QStringList arguments = QApplication::arguments();
     const QString document =

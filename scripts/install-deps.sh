@@ -19,6 +19,7 @@ packages=(
   libxcb1-dev pkg-config                 # window rules: the Motif hints written through xcb
   xvfb xauth openbox metacity x11-utils xdotool  # tests: window rules under two real window managers
   libx11-dev                             # start-up benchmark: watches windows mapped on an Xvfb display
+  libpng-dev                             # the window icon, decoded without Qt's image-format plugins
   locales                                # tests: the figures under decimal-comma locales (see below)
   clang-format shellcheck git            # CI: the house style of the sources and scripts (scripts/check-style.sh)
 )
