@@ -28,13 +28,9 @@ void Shell::start()
         state.LinesPerPage = LinesPerPageWithoutPrinter;
 
     InitialiseRateFactor(state);
+    m_backdrop.show();
 
     LoadPersonalSettings(state, m_config.settingsPath, m_config.measureLinesPerPage);
     m_menu.showUserName();
-    // The menu is mapped first, as early as start-up allows; the backdrop follows and goes below
-    // it. A window manager keeps the backdrop at the bottom anyway (it stays on the bottom);
-    // without one, lowering it keeps it from covering the menu.
     m_menu.showMenu();
-    m_backdrop.show();
-    m_backdrop.lower();
 }

@@ -15,8 +15,8 @@ public:
     Shell(Services& services, ShellConfig config, MainMenu::Commands commands);
 
     // The start-up sequence, ending with the menu shown above the backdrop:
-    // LinesPerPage measured (59 when that fails), the 365-day rate factor, LoadPersonalSettings
-    // with the name label, the menu, then the backdrop below it. The working directory stays the one the
+    // LinesPerPage measured (59 when that fails), the 365-day rate factor, the backdrop,
+    // LoadPersonalSettings with the name label, the menu. The working directory stays the one the
     // user started the program in, so a relative file name means a file there; everything of the
     // program's own is found through full paths (ShellConfig).
     void start();
