@@ -39,6 +39,12 @@ bool IsWritableDirectory(const QString& directory)
     return info.isDir() && info.isWritable();
 }
 
+bool IsInstalledProgramDirectory(const QString& programDirectory)
+{
+    return !QFileInfo(QDir(programDirectory).filePath(QLatin1String(HelpDocumentFileName))).isFile() &&
+           QFileInfo(InstalledHelpDocumentPath(programDirectory)).isFile();
+}
+
 bool ProgramDirectoryHoldsSettings(const QString& programDirectory)
 {
     return IsWritableDirectory(programDirectory) && !IsInstalledProgramDirectory(programDirectory);

@@ -22,6 +22,10 @@ QString SettingsDirectory(const QString& programDirectory, bool programDirectory
 // True when files can be created in `directory`.
 bool IsWritableDirectory(const QString& directory);
 
+// True when the program in `programDirectory` is laid out as installed: its help document is in
+// <prefix>/share/norvane and not beside it.
+bool IsInstalledProgramDirectory(const QString& programDirectory);
+
 // True when the program's own directory may hold the settings: writable, and not an installed
 // <prefix>/bin (IsInstalledProgramDirectory()).
 bool ProgramDirectoryHoldsSettings(const QString& programDirectory);

@@ -11,8 +11,9 @@
 #include "core/shared_state.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_printer.h"
-#include "platform/text_recorder_printer.h"
 #include "reports/reports.h"
+#include "test_support/scripted_message_boxes.h"
+#include "test_support/text_recorder_printer.h"
 
 #include <QApplication>
 #include <QPainter>

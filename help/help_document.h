@@ -27,11 +27,3 @@ inline QString FindHelpDocument(const QString& programDirectory)
         return beside;
     return InstalledHelpDocumentPath(programDirectory);
 }
-
-// True when the program in `programDirectory` is laid out as installed: its help document is in
-// <prefix>/share/norvane and not beside it.
-inline bool IsInstalledProgramDirectory(const QString& programDirectory)
-{
-    return !QFileInfo(QDir(programDirectory).filePath(QLatin1String(HelpDocumentFileName))).isFile() &&
-           QFileInfo(InstalledHelpDocumentPath(programDirectory)).isFile();
-}

@@ -39,18 +39,3 @@ QString QtFileDialogs::openFileName(const QString& caption, const QString& start
     return AskForActiveWindow(
         [&](QWidget* owner) { return QFileDialog::getOpenFileName(owner, caption, startPath, filter); });
 }
-
-QString ScriptedFileDialogs::openFileName(const QString& caption, const QString& startPath, const QString& filter)
-{
-    return saveFileName(caption, startPath, filter);
-}
-
-QString ScriptedFileDialogs::saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter)
-{
-    asked.push_back({caption, suggestedPath, filter});
-    if (answers.empty())
-        return {};
-    QString answer = answers.front();
-    answers.pop_front();
-    return answer;
-}

@@ -1,12 +1,10 @@
 #pragma once
 
-// The file choosers of "Save as CSV..." and of saving and opening scenario files. Screens ask through this interface, never through
-// QFileDialog directly, so tests can read what was offered and answer with a path.
+// The file choosers of "Save as CSV..." and of saving and opening scenario files. Screens ask
+// through this interface, never through QFileDialog directly, so tests can read what was offered
+// and answer with a path.
 
 #include <QString>
-
-#include <deque>
-#include <vector>
 
 class FileDialogs
 {
@@ -24,23 +22,4 @@ class QtFileDialogs : public FileDialogs
 public:
     QString saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter) override;
     QString openFileName(const QString& caption, const QString& startPath, const QString& filter) override;
-};
-
-// For tests: records every question and answers from a script (cancelled when the script is empty).
-class ScriptedFileDialogs : public FileDialogs
-{
-public:
-    struct Asked
-    {
-        QString caption;
-        QString suggestedPath;
-        QString filter;
-    };
-
-    QString saveFileName(const QString& caption, const QString& suggestedPath, const QString& filter) override;
-    // Asked and answered like saveFileName, from the same script.
-    QString openFileName(const QString& caption, const QString& startPath, const QString& filter) override;
-
-    std::vector<Asked> asked;
-    std::deque<QString> answers;
 };

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 class Launcher
 {
 public:
@@ -19,21 +17,4 @@ class QtLauncher : public Launcher
 {
 public:
     bool startDetached(const QString& program, const QStringList& arguments) override;
-};
-
-class ScriptedLauncher : public Launcher
-{
-public:
-    struct Started
-    {
-        QString program;
-        QStringList arguments;
-    };
-    bool startDetached(const QString& program, const QStringList& arguments) override
-    {
-        started.push_back({program, arguments});
-        return succeed;
-    }
-    std::vector<Started> started;
-    bool succeed = true;
 };

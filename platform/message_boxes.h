@@ -5,9 +5,6 @@
 
 #include <QString>
 
-#include <deque>
-#include <vector>
-
 enum class MessageButtons {
     Ok,
     YesNo
@@ -33,23 +30,4 @@ class QtMessageBoxes : public MessageBoxes
 public:
     MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons) override;
     void beep() override;
-};
-
-// For tests: records every question and answers from a script (Ok / Yes when the script is empty).
-class ScriptedMessageBoxes : public MessageBoxes
-{
-public:
-    struct Asked
-    {
-        QString text;
-        QString title;
-        MessageButtons buttons;
-    };
-
-    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons) override;
-    void beep() override { ++beeps; }
-
-    std::vector<Asked> asked;
-    std::deque<MessageAnswer> answers;
-    int beeps = 0;
 };

@@ -4,16 +4,16 @@
 // column, and a page number. A job begins with the first output and ends with endDoc().
 // Columns are counted from 1 at the left margin in the current font's average character width.
 // The line and page operations, with their placement rules, are the ReportWriter's; reports are
-// written only against this interface, and TextRecorderPrinter records their lines.
+// written only against this interface; the tests' TextRecorderPrinter records their lines.
 
 #include "core/report_writer.h"
-
-#include <QImage>
-#include <QWidget>
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QImage;
+class QWidget;
 
 class Printer : public ReportWriter
 {
@@ -30,11 +30,7 @@ public:
     // scaled to the printable width (or height, when it is too tall for that) and centred. With
     // `colour` false the page comes out in shades of grey. A printer that can paint draws the
     // widgets at its own resolution; this fallback prints a screen-resolution picture instead.
-    virtual void printWindow(QWidget& window, bool colour)
-    {
-        (void)colour;
-        printImage(window.grab().toImage());
-    }
+    virtual void printWindow(QWidget& window, bool colour);
     // What went wrong with the last job, for the message to the user; empty when nothing did.
     virtual std::string errorText() const = 0;
     // Where the last finished job went, for the message to the user (a PDF path), or empty when it

@@ -11,7 +11,9 @@
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/services.h"
-#include "platform/text_recorder_printer.h"
+#include "test_support/scripted_launcher.h"
+#include "test_support/scripted_message_boxes.h"
+#include "test_support/text_recorder_printer.h"
 #include "widget_lookup.h"
 
 #include <QAccessible>

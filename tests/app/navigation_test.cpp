@@ -5,9 +5,11 @@
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/services.h"
-#include "platform/text_recorder_printer.h"
 #include "screens/comparisons_screen.h"
 #include "screens/mortgage_tables_screen.h"
+#include "test_support/scripted_launcher.h"
+#include "test_support/scripted_message_boxes.h"
+#include "test_support/text_recorder_printer.h"
 #include "widget_lookup.h"
 
 #include <QApplication>

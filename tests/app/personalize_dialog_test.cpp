@@ -3,6 +3,7 @@
 #include "app/settings_file.h"
 #include "core/shared_state.h"
 #include "platform/message_boxes.h"
+#include "test_support/scripted_message_boxes.h"
 #include "widget_lookup.h"
 
 #include <QApplication>

@@ -9,6 +9,8 @@
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "platform/window_rules.h"
+#include "test_support/scripted_launcher.h"
+#include "test_support/scripted_message_boxes.h"
 #include "widget_lookup.h"
 
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "core/shared_state.h"
 #include "platform/message_boxes.h"
 #include "storm_driver.h"
+#include "test_support/scripted_message_boxes.h"
 
 #include <QPointer>
 #include <QTemporaryDir>

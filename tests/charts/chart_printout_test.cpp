@@ -15,6 +15,8 @@
 #include "platform/qt_printer.h"
 #include "platform/services.h"
 #include "reports/report_fixtures.h"
+#include "test_support/scripted_launcher.h"
+#include "test_support/scripted_message_boxes.h"
 #include "widget_lookup.h"
 
 #include <QCoreApplication>

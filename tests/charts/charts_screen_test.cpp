@@ -9,6 +9,8 @@
 #include "platform/message_boxes.h"
 #include "platform/printer.h"
 #include "platform/services.h"
+#include "test_support/scripted_launcher.h"
+#include "test_support/scripted_message_boxes.h"
 #include "widget_lookup.h"
 
 #include <QApplication>

@@ -5,6 +5,8 @@
 #include "platform/file_dialogs.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
+#include "test_support/scripted_file_dialogs.h"
+#include "test_support/scripted_message_boxes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include "platform/message_boxes.h"
 #include "platform/qt_printer.h"
 #include "reports/reports.h"
+#include "test_support/scripted_message_boxes.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

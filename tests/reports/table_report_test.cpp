@@ -3,8 +3,9 @@
 
 #include "core/chart_series.h"
 #include "platform/message_boxes.h"
-#include "platform/text_recorder_printer.h"
 #include "reports/reports.h"
+#include "test_support/scripted_message_boxes.h"
+#include "test_support/text_recorder_printer.h"
 
 #include <gtest/gtest.h>
 

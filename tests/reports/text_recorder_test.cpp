@@ -1,6 +1,6 @@
 // The text recorder is the yardstick of every report test, so its column and page rules are
 // checked here on their own.
-#include "platform/text_recorder_printer.h"
+#include "test_support/text_recorder_printer.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
+#include "test_support/scripted_message_boxes.h"
 #include "widget_lookup.h"
 
 #include <QLineEdit>

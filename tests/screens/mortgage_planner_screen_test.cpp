@@ -17,10 +17,13 @@
 #include "platform/grid.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
-#include "platform/text_recorder_printer.h"
 #include "platform/twips.h"
 #include "screens/plan_event_dialog.h"
 #include "screens/work_backwards_dialog.h"
+#include "test_support/scripted_file_dialogs.h"
+#include "test_support/scripted_launcher.h"
+#include "test_support/scripted_message_boxes.h"
+#include "test_support/text_recorder_printer.h"
 #include "widget_lookup.h"
 
 #include <QAction>

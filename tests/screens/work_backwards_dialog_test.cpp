@@ -12,9 +12,11 @@
 #include "core/table_texts.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
-#include "platform/text_recorder_printer.h"
 #include "platform/twips.h"
 #include "screens/mortgage_tables_screen.h"
+#include "test_support/scripted_launcher.h"
+#include "test_support/scripted_message_boxes.h"
+#include "test_support/text_recorder_printer.h"
 #include "widget_lookup.h"
 
 #include <QApplication>

@@ -1,4 +1,7 @@
-#include "platform/text_recorder_printer.h"
+#include "test_support/text_recorder_printer.h"
+
+#include <QImage>
+#include <QWidget>
 
 #include <algorithm>
 #include <charconv>
