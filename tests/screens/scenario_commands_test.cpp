@@ -331,7 +331,8 @@ TEST_F(ScenarioCommandsTest, TwelveComparedRowsOpenAsSavedAndLandOnTheirScreen)
     // From the menu or the desktop: a relative name from the current folder, on its own screen.
     const QString current = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    ASSERT_TRUE(OpenSavedFile(services, QStringLiteral("offers.norvane")));
+    MainMenu menu(services, ShellConfig{});
+    ASSERT_TRUE(OpenSavedFile(menu, services, QStringLiteral("offers.norvane")));
     QDir::setCurrent(current);
     ComparisonsScreen* landed = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
