@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     QtPrinter printer;
     QtLauncher launcher;
     QtFileDialogs files;
-    Services services{state, messages, printer, launcher, {}, {}, &files};
+    Services services{state, messages, printer, launcher, &files};
 
     ShellConfig config;
     config.settingsPath = PersonalSettingsPath();
@@ -44,21 +44,17 @@ int main(int argc, char** argv)
     printer.setBeforeFirstUse([&state, &printer] { MeasureLinesPerPage(state, printer); });
     config.measureLinesPerPage = [&state, &printer] { return !printer.used() || MeasureLinesPerPage(state, printer); };
 
-    MainMenu::Commands commands;
-    SetCalculationScreens(commands, services);
-    commands.exitProgram = EndProgram;
-
     // A scenario file given on the command line (the desktop's "open with"): a relative name is
     // taken from the user's folder.
     const QStringList arguments = QApplication::arguments();
     const QString scenarioFile = arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
 
-    Shell shell(services, config, commands);
-    services.showMenu = [&shell] { shell.menu().showMenu(); };
-    services.openCharts = ChartsOpener(services);
+    Shell shell(services, config);
+    ConnectCalculationScreens(shell.menu(), services);
+    QObject::connect(&shell.menu(), &MainMenu::exitRequested, EndProgram);
 
     shell.start();
-    if (!scenarioFile.isEmpty() && OpenSavedFile(services, scenarioFile))
+    if (!scenarioFile.isEmpty() && OpenSavedFile(shell.menu(), services, scenarioFile))
         shell.menu().hide();
     return app.exec();
 }

@@ -29,8 +29,8 @@ QPushButton* MakeCommand(QWidget* parent, const char* name, const QString& capti
 
 } // namespace
 
-MainMenu::MainMenu(Services& services, ShellConfig config, Commands commands, QWidget* parent)
-    : QWidget(parent), m_services(services), m_config(std::move(config)), m_commands(std::move(commands))
+MainMenu::MainMenu(Services& services, ShellConfig config, QWidget* parent)
+    : QWidget(parent), m_services(services), m_config(std::move(config))
 {
     setObjectName(QStringLiteral("MainMenu"));
     ApplyWindowRules(this, QStringLiteral("Norvane"), 60, 345, 9480, 6360);
@@ -123,32 +123,28 @@ void MainMenu::onTablesClicked()
 {
     m_tablesButton->setFocus(Qt::ShortcutFocusReason);
     hide();
-    if (m_commands.openTables)
-        m_commands.openTables();
+    emit tablesRequested();
 }
 
 void MainMenu::onComparisonsClicked()
 {
     m_comparisonsButton->setFocus(Qt::ShortcutFocusReason);
     hide();
-    if (m_commands.openComparisons)
-        m_commands.openComparisons();
+    emit comparisonsRequested();
 }
 
 void MainMenu::onPlannerClicked()
 {
     m_plannerButton->setFocus(Qt::ShortcutFocusReason);
     hide();
-    if (m_commands.openPlanner)
-        m_commands.openPlanner();
+    emit plannerRequested();
 }
 
 void MainMenu::onOpenSavedFileClicked()
 {
     m_openSavedFileButton->setFocus(Qt::ShortcutFocusReason);
     // The menu stays when nothing was opened (cancelled, or a file that cannot be read).
-    if (m_commands.openSavedFile && m_commands.openSavedFile())
-        hide();
+    emit openSavedFileRequested();
 }
 
 void MainMenu::onHowToUseClicked()
@@ -179,6 +175,5 @@ void MainMenu::onPersonalizeClicked()
 void MainMenu::onExitClicked()
 {
     m_exitButton->setFocus(Qt::ShortcutFocusReason);
-    if (m_commands.exitProgram)
-        m_commands.exitProgram();
+    emit exitRequested();
 }

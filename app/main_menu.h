@@ -1,13 +1,11 @@
 #pragma once
 
-// The main menu `MainMenu`: the hub of the program with its commands. The two calculation
-// screens and the end of the program are reached through hooks, so the menu can be driven alone.
+// The main menu `MainMenu`: the hub of the program with its commands. The calculation screens and
+// the end of the program are reached through the menu's signals, so the menu can be driven alone.
 
 #include "app/shell_config.h"
 
 #include <QWidget>
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -18,26 +16,25 @@ class MainMenu : public QWidget
     Q_OBJECT
 
 public:
-    struct Commands
-    {
-        // Show the Mortgage Tables / Mortgage Comparisons screen; the menu has already hidden itself.
-        std::function<void()> openTables;
-        std::function<void()> openComparisons;
-        // Show the Mortgage Planner screen; the menu has already hidden itself.
-        std::function<void()> openPlanner;
-        // End the program at once, saving nothing.
-        std::function<void()> exitProgram;
-        // Ask for a saved file and open it on its screen; true when a screen was opened.
-        std::function<bool()> openSavedFile;
-    };
-
-    MainMenu(Services& services, ShellConfig config, Commands commands, QWidget* parent = nullptr);
+    MainMenu(Services& services, ShellConfig config, QWidget* parent = nullptr);
 
     // Shows UserName in the name label, or hides the label when the name is empty.
     void showUserName();
 
-    // Makes the menu visible again with the keyboard focus (Services::showMenu).
+    // Makes the menu visible again with the keyboard focus (when a screen is left).
     void showMenu();
+
+signals:
+    // Show the Mortgage Tables / Mortgage Comparisons / Mortgage Planner screen; the menu has
+    // already hidden itself.
+    void tablesRequested();
+    void comparisonsRequested();
+    void plannerRequested();
+    // End the program at once, saving nothing.
+    void exitRequested();
+    // Ask for a saved file and open it on its screen; the menu is still shown, and is hidden by
+    // whoever opens a screen (it stays when nothing was opened).
+    void openSavedFileRequested();
 
 protected:
     // A close request from the window manager ends the program like "E&xit Program".
@@ -54,7 +51,6 @@ private:
 
     Services& m_services;
     ShellConfig m_config;
-    Commands m_commands;
 
     QPushButton* m_tablesButton = nullptr;
     QPushButton* m_comparisonsButton = nullptr;

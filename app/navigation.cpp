@@ -1,5 +1,6 @@
 #include "app/navigation.h"
 
+#include "app/main_menu.h"
 #include "charts/charts_screen.h"
 #include "platform/file_dialogs.h"
 #include "platform/services.h"
@@ -12,11 +13,13 @@
 
 namespace {
 
-// The screens delete themselves when they are left.
+// The screens delete themselves when they are left; the menu comes back then.
 template <typename Screen>
-QWidget* ShowNewScreen(Services& services)
+QWidget* ShowNewScreen(MainMenu& menu, Services& services)
 {
     auto* screen = new Screen(services);
+    QObject::connect(screen, &Screen::leftScreen, &menu, &MainMenu::showMenu);
+    QObject::connect(screen, &Screen::chartsRequested, screen, [&services, screen] { OpenCharts(services, screen); });
     screen->show();
     screen->activateWindow();
     return screen;
@@ -24,38 +27,41 @@ QWidget* ShowNewScreen(Services& services)
 
 } // namespace
 
-void SetCalculationScreens(MainMenu::Commands& commands, Services& services)
+void ConnectCalculationScreens(MainMenu& menu, Services& services)
 {
-    commands.openTables = [&services] { ShowNewScreen<MortgageTablesScreen>(services); };
-    commands.openComparisons = [&services] { ShowNewScreen<ComparisonsScreen>(services); };
-    commands.openSavedFile = [&services] {
+    QObject::connect(&menu, &MainMenu::tablesRequested, &menu,
+                     [&menu, &services] { ShowNewScreen<MortgageTablesScreen>(menu, services); });
+    QObject::connect(&menu, &MainMenu::comparisonsRequested, &menu,
+                     [&menu, &services] { ShowNewScreen<ComparisonsScreen>(menu, services); });
+    QObject::connect(&menu, &MainMenu::plannerRequested, &menu,
+                     [&menu, &services] { ShowNewScreen<MortgagePlannerScreen>(menu, services); });
+    QObject::connect(&menu, &MainMenu::openSavedFileRequested, &menu, [&menu, &services] {
         if (!services.files)
-            return false;
+            return;
         const QString path =
             services.files->openFileName(QStringLiteral("Open"), ScenarioStartFolder(), ScenarioFileFilter());
-        return !path.isEmpty() && OpenSavedFile(services, path);
-    };
-    commands.openPlanner = [&services] {
-        auto* screen = new MortgagePlannerScreen(services);
-        screen->show();
-        screen->activateWindow();
-    };
+        if (!path.isEmpty() && OpenSavedFile(menu, services, path))
+            menu.hide();
+    });
 }
 
-bool OpenSavedFile(Services& services, const QString& path)
+bool OpenSavedFile(MainMenu& menu, Services& services, const QString& path)
 {
     return OpenScenarioOnItsScreen(
         services, QFileInfo(path).absoluteFilePath(),
-        [&services] { return ShowNewScreen<MortgageTablesScreen>(services); },
-        [&services] { return ShowNewScreen<ComparisonsScreen>(services); });
+        [&menu, &services] { return ShowNewScreen<MortgageTablesScreen>(menu, services); },
+        [&menu, &services] { return ShowNewScreen<ComparisonsScreen>(menu, services); });
 }
 
-std::function<void(QWidget* caller)> ChartsOpener(Services& services)
+ChartsScreen* OpenCharts(Services& services, QWidget* caller)
 {
-    return [&services](QWidget* caller) {
-        // The Charts screen deletes itself when left and shows its caller again.
-        auto* charts = new ChartsScreen(services, caller);
-        charts->show();
-        charts->activateWindow();
-    };
+    // The Charts screen deletes itself when left and shows its caller again (if that still exists).
+    auto* charts = new ChartsScreen(services);
+    QObject::connect(charts, &ChartsScreen::leftScreen, caller, [caller] {
+        caller->show();
+        caller->activateWindow();
+    });
+    charts->show();
+    charts->activateWindow();
+    return charts;
 }

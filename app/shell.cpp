@@ -16,8 +16,8 @@ void EndProgram()
     QCoreApplication::exit(0);
 }
 
-Shell::Shell(Services& services, ShellConfig config, MainMenu::Commands commands)
-    : m_services(services), m_config(config), m_menu(services, std::move(config), std::move(commands))
+Shell::Shell(Services& services, ShellConfig config)
+    : m_services(services), m_config(config), m_menu(services, std::move(config))
 {}
 
 void Shell::start()

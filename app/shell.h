@@ -12,7 +12,8 @@ struct Services;
 class Shell
 {
 public:
-    Shell(Services& services, ShellConfig config, MainMenu::Commands commands);
+    // The menu's commands are connected by the caller (ConnectCalculationScreens, exitRequested).
+    Shell(Services& services, ShellConfig config);
 
     // The start-up sequence, ending with the menu shown above the backdrop:
     // LinesPerPage measured (59 when that fails), the 365-day rate factor, the backdrop,

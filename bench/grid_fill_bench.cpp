@@ -65,7 +65,7 @@ struct LargestTable
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
+    Services services{state, messages, printer, launcher};
     std::unique_ptr<MortgageTablesScreen> screen;
     QPushButton* calculateButton = nullptr;
     Grid* grid = nullptr;

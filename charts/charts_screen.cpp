@@ -71,8 +71,7 @@ private:
 
 } // namespace
 
-ChartsScreen::ChartsScreen(Services& services, QWidget* caller, QWidget* parent)
-    : QWidget(parent), m_services(services), m_caller(caller)
+ChartsScreen::ChartsScreen(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("ChartsScreen"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -269,9 +268,5 @@ void ChartsScreen::onExitClicked()
 void ChartsScreen::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    // The calling screen comes back as it was; the chart source stays as it is.
-    if (m_caller) {
-        m_caller->show();
-        m_caller->activateWindow();
-    }
+    emit leftScreen();
 }

@@ -2,9 +2,8 @@
 
 // The Charts screen: the results of the calculation screen that opened it, drawn as a bar chart in
 // two or three dimensions, and printed as a picture of the window. The calling screen has hidden
-// itself and set the chart source; leaving this screen shows it again.
+// itself and set the chart source; leaving this screen (leftScreen()) brings it back.
 
-#include <QPointer>
 #include <QWidget>
 
 class ChartView;
@@ -26,9 +25,14 @@ public:
         Comparison3D
     };
 
-    ChartsScreen(Services& services, QWidget* caller, QWidget* parent = nullptr);
+    explicit ChartsScreen(Services& services, QWidget* parent = nullptr);
 
     ShownChart shownChart() const { return m_shownChart; }
+
+signals:
+    // The screen was left ("E&xit to Menu" or a close request) and is going away: the calling
+    // screen comes back as it was; the chart source stays as it is.
+    void leftScreen();
 
 protected:
     // A close request from the window manager acts as "E&xit to Menu".
@@ -52,7 +56,6 @@ private:
     void onThreeDClicked();
 
     Services& m_services;
-    QPointer<QWidget> m_caller;
     ShownChart m_shownChart = ShownChart::None;
 
     ChartView* m_chartView = nullptr;

@@ -1,11 +1,9 @@
 #pragma once
 
-// What the screens are handed when they are made: the one SharedState, the platform services, and
-// the few ways to reach another screen. main() owns all of them; the app layer wires the hooks.
+// What the screens are handed when they are made: the one SharedState and the platform services.
+// main() owns all of them. The ways between the screens are the screens' own signals, which the
+// app layer connects.
 
-#include <functional>
-
-class QWidget;
 class FileDialogs;
 class Launcher;
 class MessageBoxes;
@@ -19,11 +17,6 @@ struct Services
     Printer& printer;
     Launcher& launcher;
 
-    // Shows the main menu again (a calculation screen's "E&xit to Menu").
-    std::function<void()> showMenu;
-    // Opens the Charts screen for `caller`, a calculation screen that has already hidden itself
-    // and set the chart source; leaving the Charts screen shows `caller` again.
-    std::function<void(QWidget* caller)> openCharts;
     // The file chooser of "Save as CSV..."; the grids offer no saving without one.
     FileDialogs* files = nullptr;
 };

@@ -137,7 +137,8 @@ ComparisonsScreen::ComparisonsScreen(Services& services, QWidget* parent) : QWid
     buildControls();
     loadScreen();
     // "Sa&ve..." and "&Open..." in a bar of their own below the commands.
-    new ScenarioCommands(this, m_services, ScenarioScreen::MortgageComparisons, [this] { startNewComparison(); });
+    auto* scenarios = new ScenarioCommands(this, m_services, ScenarioScreen::MortgageComparisons);
+    connect(scenarios, &ScenarioCommands::startingNewComparison, this, &ComparisonsScreen::startNewComparison);
 }
 
 ComparisonsScreen::~ComparisonsScreen() = default;
@@ -150,8 +151,9 @@ void ComparisonsScreen::buildControls()
                                            {750, 60, 1155, 765});
     m_periodicRateValue = MakeValueBox(this, "periodicRateValue", m_periodicRateCaption->text(), {780, 510, 1095, 255});
 
-    m_entry = new EntryFields(this, m_services.state, m_services.messages, EntryScreen::MortgageComparisons,
-                              EntryLayout, [this] { clearResults(); });
+    m_entry =
+        new EntryFields(this, m_services.state, m_services.messages, EntryScreen::MortgageComparisons, EntryLayout);
+    connect(m_entry, &EntryFields::edited, this, &ComparisonsScreen::clearResults);
 
     m_additionalPaymentsCaption = MakeCaptionBox(this, "additionalPaymentsCaption",
                                                  QStringLiteral(" Additional Payments."), {0, 5220, 1905, 705});
@@ -423,8 +425,7 @@ void ComparisonsScreen::onChartsClicked()
     }
     state.chartSource = ChartSource::MortgageComparisons;
     hide();
-    if (m_services.openCharts)
-        m_services.openCharts(this);
+    emit chartsRequested();
 }
 
 void ComparisonsScreen::onAdditionalPaymentsClicked()
@@ -485,6 +486,5 @@ void ComparisonsScreen::closeEvent(QCloseEvent* event)
     // "E&xit to Menu" and a close request from the window manager leave the same way.
     leaveScreen();
     QWidget::closeEvent(event);
-    if (m_services.showMenu)
-        m_services.showMenu();
+    emit leftScreen();
 }

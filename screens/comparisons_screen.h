@@ -40,6 +40,13 @@ public:
     // rows of a scenario file are calculated).
     void startNewComparison();
 
+signals:
+    // The screen was left ("E&xit to Menu" or a close request) and is going away: the menu comes back.
+    void leftScreen();
+    // Show Graph had results to draw: the screen has hidden itself and set the chart source; the
+    // Charts screen opens for it and shows it again when that is left.
+    void chartsRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

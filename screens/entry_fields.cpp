@@ -174,8 +174,8 @@ void MakeWhiteCells(QWidget* grid)
 }
 
 EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& messages, EntryScreen which,
-                         const EntryFieldsLayout& layout, std::function<void()> clearResults)
-    : QObject(screen), m_state(state), m_messages(messages), m_which(which), m_clearResults(std::move(clearResults))
+                         const EntryFieldsLayout& layout)
+    : QObject(screen), m_state(state), m_messages(messages), m_which(which)
 {
     const bool tables = which == EntryScreen::MortgageTables;
     const QString rateCaption =
@@ -241,18 +241,18 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
         // field is read again when it is left.
         connect(edit, &QLineEdit::textEdited, this, [this] {
             if (!m_inputChanged)
-                m_clearResults();
+                emit edited();
         });
     }
 
-    connect(m_rateList, &QComboBox::activated, this, [this] { m_clearResults(); });
+    connect(m_rateList, &QComboBox::activated, this, &EntryFields::edited);
     connect(m_termList, &QComboBox::activated, this, [this] {
         if (m_which == EntryScreen::MortgageTables)
             ClearAdditionalPayments(m_state);
-        m_clearResults();
+        emit edited();
     });
-    connect(m_compoundingList, &QComboBox::activated, this, [this] { m_clearResults(); });
-    connect(m_frequencyList, &QComboBox::activated, this, [this] { m_clearResults(); });
+    connect(m_compoundingList, &QComboBox::activated, this, &EntryFields::edited);
+    connect(m_frequencyList, &QComboBox::activated, this, &EntryFields::edited);
 }
 
 void EntryFields::initialise()
@@ -315,7 +315,7 @@ void EntryFields::beforeFieldChange(Field field, bool replacesText)
 {
     if (m_inputChanged)
         return;
-    m_clearResults();
+    emit edited();
     if (replacesText) {
         // Emptied as an edit of its own, so Ctrl+Z brings the shown text back.
         QLineEdit* edit = fieldEdit(field);
@@ -393,7 +393,7 @@ void EntryFields::normaliseField(Field field)
 
 void EntryFields::enterValue(Field field, Currency value)
 {
-    m_clearResults();
+    emit edited();
     m_inputChanged = true;
     setFieldText(field, QString::fromStdString(FormatMask(value, "0.0000")));
     normaliseField(field);
@@ -407,7 +407,7 @@ void EntryFields::chooseConventions(Compounding compounding, PaymentFrequency fr
         m_compoundingList->setCurrentIndex(compoundRow);
     if (frequencyRow >= 0 && frequencyRow < m_frequencyList->count())
         m_frequencyList->setCurrentIndex(frequencyRow);
-    m_clearResults();
+    emit edited();
 }
 
 bool EntryFields::hasUnreadableEntry() const
@@ -446,7 +446,7 @@ bool EntryFields::typedFieldKey(Field field, QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete && !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
         // The shown text is then edited in place; the key deletes as usual.
-        m_clearResults();
+        emit edited();
         return false;
     }
     // Select all, copy, cut, paste, undo and redo, each as the field's rule allows.
@@ -477,7 +477,7 @@ bool EntryFields::listKey(QComboBox* list, QKeyEvent* event)
     }
     // The shown choice changes only by choosing an item.
     m_messages.beep();
-    m_clearResults();
+    emit edited();
     return true;
 }
 

@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -109,10 +108,10 @@ public:
         Term
     };
 
-    // Creates the controls as children of `screen`, placed by `layout`. `clearResults` is the
-    // owning screen's clearResults; every edit, list choice and list typing runs it.
+    // Creates the controls as children of `screen`, placed by `layout`. The owning screen connects
+    // edited() to its clearResults.
     EntryFields(QWidget* screen, SharedState& state, MessageBoxes& messages, EntryScreen which,
-                const EntryFieldsLayout& layout, std::function<void()> clearResults);
+                const EntryFieldsLayout& layout);
 
     // Enter in the frequency list moves the focus here, to the screen's Calculate button.
     void setCalculateButton(QPushButton* button) { m_calculateButton = button; }
@@ -151,6 +150,11 @@ public:
     QLineEdit* principalField() const { return m_principalField; }
     QComboBox* frequencyList() const { return m_frequencyList; }
 
+signals:
+    // An entry changed: every edit, list choice and list typing, and each value put in from outside.
+    // The owning screen's results no longer hold.
+    void edited();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -169,7 +173,6 @@ private:
     SharedState& m_state;
     MessageBoxes& m_messages;
     EntryScreen m_which;
-    std::function<void()> m_clearResults;
     QPushButton* m_calculateButton = nullptr;
     std::array<bool, 3> m_unreadable{};
     bool m_inputChanged = false;

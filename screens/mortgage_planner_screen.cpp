@@ -951,8 +951,7 @@ void MortgagePlannerScreen::onChartsClicked()
     StorePlanChartSeries(state, m_shownRequest, *m_result);
     state.chartSource = ChartSource::MortgagePlanner;
     hide();
-    if (m_services.openCharts)
-        m_services.openCharts(this);
+    emit chartsRequested();
 }
 
 void MortgagePlannerScreen::onPrintClicked()
@@ -992,6 +991,5 @@ void MortgagePlannerScreen::closeEvent(QCloseEvent* event)
     // A close request from the window manager leaves the screen like "E&xit to Menu".
     leaveScreen();
     event->accept();
-    if (m_services.showMenu)
-        m_services.showMenu();
+    emit leftScreen();
 }

@@ -53,6 +53,13 @@ public:
     const std::optional<PlanResult>& shownResult() const { return m_result; }
     const PlanRequest& shownRequest() const { return m_shownRequest; }
 
+signals:
+    // The screen was left ("E&xit to Menu" or a close request) and is going away: the menu comes back.
+    void leftScreen();
+    // Show Graph had results to draw: the screen has hidden itself and set the chart source; the
+    // Charts screen opens for it and shows it again when that is left.
+    void chartsRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -149,8 +149,8 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     m_interestSavingsValue =
         MakeValueBox(this, "interestSavingsValue", m_interestSavingsCaption->text(), {8100, 450, 1320, 240});
 
-    m_entry = new EntryFields(this, services.state, services.messages, EntryScreen::MortgageTables, TablesEntryLayout,
-                              [this] { clearResults(); });
+    m_entry = new EntryFields(this, services.state, services.messages, EntryScreen::MortgageTables, TablesEntryLayout);
+    connect(m_entry, &EntryFields::edited, this, &MortgageTablesScreen::clearResults);
 
     m_showPaymentsCaption =
         MakeCaptionBox(this, "showPaymentsCaption", QStringLiteral(" Show Payments."), {0, 4620, 1905, 675});
@@ -411,8 +411,7 @@ void MortgageTablesScreen::onChartsClicked()
     }
     state.chartSource = ChartSource::MortgageTables;
     hide();
-    if (m_services.openCharts)
-        m_services.openCharts(this);
+    emit chartsRequested();
 }
 
 void MortgageTablesScreen::onPrintClicked()
@@ -447,8 +446,7 @@ void MortgageTablesScreen::closeEvent(QCloseEvent* event)
     // A close request from the window manager leaves the screen like "E&xit to Menu".
     leaveScreen();
     event->accept();
-    if (m_services.showMenu)
-        m_services.showMenu();
+    emit leftScreen();
 }
 
 void MortgageTablesScreen::onCalculateClicked()

@@ -42,6 +42,13 @@ public:
     const EntryFields& entryFields() const { return *m_entry; }
     EntryFields& entryFields() { return *m_entry; }
 
+signals:
+    // The screen was left ("E&xit to Menu" or a close request) and is going away: the menu comes back.
+    void leftScreen();
+    // Show Graph had results to draw: the screen has hidden itself and set the chart source; the
+    // Charts screen opens for it and shows it again when that is left.
+    void chartsRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -62,13 +62,8 @@ QString ScenarioStartFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-ScenarioCommands::ScenarioCommands(QWidget* screen, Services& services, ScenarioScreen which,
-                                   std::function<void()> startNewComparison)
-    : QObject(screen),
-      m_screen(screen),
-      m_services(services),
-      m_which(which),
-      m_startNewComparison(std::move(startNewComparison))
+ScenarioCommands::ScenarioCommands(QWidget* screen, Services& services, ScenarioScreen which)
+    : QObject(screen), m_screen(screen), m_services(services), m_which(which)
 {
     setObjectName(QStringLiteral("scenarioCommands"));
     m_entry = screen->findChild<EntryFields*>();
@@ -294,8 +289,7 @@ void ScenarioCommands::show(const Scenario& scenario, const QString& path)
         calculateWith(scenario.loan);
         factors.push_back(static_cast<int>(scenario.loan.rateFactor));
     } else {
-        if (m_startNewComparison)
-            m_startNewComparison();
+        emit startingNewComparison();
         m_rows.clear();
         for (const ScenarioLoan& row : scenario.rows) {
             fillEntries(row);

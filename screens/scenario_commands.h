@@ -33,10 +33,8 @@ class ScenarioCommands : public QObject
     Q_OBJECT
 public:
     // Adds the bar and its two buttons to `screen` (which grows by the bar's height) and watches
-    // the screen's Calculate. `startNewComparison` empties a comparison screen's rows before a
-    // file's rows are calculated.
-    ScenarioCommands(QWidget* screen, Services& services, ScenarioScreen which,
-                     std::function<void()> startNewComparison = {});
+    // the screen's Calculate.
+    ScenarioCommands(QWidget* screen, Services& services, ScenarioScreen which);
 
     // The commands of a screen that has them.
     static ScenarioCommands* of(QWidget* screen);
@@ -57,6 +55,11 @@ public:
     // The file last saved or opened; empty when none.
     QString filePath() const { return m_path; }
 
+signals:
+    // A comparison file is about to be shown: the comparison screen empties its rows, before the
+    // file's rows are calculated.
+    void startingNewComparison();
+
 private:
     void onSaveClicked();
     void onOpenClicked();
@@ -72,7 +75,6 @@ private:
     QWidget* m_screen = nullptr;
     Services& m_services;
     ScenarioScreen m_which;
-    std::function<void()> m_startNewComparison;
     EntryFields* m_entry = nullptr;
     QPushButton* m_calculateButton = nullptr;
 

@@ -78,11 +78,8 @@ protected:
             config.helpProgram = QStringLiteral("/opt/norvane/norvane-help");
             config.helpDocument = QStringLiteral("/opt/norvane/norvane-help.html");
             config.measureLinesPerPage = [] { return true; };
-            MainMenu::Commands commands;
-            commands.openTables = [] {};
-            commands.openComparisons = [] {};
-            commands.exitProgram = [] {};
-            window = new MainMenu(services, config, commands);
+            // Nothing is connected to the menu's signals: its commands open nothing here.
+            window = new MainMenu(services, config);
             break;
         }
         case Which::Personalize:
@@ -90,7 +87,7 @@ protected:
                                            [] { return true; });
             break;
         case Which::Charts:
-            window = new ChartsScreen(services, &caller);
+            window = new ChartsScreen(services);
             break;
         }
         window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -105,8 +102,7 @@ protected:
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
-    QWidget caller;
+    Services services{state, messages, printer, launcher};
     QPointer<QWidget> window;
 };
 

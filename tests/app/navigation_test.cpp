@@ -53,11 +53,8 @@ protected:
         ShellConfig config;
         config.settingsPath = m_dir.filePath("Personal.Mtg");
         config.measureLinesPerPage = [] { return false; };
-        MainMenu::Commands commands;
-        SetCalculationScreens(commands, services);
-        shell = std::make_unique<Shell>(services, config, commands);
-        services.showMenu = [this] { shell->menu().showMenu(); };
-        services.openCharts = ChartsOpener(services);
+        shell = std::make_unique<Shell>(services, config);
+        ConnectCalculationScreens(shell->menu(), services);
         shell->start();
     }
 
@@ -102,7 +99,7 @@ protected:
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, {}, {}};
+    Services services{state, messages, printer, launcher};
     std::unique_ptr<Shell> shell;
 };
 

@@ -117,11 +117,12 @@ protected:
             state.LinesPerPage = 64;
             return true;
         };
-        MainMenu::Commands commands;
-        commands.openTables = [this] { opened.push_back("tables"); };
-        commands.openComparisons = [this] { opened.push_back("comparisons"); };
-        commands.exitProgram = exitProgram ? exitProgram : std::function<void()>([this] { ++exits; });
-        shell = std::make_unique<Shell>(services, config, commands);
+        shell = std::make_unique<Shell>(services, config);
+        MainMenu* menu = &shell->menu();
+        QObject::connect(menu, &MainMenu::tablesRequested, menu, [this] { opened.push_back("tables"); });
+        QObject::connect(menu, &MainMenu::comparisonsRequested, menu, [this] { opened.push_back("comparisons"); });
+        QObject::connect(menu, &MainMenu::exitRequested, menu,
+                         exitProgram ? exitProgram : std::function<void()>([this] { ++exits; }));
         return *shell;
     }
 
@@ -131,13 +132,13 @@ protected:
     ScriptedMessageBoxes messages;
     IdlePrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, {}, {}};
+    Services services{state, messages, printer, launcher};
     std::unique_ptr<Shell> shell;
     bool printerCanMeasure = true;
     int measured = 0;
     std::vector<std::string> opened;
     int exits = 0;
-    std::function<void()> exitProgram; // the counting hook above when empty
+    std::function<void()> exitProgram; // what exitRequested runs; counts in `exits` when empty
 };
 
 TEST_F(ShellTest, StartUpFillsTheStoreAndShowsTheMenuAboveTheBackdrop)

@@ -98,9 +98,8 @@ TEST(ChartPrintout, PrintsTheChartsOnATallScreen)
     ScriptedLauncher launcher;
     for (const Printout& p : Printouts) {
         SharedState state = CalculatedState(p.balance);
-        Services services{state, messages, printer, launcher, {}, {}};
-        QWidget caller;
-        auto* screen = new ChartsScreen(services, &caller);
+        Services services{state, messages, printer, launcher};
+        auto* screen = new ChartsScreen(services);
         screen->show();
         if (p.threeD)
             QTest::mouseClick(FindControl<QPushButton>(*screen, QStringLiteral("threeDButton")), Qt::LeftButton);

@@ -1,6 +1,7 @@
 // The Charts screen: the picture it hands its chart, the switching commands, printing the
 // window's picture and going back to the calling screen.
 
+#include "app/navigation.h"
 #include "charts/chart_view.h"
 #include "charts/charts_screen.h"
 #include "core/mortgage_table.h"
@@ -152,9 +153,9 @@ protected:
 
     ::ChartsScreen* Open()
     {
-        auto* screen = new ::ChartsScreen(services, &caller);
+        // As the calculation screens' Show Graph opens it: leaving it shows the caller again.
+        auto* screen = OpenCharts(services, &caller);
         opened = screen;
-        screen->show();
         return screen;
     }
 
@@ -168,7 +169,7 @@ protected:
     ScriptedMessageBoxes messages;
     FakePrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, {}, {}};
+    Services services{state, messages, printer, launcher};
     QWidget caller;
     QPointer<::ChartsScreen> opened;
 };

@@ -42,24 +42,27 @@ void StormCharts(std::uint32_t number, ChartSource expectedSource)
     ScriptedLauncher launcher;
     QPointer<ChartsScreen> charts;
     int opened = 0;
-    Services services{state,
-                      messages,
-                      printer,
-                      launcher,
-                      [] {},
-                      [&](QWidget* caller) {
-                          charts = new ChartsScreen(services, caller);
-                          ++opened;
-                          charts->show();
-                      }};
+    Services services{state, messages, printer, launcher};
     QPointer<Caller> caller;
+    // Show Graph opens the Charts screen; leaving it shows the caller again.
+    const auto openCharts = [&] {
+        charts = new ChartsScreen(services);
+        QObject::connect(charts.data(), &ChartsScreen::leftScreen, caller.data(), [&] {
+            caller->show();
+            caller->activateWindow();
+        });
+        ++opened;
+        charts->show();
+    };
     KeyAndClickStorm storm(
         {number, StormActions,
          [&]() -> QWidget* {
              if (!charts.isNull() && charts->isVisible())
                  return charts.data();
-             if (caller.isNull())
+             if (caller.isNull()) {
                  caller = new Caller(services);
+                 QObject::connect(caller.data(), &Caller::chartsRequested, caller.data(), openCharts);
+             }
              caller->show();
              // The caller calculates and hands over to the charts, as a user would.
              QTest::mouseClick(FindControl<QPushButton>(caller.data(), "calculateButton"), Qt::LeftButton);

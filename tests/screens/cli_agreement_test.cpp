@@ -245,7 +245,7 @@ protected:
     ScriptedFileDialogs files;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
+    Services services{state, messages, printer, launcher};
     std::vector<QPointer<QWidget>> screens;
 };
 

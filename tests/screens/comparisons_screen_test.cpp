@@ -39,13 +39,7 @@ const QString Title = QStringLiteral("Mortgage Comparisons");
 
 struct ComparisonsScreenTest : ::testing::Test
 {
-    ComparisonsScreenTest()
-        : services{state,
-                   messages,
-                   printer,
-                   launcher,
-                   [this] { ++menuShown; },
-                   [this](QWidget* caller) { chartsCaller = caller; }}
+    ComparisonsScreenTest() : services{state, messages, printer, launcher}
     {
         InitialiseRateFactor(state);
         state.CurrencySymbol = "$";
@@ -57,6 +51,9 @@ struct ComparisonsScreenTest : ::testing::Test
     ComparisonsScreen& open()
     {
         screen = new ComparisonsScreen(services);
+        QObject::connect(screen.data(), &ComparisonsScreen::leftScreen, [this] { ++menuShown; });
+        QObject::connect(screen.data(), &ComparisonsScreen::chartsRequested,
+                         [this, s = screen.data()] { chartsCaller = s; });
         screen->show();
         QApplication::setActiveWindow(screen);
         EXPECT_TRUE(QTest::qWaitForWindowActive(screen));

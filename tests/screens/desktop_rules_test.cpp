@@ -96,7 +96,7 @@ protected:
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
+    Services services{state, messages, printer, launcher};
     QPointer<QWidget> window;
 };
 

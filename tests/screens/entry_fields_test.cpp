@@ -32,8 +32,8 @@ const EntryFieldsLayout TestLayout{
     {{0, 3840, 1905, 780}, {120, 4290, 1680, 315}},
 };
 
-// A screen that owns the fields: its clearResults counts its calls and marks the input changed,
-// as the calculation screens' own does.
+// A screen that owns the fields: its clearResults, run on edited(), counts its calls and marks the
+// input changed, as the calculation screens' own does.
 struct Host
 {
     explicit Host(EntryScreen which, int defaultCompound = 0)
@@ -42,7 +42,8 @@ struct Host
         state.DefaultCompoundIndex = defaultCompound;
         window = std::make_unique<QWidget>();
         window->resize(700, 500);
-        fields = new EntryFields(window.get(), state, messages, which, TestLayout, [this] {
+        fields = new EntryFields(window.get(), state, messages, which, TestLayout);
+        QObject::connect(fields, &EntryFields::edited, [this] {
             ++clears;
             fields->setInputChanged(true);
         });

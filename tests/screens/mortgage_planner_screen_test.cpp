@@ -237,7 +237,7 @@ protected:
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
     ScriptedFileDialogs files;
-    Services services{state, messages, printer, launcher, {}, {}, nullptr};
+    Services services{state, messages, printer, launcher, nullptr};
     QPointer<MortgagePlannerScreen> screen;
 };
 
@@ -462,10 +462,10 @@ TEST_F(MortgagePlannerScreenTest, EveryControlHasANameAndEveryCommandAnAccessKey
 TEST_F(MortgagePlannerScreenTest, EscapeKeepsTheScreenAndACloseRequestLeavesForTheMenu)
 {
     int menuShown = 0;
-    services.showMenu = [&] { ++menuShown; };
     const auto reopen = [&] {
         delete screen.data();
         screen = new MortgagePlannerScreen(services);
+        QObject::connect(screen.data(), &MortgagePlannerScreen::leftScreen, [&] { ++menuShown; });
         screen->show();
         screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
@@ -657,11 +657,9 @@ TEST(MortgagePlannerMenuTest, TheMenuOpensThePlannerByItsAccessKey)
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, {}, {}, nullptr};
-    MainMenu::Commands commands;
-    SetCalculationScreens(commands, services);
-    MainMenu menu(services, ShellConfig{}, commands);
-    services.showMenu = [&] { menu.showMenu(); };
+    Services services{state, messages, printer, launcher, nullptr};
+    MainMenu menu(services, ShellConfig{});
+    ConnectCalculationScreens(menu, services);
     menu.show();
     menu.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));

@@ -68,6 +68,7 @@ protected:
         state.CurrencySymbol = "$";
         state.LinesPerPage = 59;
         screen = new MortgageTablesScreen(services);
+        watch(screen.data());
         screen->show();
         screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
@@ -160,13 +161,16 @@ protected:
     ScriptedLauncher launcher;
     int menuShown = 0;
     std::vector<QWidget*> chartsOpenedFor;
-    Services services{state,
-                      messages,
-                      printer,
-                      launcher,
-                      [this] { ++menuShown; },
-                      [this](QWidget* caller) { chartsOpenedFor.push_back(caller); }};
+    Services services{state, messages, printer, launcher};
     QPointer<MortgageTablesScreen> screen;
+
+    // Counts the menu shown again and records each screen that asked for the Charts screen.
+    void watch(MortgageTablesScreen* made)
+    {
+        QObject::connect(made, &MortgageTablesScreen::leftScreen, [this] { ++menuShown; });
+        QObject::connect(made, &MortgageTablesScreen::chartsRequested,
+                         [this, made] { chartsOpenedFor.push_back(made); });
+    }
 };
 
 const std::vector<QString> NoResults(7, QString());
@@ -663,7 +667,7 @@ TEST(MortgageTablesMessages, KeyboardComesBackAfterAMessageIsAnswered)
     QtMessageBoxes messages;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
+    Services services{state, messages, printer, launcher};
     QPointer<MortgageTablesScreen> screen = new MortgageTablesScreen(services);
     screen->show();
     screen->activateWindow();
@@ -708,6 +712,7 @@ TEST_F(MortgageTablesScreenTest, ExitToMenuReleasesEverythingAndShowsTheMenu)
 
     // Opened again, it starts afresh with no additional payments listed.
     screen = new MortgageTablesScreen(services);
+    watch(screen.data());
     screen->show();
     click(button("calculateButton"));
     EXPECT_EQ(cell(31, 0), QString());

@@ -7,6 +7,7 @@
 #include "screens/mortgage_tables_screen.h"
 #include "screens/scenario_commands.h"
 
+#include "app/main_menu.h"
 #include "app/navigation.h"
 #include "cli/cli_test_support.h"
 #include "core/rates.h"
@@ -227,7 +228,7 @@ protected:
     ScriptedFileDialogs files;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
+    Services services{state, messages, printer, launcher};
     std::vector<QPointer<QWidget>> screens;
 };
 
@@ -333,7 +334,8 @@ TEST_F(ScenarioCommandsTest, TwelveComparedRowsOpenAsSavedAndLandOnTheirScreen)
     // From the menu or the desktop: a relative name from the current folder, on its own screen.
     const QString current = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    ASSERT_TRUE(OpenSavedFile(services, QStringLiteral("offers.norvane")));
+    MainMenu menu(services, ShellConfig{});
+    ASSERT_TRUE(OpenSavedFile(menu, services, QStringLiteral("offers.norvane")));
     QDir::setCurrent(current);
     ComparisonsScreen* landed = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -491,18 +493,22 @@ TEST_F(ScenarioCommandsTest, TheMenusOpenSavedFileLandsOnTheFilesScreenOrStays)
     save(screen, path);
     delete &screen;
 
-    MainMenu::Commands commands;
-    SetCalculationScreens(commands, services);
-    ASSERT_TRUE(commands.openSavedFile);
+    MainMenu menu(services, ShellConfig{});
+    ConnectCalculationScreens(menu, services);
+    menu.show();
+    QPushButton* openSavedFile = FindControl<QPushButton>(&menu, "openSavedFileButton");
     // Cancelled, and a file that is not one: no screen, the menu stays.
-    EXPECT_FALSE(commands.openSavedFile());
+    openSavedFile->click();
+    EXPECT_TRUE(menu.isVisible());
     files.answers.push_back(folder.filePath(QStringLiteral("none.norvane")));
-    EXPECT_FALSE(commands.openSavedFile());
+    openSavedFile->click();
+    EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(messages.asked.back().text, "none.norvane: the file cannot be opened (No such file or directory)");
     EXPECT_EQ(messages.asked.back().title, "Norvane");
 
     files.answers.push_back(path);
-    ASSERT_TRUE(commands.openSavedFile());
+    openSavedFile->click();
+    EXPECT_FALSE(menu.isVisible());
     MortgageTablesScreen* landed = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* tables = qobject_cast<MortgageTablesScreen*>(window); tables && tables->isVisible())
@@ -511,4 +517,7 @@ TEST_F(ScenarioCommandsTest, TheMenusOpenSavedFileLandsOnTheFilesScreenOrStays)
     screens.emplace_back(landed);
     EXPECT_EQ(landed->windowTitle(), "menu.norvane - Mortgage Tables");
     EXPECT_EQ(figures(*landed), before);
+    // Leaving the screen the file opened on brings the menu back, as for a screen the menu opened.
+    landed->close();
+    EXPECT_TRUE(menu.isVisible());
 }

@@ -69,12 +69,19 @@ struct StormHost
     ScriptedLauncher launcher;
     int menuShown = 0;
     int chartsOpened = 0;
-    Services services{state, messages, printer, launcher, [this] { ++menuShown; },
-                      // The Charts screen is not part of this storm: the caller comes back at once.
-                      [this](QWidget* caller) {
-                          ++chartsOpened;
-                          caller->show();
-                      }};
+    Services services{state, messages, printer, launcher};
+
+    // Counts the screen's ways out. The Charts screen is not part of this storm: the caller comes
+    // back at once.
+    template <typename Screen>
+    void watch(Screen* screen)
+    {
+        QObject::connect(screen, &Screen::leftScreen, screen, [this] { ++menuShown; });
+        QObject::connect(screen, &Screen::chartsRequested, screen, [this, screen] {
+            ++chartsOpened;
+            screen->show();
+        });
+    }
 };
 
 // Runs storms on the screen that `make` opens; a screen left by its exit is opened again.
@@ -93,6 +100,7 @@ void StormScreen(const char* name)
                                     // the user opens a new one from the menu.
                                     if (screen.isNull() || host.menuShown != menuAtOpening) {
                                         screen = new Screen(host.services);
+                                        host.watch(screen.data());
                                         menuAtOpening = host.menuShown;
                                         ++opened;
                                         screen->show();

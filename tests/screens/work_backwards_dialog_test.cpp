@@ -141,7 +141,7 @@ protected:
     ScriptedMessageBoxes messages;
     TextRecorderPrinter printer;
     ScriptedLauncher launcher;
-    Services services{state, messages, printer, launcher, [] {}, [](QWidget*) {}};
+    Services services{state, messages, printer, launcher};
     QPointer<MortgageTablesScreen> screen;
 };
 
