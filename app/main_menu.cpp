@@ -2,6 +2,7 @@
 
 #include "app/personalize_dialog.h"
 #include "core/shared_state.h"
+#include "platform/command_button.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_guard.h"
@@ -14,21 +15,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QPushButton* MakeCommand(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                         int height)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setFont(SansFont(9.75, true));
-    PlaceTwips(button, left, top, width, height);
-    return button;
-}
-
-} // namespace
-
 MainMenu::MainMenu(Services& services, ShellConfig config, QWidget* parent)
     : QWidget(parent), m_services(services), m_config(std::move(config))
 {
@@ -37,20 +23,22 @@ MainMenu::MainMenu(Services& services, ShellConfig config, QWidget* parent)
     SetBackground(this, Colours::Blue);
     setFont(SansFont(8.25, true));
 
-    m_tablesButton = MakeCommand(this, "tablesButton", QStringLiteral("Mortgage &Tables"), 3495, 800, 2800, 500);
+    m_tablesButton =
+        MakeCommandButton(this, "tablesButton", QStringLiteral("Mortgage &Tables"), {3495, 800, 2800, 500});
     m_comparisonsButton =
-        MakeCommand(this, "comparisonsButton", QStringLiteral("Mortgage &Comparisons"), 3500, 1600, 2800, 500);
+        MakeCommandButton(this, "comparisonsButton", QStringLiteral("Mortgage &Comparisons"), {3500, 1600, 2800, 500});
     m_howToUseButton =
-        MakeCommand(this, "howToUseButton", QStringLiteral("&How to Use the Program"), 3500, 2400, 2800, 495);
+        MakeCommandButton(this, "howToUseButton", QStringLiteral("&How to Use the Program"), {3500, 2400, 2800, 495});
     m_personalizeButton =
-        MakeCommand(this, "personalizeButton", QStringLiteral("&Personalize Settings"), 3495, 3200, 2800, 510);
+        MakeCommandButton(this, "personalizeButton", QStringLiteral("&Personalize Settings"), {3495, 3200, 2800, 510});
     // The planner takes the free place between Personalize and Exit.
-    m_plannerButton = MakeCommand(this, "plannerButton", QStringLiteral("Mortgage P&lanner"), 3500, 4000, 2800, 500);
-    m_exitButton = MakeCommand(this, "exitButton", QStringLiteral("E&xit Program"), 3500, 4800, 2800, 500);
+    m_plannerButton =
+        MakeCommandButton(this, "plannerButton", QStringLiteral("Mortgage P&lanner"), {3500, 4000, 2800, 500});
+    m_exitButton = MakeCommandButton(this, "exitButton", QStringLiteral("E&xit Program"), {3500, 4800, 2800, 500});
     // Opening a saved file is a command of its own, in the free corner at the bottom left, clear of
     // the column of commands and of the user's name.
     m_openSavedFileButton =
-        MakeCommand(this, "openSavedFileButton", QStringLiteral("&Open Saved File..."), 300, 5500, 2800, 500);
+        MakeCommandButton(this, "openSavedFileButton", QStringLiteral("&Open Saved File..."), {300, 5500, 2800, 500});
     QWidget::setTabOrder(m_personalizeButton, m_plannerButton);
     QWidget::setTabOrder(m_plannerButton, m_exitButton);
     QWidget::setTabOrder(m_exitButton, m_openSavedFileButton);

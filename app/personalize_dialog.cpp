@@ -1,9 +1,10 @@
 #include "app/personalize_dialog.h"
 
-#include "app/quote_free_line_edit.h"
 #include "app/settings_file.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
+#include "platform/command_button.h"
+#include "platform/filtered_line_edit.h"
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
 
@@ -27,6 +28,14 @@ constexpr int OptionHeight = 270;
 constexpr int LeftColumn = 120;
 constexpr int RightColumn = 1740;
 constexpr int ColumnWidth = 1500;
+
+// The settings file keeps its texts inside double quotes and has no way to write one within them:
+// a box takes no double quote, besides what `accepts` refuses.
+CharacterRule QuoteFreeRule(bool (*accepts)(char32_t))
+{
+    return
+        [accepts](char32_t c) { return c != U'"' && accepts(c) ? CharacterVerdict::Take : CharacterVerdict::Refuse; };
+}
 
 int FrameHeight(int rows)
 {
@@ -130,11 +139,11 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_symbolLabel->setObjectName(QStringLiteral("symbolLabel"));
     m_symbolLabel->setAccessibleName(m_symbolLabel->text().trimmed());
     PlaceTwips(m_symbolLabel, FrameLeft, top, 2700, 300);
-    m_symbolField = new QuoteFreeLineEdit(messages, this);
+    m_symbolField = new FilteredLineEdit(messages, FilteredLineEdit::Coverage::AllText, this);
     m_symbolField->setObjectName(QStringLiteral("symbolField"));
     m_symbolField->setAccessibleName(QStringLiteral("Change the currency symbol"));
     m_symbolField->setMaxLength(1);
-    m_symbolField->setCharacterAcceptance(IsCurrencySymbolCharacter);
+    m_symbolField->setCharacterRule(QuoteFreeRule(IsCurrencySymbolCharacter));
     m_symbolField->setAlignment(Qt::AlignCenter);
     SetBackground(m_symbolField, Colours::Yellow);
     PlaceTwips(m_symbolField, FrameLeft + FrameWidth - 495, top, 495, 300);
@@ -146,25 +155,19 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_nameLabel->setAccessibleName(m_nameLabel->text().trimmed());
     PlaceTwips(m_nameLabel, FrameLeft, top, FrameWidth, 255);
     top += 255;
-    m_nameField = new QuoteFreeLineEdit(messages, this);
+    m_nameField = new FilteredLineEdit(messages, FilteredLineEdit::Coverage::AllText, this);
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_nameField->setAccessibleName(QStringLiteral("Type in your name"));
     m_nameField->setMaxLength(82);
-    m_nameField->setCharacterAcceptance(IsUserNameCharacter);
+    m_nameField->setCharacterRule(QuoteFreeRule(IsUserNameCharacter));
     SetBackground(m_nameField, Colours::Yellow);
     PlaceTwips(m_nameField, FrameLeft, top, FrameWidth, 300);
     m_nameLabel->setBuddy(m_nameField);
     top += 300 + 150;
 
-    m_exitButton = new QPushButton(QStringLiteral("E&xit to Menu"), this);
-    m_exitButton->setObjectName(QStringLiteral("exitButton"));
-    m_exitButton->setAccessibleName(QStringLiteral("Exit to Menu"));
-    m_exitButton->setFont(SansFont(9.75, true));
     // No default button: Enter in a box must not leave the screen. Enter on the focused button
     // presses it through the program-wide rule (platform/enter_clicks_button.h).
-    m_exitButton->setAutoDefault(false);
-    m_exitButton->setDefault(false);
-    PlaceTwips(m_exitButton, 780, top, 1875, 435);
+    m_exitButton = MakeCommandButton(this, "exitButton", QStringLiteral("E&xit to Menu"), {780, top, 1875, 435});
 
     connect(compoundingButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)

@@ -9,13 +9,13 @@
 #include <array>
 #include <functional>
 
+class FilteredLineEdit;
 class MessageBoxes;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QuoteFreeLineEdit;
 struct SharedState;
 
 class PersonalizeDialog : public QDialog
@@ -67,8 +67,8 @@ private:
     QGroupBox* m_printerFontGroup = nullptr;
     std::array<QRadioButton*, 2> m_printerFontOptions{};
     QLabel* m_symbolLabel = nullptr;
-    QuoteFreeLineEdit* m_symbolField = nullptr;
+    FilteredLineEdit* m_symbolField = nullptr;
     QLabel* m_nameLabel = nullptr;
-    QuoteFreeLineEdit* m_nameField = nullptr;
+    FilteredLineEdit* m_nameField = nullptr;
     QPushButton* m_exitButton = nullptr;
 };

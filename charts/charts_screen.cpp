@@ -5,6 +5,7 @@
 #include "core/mortgage_table.h"
 #include "core/shared_state.h"
 #include "platform/busy_pointer.h"
+#include "platform/command_button.h"
 #include "platform/message_boxes.h"
 #include "platform/printer.h"
 #include "platform/services.h"
@@ -36,16 +37,6 @@ constexpr QRect ThreeDTwips(7245, 5985, 2130, 325);
 QRect Pixels(const QRect& twips)
 {
     return TwipsRect(twips.left(), twips.top(), twips.width(), twips.height());
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setFont(SansFont(9.75, true));
-    button->setAutoDefault(false);
-    return button;
 }
 
 // Puts the window back to the height it had, however the printing ends.
@@ -89,10 +80,10 @@ ChartsScreen::ChartsScreen(Services& services, QWidget* parent) : QWidget(parent
     m_commandFrame->setAccessibleName(QStringLiteral("Commands"));
     m_commandFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
 
-    m_exitButton = MakeButton(this, "exitButton", QStringLiteral("E&xit to Menu"));
-    m_printButton = MakeButton(this, "printButton", QStringLiteral("&To Printer"));
-    m_twoDButton = MakeButton(this, "twoDButton", QStringLiteral("&2D of Chart shown"));
-    m_threeDButton = MakeButton(this, "threeDButton", QStringLiteral("&3D of Chart shown"));
+    m_exitButton = MakeCommandButton(this, "exitButton", QStringLiteral("E&xit to Menu"));
+    m_printButton = MakeCommandButton(this, "printButton", QStringLiteral("&To Printer"));
+    m_twoDButton = MakeCommandButton(this, "twoDButton", QStringLiteral("&2D of Chart shown"));
+    m_threeDButton = MakeCommandButton(this, "threeDButton", QStringLiteral("&3D of Chart shown"));
     placeControls();
     // Hidden until the first chart is shown.
     m_twoDButton->hide();

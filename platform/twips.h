@@ -20,6 +20,15 @@ void ApplyWindowRules(QWidget* window, const QString& caption, int left, int top
 // Places a child control from twips.
 void PlaceTwips(QWidget* control, int left, int top, int width, int height);
 
+// A rectangle in twips, where a control sits in its parent.
+struct TwipsPlace
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The colours of the windows: blue backgrounds, cyan captions, yellow entries, white results, grey.
 namespace Colours {
 inline const QColor Blue{0x00, 0x00, 0xFF};

@@ -2,12 +2,13 @@
 
 #include "core/format.h"
 #include "core/shared_state.h"
+#include "platform/command_button.h"
+#include "platform/filtered_line_edit.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_guard.h"
 #include "platform/twips.h"
 #include "screens/entry_fields.h"
-#include "screens/typed_input.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,10 +19,11 @@
 
 namespace {
 
-QLineEdit* MakeField(QWidget* parent, const char* name, const char* accessibleName, Qt::Alignment alignment,
-                     int maxLength, const TwipsPlace& place)
+FilteredLineEdit* MakeField(QWidget* parent, MessageBoxes& messages, TypedCharacters kind, const char* name,
+                            const char* accessibleName, Qt::Alignment alignment, int maxLength, const TwipsPlace& place)
 {
-    auto* field = new QLineEdit(parent);
+    auto* field = new FilteredLineEdit(messages, FilteredLineEdit::Coverage::EnteredText, parent);
+    field->setCharacterRule(TypedCharacterRule(kind));
     field->setObjectName(QString::fromLatin1(name));
     field->setAccessibleName(QString::fromLatin1(accessibleName));
     field->setAlignment(alignment);
@@ -30,20 +32,6 @@ QLineEdit* MakeField(QWidget* parent, const char* name, const char* accessibleNa
     MakeYellow(field);
     PlaceControl(field, place);
     return field;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* accessibleName,
-                        const TwipsPlace& place)
-{
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(QString::fromLatin1(accessibleName));
-    button->setFont(SansFont(9.75, true));
-    // No default button: Enter in the fields does only what the fields do with it.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    PlaceControl(button, place);
-    return button;
 }
 
 int YearIn(const QLineEdit* field)
@@ -63,15 +51,12 @@ AdditionalPaymentsDialog::AdditionalPaymentsDialog(SharedState& state, MessageBo
     SetBackground(this, Colours::Grey);
     setFont(SansFont(8.25, true));
 
-    m_yearField = MakeField(this, "yearField", "Year Number", Qt::AlignCenter, 2, {0, 0, 780, 330});
-    m_amountField =
-        MakeField(this, "amountField", "Amount of Payment", Qt::AlignRight | Qt::AlignVCenter, 8, {765, 0, 1050, 330});
+    m_yearField = MakeField(this, m_messages, TypedCharacters::WholeNumber, "yearField", "Year Number", Qt::AlignCenter,
+                            2, {0, 0, 780, 330});
+    m_amountField = MakeField(this, m_messages, TypedCharacters::Decimal, "amountField", "Amount of Payment",
+                              Qt::AlignRight | Qt::AlignVCenter, 8, {765, 0, 1050, 330});
     m_yearField->installEventFilter(this);
     m_amountField->installEventFilter(this);
-    m_yearInput = new TypedInput(
-        m_yearField, TypedCharacters::WholeNumber, m_messages, [](TypedInput::Change) {}, this);
-    m_amountInput = new TypedInput(
-        m_amountField, TypedCharacters::Decimal, m_messages, [](TypedInput::Change) {}, this);
 
     m_paymentsGrid = new Grid(this);
     m_paymentsGrid->setObjectName(QStringLiteral("paymentsGrid"));
@@ -85,8 +70,8 @@ AdditionalPaymentsDialog::AdditionalPaymentsDialog(SharedState& state, MessageBo
     m_commandBar->setAccessibleName(QStringLiteral("Commands"));
     m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
     PlaceControl(m_commandBar, {0, 5160, 2085, 420});
-    m_okButton = MakeButton(this, "okButton", "&OK", "OK", {90, 5220, 915, 300});
-    m_cancelButton = MakeButton(this, "cancelButton", "&Cancel", "Cancel", {1080, 5220, 915, 300});
+    m_okButton = MakeCommandButton(this, "okButton", "&OK", {90, 5220, 915, 300});
+    m_cancelButton = MakeCommandButton(this, "cancelButton", "&Cancel", {1080, 5220, 915, 300});
 
     QWidget::setTabOrder(m_yearField, m_amountField);
     QWidget::setTabOrder(m_amountField, m_paymentsGrid);
@@ -133,8 +118,8 @@ bool AdditionalPaymentsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == m_yearField || watched == m_amountField)) {
         // Select all, copy, cut, paste, undo and redo; a paste goes through the field's key filter.
-        TypedInput* input = watched == m_yearField ? m_yearInput : m_amountInput;
-        if (input->handleKey(static_cast<QKeyEvent*>(event)))
+        FilteredLineEdit* input = watched == m_yearField ? m_yearField : m_amountField;
+        if (input->handleEditKey(static_cast<QKeyEvent*>(event)))
             return true;
         const int code = TypedCharacterCode(static_cast<QKeyEvent*>(event));
         if (code < 0)

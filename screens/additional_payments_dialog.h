@@ -6,13 +6,13 @@
 
 #include <QDialog>
 
+class FilteredLineEdit;
 class Grid;
 class MessageBoxes;
 class QLabel;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
-class TypedInput;
 struct SharedState;
 
 class AdditionalPaymentsDialog : public QDialog
@@ -48,11 +48,9 @@ private:
     int m_years = 0; // the years offered
     int m_acceptedYear = 0;
 
-    QLineEdit* m_yearField = nullptr;
-    QLineEdit* m_amountField = nullptr;
-    // Pastes, drops and the editing keys of the two fields, through their key filters.
-    TypedInput* m_yearInput = nullptr;
-    TypedInput* m_amountInput = nullptr;
+    // Pastes, drops and the editing keys of the two fields go through their key filters.
+    FilteredLineEdit* m_yearField = nullptr;
+    FilteredLineEdit* m_amountField = nullptr;
     Grid* m_paymentsGrid = nullptr;
     QLabel* m_commandBar = nullptr;
     QPushButton* m_okButton = nullptr;

@@ -3,6 +3,7 @@
 #include "core/csv.h"
 #include "core/shared_state.h"
 #include "platform/busy_pointer.h"
+#include "platform/command_button.h"
 #include "platform/csv_file.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
@@ -76,16 +77,6 @@ QString WithoutAccessKey(QString caption)
     return caption.remove(QLatin1Char('&'));
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const TwipsPlace& place)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(WithoutAccessKey(caption));
-    button->setAutoDefault(false);
-    PlaceControl(button, place);
-    return button;
-}
-
 } // namespace
 
 QString ComparisonsHelpText()
@@ -157,8 +148,8 @@ void ComparisonsScreen::buildControls()
 
     m_additionalPaymentsCaption = MakeCaptionBox(this, "additionalPaymentsCaption",
                                                  QStringLiteral(" Additional Payments."), {0, 5220, 1905, 705});
-    m_additionalPaymentsButton =
-        MakeButton(this, "additionalPaymentsButton", QStringLiteral("&Entry Form"), {270, 5520, 1230, 315});
+    m_additionalPaymentsButton = MakeCommandButton(this, "additionalPaymentsButton", QStringLiteral("&Entry Form"),
+                                                   {270, 5520, 1230, 315}, 8.25);
 
     m_comparisonGrid = new Grid(this);
     m_comparisonGrid->setObjectName(QStringLiteral("comparisonGrid"));
@@ -202,16 +193,14 @@ void ComparisonsScreen::buildControls()
     m_commandBar->setAccessibleName(QStringLiteral("Commands"));
     PlaceControl(m_commandBar, {0, 5940, 9480, 420});
 
-    const QFont barFont = SansFont(9.75, true);
-    m_exitButton = MakeButton(this, "exitButton", QStringLiteral("E&xit to Menu"), {270, 6000, 1545, 325});
-    m_printButton = MakeButton(this, "printButton", QStringLiteral("To &Printer"), {2100, 6000, 1545, 325});
-    m_chartsButton = MakeButton(this, "chartsButton", QStringLiteral("&Show Graph"), {4110, 6000, 1545, 325});
-    m_helpButton = MakeButton(this, "helpButton", HelpCaption, {5880, 6000, 1545, 325});
-    m_calculateButton = MakeButton(this, "calculateButton", QStringLiteral("&Calculate"), {7770, 6000, 1545, 325});
-    for (QPushButton* button : {m_exitButton, m_printButton, m_chartsButton, m_helpButton, m_calculateButton}) {
-        button->setFont(barFont);
+    m_exitButton = MakeCommandButton(this, "exitButton", QStringLiteral("E&xit to Menu"), {270, 6000, 1545, 325});
+    m_printButton = MakeCommandButton(this, "printButton", QStringLiteral("To &Printer"), {2100, 6000, 1545, 325});
+    m_chartsButton = MakeCommandButton(this, "chartsButton", QStringLiteral("&Show Graph"), {4110, 6000, 1545, 325});
+    m_helpButton = MakeCommandButton(this, "helpButton", HelpCaption, {5880, 6000, 1545, 325});
+    m_calculateButton =
+        MakeCommandButton(this, "calculateButton", QStringLiteral("&Calculate"), {7770, 6000, 1545, 325});
+    for (QPushButton* button : {m_exitButton, m_printButton, m_chartsButton, m_helpButton, m_calculateButton})
         button->raise();
-    }
     m_daysValue->raise();
     m_periodicRateValue->raise();
     m_additionalPaymentsButton->raise();

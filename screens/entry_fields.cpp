@@ -4,9 +4,9 @@
 #include "core/currency.h"
 #include "core/format.h"
 #include "core/shared_state.h"
+#include "platform/filtered_line_edit.h"
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
-#include "screens/typed_input.h"
 #include "screens/value_box.h"
 
 #include <QComboBox>
@@ -57,12 +57,16 @@ int CurrentPosition(const QComboBox* list)
     return data.isValid() ? data.toInt() : -1;
 }
 
-QComboBox* MakeList(QWidget* parent, const char* name, bool editable, const TwipsPlace& place)
+// A list the user can type in when `typedEdit` is given: the list shows and edits its text there.
+QComboBox* MakeList(QWidget* parent, const char* name, QLineEdit* typedEdit, const TwipsPlace& place)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
+    const bool editable = typedEdit != nullptr;
     list->setEditable(editable);
     if (editable) {
+        typedEdit->setPalette(list->palette());
+        list->setLineEdit(typedEdit);
         // Typed text stays exactly what was typed: no completion from the items, no new items.
         list->setCompleter(nullptr);
         list->setInsertPolicy(QComboBox::NoInsert);
@@ -191,16 +195,18 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
     m_frequencyCaption = MakeCaptionBox(screen, "frequencyCaption", QString::fromLatin1(EntryCaptions::Frequency),
                                         layout.frequency.caption);
 
-    m_principalField = new QLineEdit(screen);
+    m_principalField = new FilteredLineEdit(messages, FilteredLineEdit::Coverage::EnteredText, screen);
     m_principalField->setObjectName(QStringLiteral("principalField"));
     m_principalField->setContextMenuPolicy(Qt::NoContextMenu);
     MakeYellow(m_principalField);
     PlaceControl(m_principalField, layout.principal.control);
 
-    m_rateList = MakeList(screen, "rateList", true, layout.rate.control);
-    m_termList = MakeList(screen, "termList", true, layout.term.control);
-    m_compoundingList = MakeList(screen, "compoundingList", false, layout.compound.control);
-    m_frequencyList = MakeList(screen, "frequencyList", false, layout.frequency.control);
+    m_rateList = MakeList(screen, "rateList", new FilteredLineEdit(messages, FilteredLineEdit::Coverage::EnteredText),
+                          layout.rate.control);
+    m_termList = MakeList(screen, "termList", new FilteredLineEdit(messages, FilteredLineEdit::Coverage::EnteredText),
+                          layout.term.control);
+    m_compoundingList = MakeList(screen, "compoundingList", nullptr, layout.compound.control);
+    m_frequencyList = MakeList(screen, "frequencyList", nullptr, layout.frequency.control);
 
     m_principalField->setAccessibleName(m_principalCaption->text());
     m_rateList->setAccessibleName(rateCaption);
@@ -229,14 +235,14 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
 
     // Text that enters a typed field any other way than a typed key goes through the same rule.
     for (const Field field : {Field::Principal, Field::Rate, Field::Term}) {
-        QLineEdit* edit = fieldEdit(field);
+        // The principal field and the lists' line edits are made as filtered line edits.
+        auto* edit = static_cast<FilteredLineEdit*>(fieldEdit(field));
         const TypedCharacters kind = field == Field::Term ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
-        m_inputs[static_cast<std::size_t>(field)] = new TypedInput(
-            edit, kind, messages,
-            [this, field](TypedInput::Change change) {
-                beforeFieldChange(field, change == TypedInput::Change::Insert);
-            },
-            this);
+        edit->setCharacterRule(TypedCharacterRule(kind));
+        edit->setBeforeChange([this, field](FilteredLineEdit::Change change) {
+            beforeFieldChange(field, change == FilteredLineEdit::Change::Insert);
+        });
+        m_inputs[static_cast<std::size_t>(field)] = edit;
         // Whatever else edits the text (an input method, say) still counts as an edit, so the
         // field is read again when it is left.
         connect(edit, &QLineEdit::textEdited, this, [this] {
@@ -450,7 +456,7 @@ bool EntryFields::typedFieldKey(Field field, QKeyEvent* event)
         return false;
     }
     // Select all, copy, cut, paste, undo and redo, each as the field's rule allows.
-    if (m_inputs[static_cast<std::size_t>(field)]->handleKey(event))
+    if (m_inputs[static_cast<std::size_t>(field)]->handleEditKey(event))
         return true;
     const int code = TypedCharacterCode(event);
     if (code < 0)

@@ -8,6 +8,7 @@
 #include "core/choices.h"
 
 #include "core/currency.h"
+#include "platform/twips.h"
 
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <optional>
 
 class QComboBox;
+class FilteredLineEdit;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -23,7 +25,6 @@ class QPushButton;
 class QWidget;
 class MessageBoxes;
 class ValueBox;
-class TypedInput;
 struct SharedState;
 
 // The key filter of the term and year fields: digits, backspace (8) and 127 pass; anything else
@@ -42,14 +43,6 @@ int TypedCharacterCode(const QKeyEvent* event);
 enum class EntryScreen {
     MortgageTables,
     MortgageComparisons
-};
-
-struct TwipsPlace
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
 };
 
 // Where one entry control and the caption box above it sit.
@@ -177,7 +170,7 @@ private:
     std::array<bool, 3> m_unreadable{};
     bool m_inputChanged = false;
     // Pastes, drops and the editing keys of the three typed fields.
-    std::array<TypedInput*, 3> m_inputs{};
+    std::array<FilteredLineEdit*, 3> m_inputs{};
 
     QLineEdit* m_principalField = nullptr;
     QComboBox* m_rateList = nullptr;

@@ -6,7 +6,9 @@
 #include "core/shared_state.h"
 #include "core/work_backwards.h"
 #include "platform/busy_pointer.h"
+#include "platform/command_button.h"
 #include "platform/csv_file.h"
+#include "platform/filtered_line_edit.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_guard.h"
@@ -14,7 +16,6 @@
 #include "reports/plan_printout.h"
 #include "screens/entry_fields.h"
 #include "screens/plan_event_dialog.h"
-#include "screens/typed_input.h"
 #include "screens/work_backwards_dialog.h"
 
 #include <QCloseEvent>
@@ -85,17 +86,6 @@ void SetCaption(QPushButton* button, const QString& caption)
     button->setAccessibleName(WithoutAccessKey(caption));
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place, double points)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    SetCaption(button, QString::fromLatin1(caption));
-    button->setFont(SansFont(points, true));
-    button->setAutoDefault(false);
-    PlaceControl(button, place);
-    return button;
-}
-
 QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
 {
     auto* option = new QRadioButton(QString::fromLatin1(caption), parent);
@@ -106,9 +96,10 @@ QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption,
     return option;
 }
 
-QLineEdit* MakeField(QWidget* parent, const char* name, QLabel* caption, const TwipsPlace& place)
+FilteredLineEdit* MakeField(QWidget* parent, MessageBoxes& messages, const char* name, QLabel* caption,
+                            const TwipsPlace& place)
 {
-    auto* field = new QLineEdit(parent);
+    auto* field = new FilteredLineEdit(messages, FilteredLineEdit::Coverage::EnteredText, parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setAccessibleName(caption->text());
     field->setContextMenuPolicy(Qt::NoContextMenu);
@@ -237,9 +228,9 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     QLabel* firstPaymentCaption =
         MakeCaptionBox(this, "firstPaymentCaption", QStringLiteral(" First payment date."), EntryCaption(7));
 
-    m_principalField = MakeField(this, "principalField", principalCaption, EntryControl(0));
-    m_rateField = MakeField(this, "rateField", rateCaption, EntryControl(1));
-    m_yearsField = MakeField(this, "yearsField", yearsCaption, EntryControl(2));
+    m_principalField = MakeField(this, services.messages, "principalField", principalCaption, EntryControl(0));
+    m_rateField = MakeField(this, services.messages, "rateField", rateCaption, EntryControl(1));
+    m_yearsField = MakeField(this, services.messages, "yearsField", yearsCaption, EntryControl(2));
     m_monthsList = MakeList(this, "monthsList", monthsCaption, EntryControl(3));
     m_compoundingList = MakeList(this, "compoundingList", compoundingCaption, EntryControl(4));
     m_frequencyList = MakeList(this, "frequencyList", frequencyCaption, EntryControl(5));
@@ -260,7 +251,8 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     m_calendarYearsOption =
         MakeOption(this, "calendarYearsOption", " Calendar &years", {225, 8 * EntryHeight + 435, 1620, 195});
     viewCaption->lower();
-    m_workBackwardsButton = MakeButton(this, "workBackwardsButton", "&Work Backwards...", WorkBackwardsPlace, 8.25);
+    m_workBackwardsButton =
+        MakeCommandButton(this, "workBackwardsButton", "&Work Backwards...", WorkBackwardsPlace, 8.25);
 
     // The events.
     MakeCaptionBox(this, "eventsCaption", QStringLiteral(" Events: dated changes to the plan."), EventsCaptionPlace);
@@ -284,9 +276,9 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
         m_eventsTable->setColumnWidth(col, TwipsToPixels(eventWidths[col]));
     MakeWhiteCells(m_eventsTable);
     PlaceControl(m_eventsTable, EventsTablePlace);
-    m_addEventButton = MakeButton(this, "addEventButton", "&Add...", {12870, 420, 1425, 330}, 8.25);
-    m_editEventButton = MakeButton(this, "editEventButton", "&Edit...", {12870, 870, 1425, 330}, 8.25);
-    m_removeEventButton = MakeButton(this, "removeEventButton", "&Remove", {12870, 1320, 1425, 330}, 8.25);
+    m_addEventButton = MakeCommandButton(this, "addEventButton", "&Add...", {12870, 420, 1425, 330}, 8.25);
+    m_editEventButton = MakeCommandButton(this, "editEventButton", "&Edit...", {12870, 870, 1425, 330}, 8.25);
+    m_removeEventButton = MakeCommandButton(this, "removeEventButton", "&Remove", {12870, 1320, 1425, 330}, 8.25);
 
     // The results.
     MakeCaptionBox(this, "resultsCaption", QStringLiteral(" Results."), ResultsCaptionPlace);
@@ -347,11 +339,11 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
     PlaceControl(m_commandBar, {0, CommandBarTop, WindowWidth, 420});
     const int buttonTop = CommandBarTop + 45;
-    m_exitButton = MakeButton(this, "exitButton", "E&xit to Menu", {225, buttonTop, 1800, 325}, 9.75);
-    m_printButton = MakeButton(this, "printButton", " To &Printer", {3300, buttonTop, 1650, 325}, 9.75);
-    m_chartsButton = MakeButton(this, "chartsButton", "&Show Graph", {6225, buttonTop, 1650, 325}, 9.75);
-    m_helpButton = MakeButton(this, "helpButton", HelpCaption, {9150, buttonTop, 1650, 325}, 9.75);
-    m_calculateButton = MakeButton(this, "calculateButton", "&Calculate", {12525, buttonTop, 1650, 325}, 9.75);
+    m_exitButton = MakeCommandButton(this, "exitButton", "E&xit to Menu", {225, buttonTop, 1800, 325}, 9.75);
+    m_printButton = MakeCommandButton(this, "printButton", " To &Printer", {3300, buttonTop, 1650, 325}, 9.75);
+    m_chartsButton = MakeCommandButton(this, "chartsButton", "&Show Graph", {6225, buttonTop, 1650, 325}, 9.75);
+    m_helpButton = MakeCommandButton(this, "helpButton", HelpCaption, {9150, buttonTop, 1650, 325}, 9.75);
+    m_calculateButton = MakeCommandButton(this, "calculateButton", "&Calculate", {12525, buttonTop, 1650, 325}, 9.75);
 
     // The entries' starting values and lists.
     m_principalField->setText(QStringLiteral("   ") + Q(state.CurrencySymbol) + QStringLiteral("100,000.00"));
@@ -373,23 +365,23 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     m_freshEntry = {true, true, true};
 
     for (const Field field : {Field::Principal, Field::Rate, Field::Years}) {
-        QLineEdit* edit = fieldEdit(field);
+        // The fields are made as filtered line edits (MakeField).
+        auto* edit = static_cast<FilteredLineEdit*>(fieldEdit(field));
+        m_inputs[static_cast<std::size_t>(field)] = edit;
         const TypedCharacters kind = field == Field::Years ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
-        m_inputs[static_cast<std::size_t>(field)] = new TypedInput(
-            edit, kind, services.messages,
-            [this, field](TypedInput::Change change) {
-                clearResults();
-                if (field == Field::Rate)
-                    m_fourDecimalRate = false;
-                auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
-                if (fresh && change == TypedInput::Change::Insert) {
-                    QLineEdit* typedInto = fieldEdit(field);
-                    typedInto->selectAll();
-                    typedInto->del();
-                }
-                fresh = false;
-            },
-            this);
+        edit->setCharacterRule(TypedCharacterRule(kind));
+        edit->setBeforeChange([this, field](FilteredLineEdit::Change change) {
+            clearResults();
+            if (field == Field::Rate)
+                m_fourDecimalRate = false;
+            auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
+            if (fresh && change == FilteredLineEdit::Change::Insert) {
+                QLineEdit* typedInto = fieldEdit(field);
+                typedInto->selectAll();
+                typedInto->del();
+            }
+            fresh = false;
+        });
         connect(edit, &QLineEdit::textEdited, this, [this, field] {
             clearResults();
             if (field == Field::Rate)
@@ -534,7 +526,7 @@ void MortgagePlannerScreen::moveFocusOnEnter(QObject* from)
 
 bool MortgagePlannerScreen::fieldKey(Field field, QKeyEvent* event)
 {
-    if (m_inputs[static_cast<std::size_t>(field)]->handleKey(event))
+    if (m_inputs[static_cast<std::size_t>(field)]->handleEditKey(event))
         return true;
     const int code = TypedCharacterCode(event);
     if (code < 0)

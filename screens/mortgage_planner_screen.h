@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class FilteredLineEdit;
 class Grid;
 class QComboBox;
 class QDateEdit;
@@ -27,7 +28,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class TypedInput;
 struct LoanConvention;
 struct WorkBackwardsAnswer;
 
@@ -110,7 +110,7 @@ private:
     PlanRequest m_shownRequest;
     std::optional<PlanResult> m_result;
     std::array<bool, 3> m_freshEntry{};
-    std::array<TypedInput*, 3> m_inputs{};
+    std::array<FilteredLineEdit*, 3> m_inputs{};
     std::vector<std::string> m_gridTexts;
     bool m_left = false;
     // A rate carried back from Work Backwards has four decimals and is shown with them until the

@@ -4,6 +4,7 @@
 #include "core/mortgage_table.h"
 #include "core/shared_state.h"
 #include "platform/busy_pointer.h"
+#include "platform/command_button.h"
 #include "platform/csv_file.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
@@ -56,17 +57,6 @@ void SetCaption(QPushButton* button, const QString& caption)
 {
     button->setText(caption);
     button->setAccessibleName(WithoutAccessKey(caption));
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place, double points)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    SetCaption(button, QString::fromLatin1(caption));
-    button->setFont(SansFont(points, true));
-    button->setAutoDefault(false);
-    PlaceControl(button, place);
-    return button;
 }
 
 QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
@@ -159,7 +149,7 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     m_additionalPaymentsCaption = MakeCaptionBox(this, "additionalPaymentsCaption",
                                                  QStringLiteral(" Additional Payments."), {0, 5310, 1905, 585});
     m_additionalPaymentsButton =
-        MakeButton(this, "additionalPaymentsButton", "&Entry Form", {315, 5550, 1230, 315}, 8.25);
+        MakeCommandButton(this, "additionalPaymentsButton", "&Entry Form", {315, 5550, 1230, 315}, 8.25);
 
     m_scheduleGrid = new Grid(this);
     m_scheduleGrid->setObjectName(QStringLiteral("scheduleGrid"));
@@ -189,18 +179,19 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     m_commandBar->setAccessibleName(QStringLiteral("Commands"));
     m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
     PlaceControl(m_commandBar, {0, 5940, 9480, 420});
-    m_exitButton = MakeButton(this, "exitButton", "E&xit to Menu", {225, 6000, 1545, 325}, 9.75);
-    m_printButton = MakeButton(this, "printButton", " To &Printer", {2205, 6000, 1455, 325}, 9.75);
-    m_chartsButton = MakeButton(this, "chartsButton", "&Show Graph", {4050, 6000, 1500, 325}, 9.75);
-    m_helpButton = MakeButton(this, "helpButton", HelpCaption, {5985, 6000, 1455, 325}, 9.75);
-    m_calculateButton = MakeButton(this, "calculateButton", "&Calculate", {7830, 6000, 1455, 325}, 9.75);
+    m_exitButton = MakeCommandButton(this, "exitButton", "E&xit to Menu", {225, 6000, 1545, 325}, 9.75);
+    m_printButton = MakeCommandButton(this, "printButton", " To &Printer", {2205, 6000, 1455, 325}, 9.75);
+    m_chartsButton = MakeCommandButton(this, "chartsButton", "&Show Graph", {4050, 6000, 1500, 325}, 9.75);
+    m_helpButton = MakeCommandButton(this, "helpButton", HelpCaption, {5985, 6000, 1455, 325}, 9.75);
+    m_calculateButton = MakeCommandButton(this, "calculateButton", "&Calculate", {7830, 6000, 1455, 325}, 9.75);
     m_entry->setCalculateButton(m_calculateButton);
     m_workBackwardsBar = new QLabel(this);
     m_workBackwardsBar->setObjectName(QStringLiteral("workBackwardsBar"));
     m_workBackwardsBar->setAccessibleName(QStringLiteral("Work backwards"));
     m_workBackwardsBar->setFrameStyle(QFrame::Box | QFrame::Plain);
     PlaceControl(m_workBackwardsBar, {0, 6360, 9480, 420});
-    m_workBackwardsButton = MakeButton(this, "workBackwardsButton", "&Work Backwards...", {225, 6420, 2115, 325}, 9.75);
+    m_workBackwardsButton =
+        MakeCommandButton(this, "workBackwardsButton", "&Work Backwards...", {225, 6420, 2115, 325}, 9.75);
 
     QWidget::setTabOrder(m_entry->frequencyList(), m_allPaymentsOption);
     QWidget::setTabOrder(m_allPaymentsOption, m_annualTotalsOption);

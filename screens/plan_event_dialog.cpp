@@ -2,11 +2,12 @@
 
 #include "core/format.h"
 #include "core/plan_report.h"
+#include "platform/command_button.h"
+#include "platform/filtered_line_edit.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_guard.h"
 #include "platform/twips.h"
 #include "screens/entry_fields.h"
-#include "screens/typed_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,9 +46,11 @@ TwipsPlace ControlPlace(int top)
     return {ControlLeft, top, ControlWidth, RowHeight};
 }
 
-QLineEdit* MakeAmountField(QWidget* parent, const char* name, const QString& accessibleName, int top)
+FilteredLineEdit* MakeAmountField(QWidget* parent, MessageBoxes& messages, const char* name,
+                                  const QString& accessibleName, int top)
 {
-    auto* field = new QLineEdit(parent);
+    auto* field = new FilteredLineEdit(messages, FilteredLineEdit::Coverage::EnteredText, parent);
+    field->setCharacterRule(TypedCharacterRule(TypedCharacters::Decimal));
     field->setObjectName(QString::fromLatin1(name));
     field->setAccessibleName(accessibleName);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -80,19 +83,6 @@ Box* MakeChoice(QWidget* parent, const char* name, const char* caption, const Tw
     MakeYellow(box);
     PlaceControl(box, place);
     return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
-{
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(WithoutAccessKey(QString::fromLatin1(caption)));
-    button->setFont(SansFont(9.75, true));
-    // No default button: Enter in the fields moves on, as everywhere in the program.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    PlaceControl(button, place);
-    return button;
 }
 
 QString AmountText(Currency amount)
@@ -140,11 +130,11 @@ PlanEventDialog::PlanEventDialog(const PlanEvent& event, const QString& title, s
     m_untilField = MakeDateField(this, "untilField", QStringLiteral("Until"), ControlPlace(870));
 
     m_amountCaption = MakeCaptionBox(this, "amountCaption", QStringLiteral(" Amount."), CaptionPlace(1260));
-    m_amountField = MakeAmountField(this, "amountField", QStringLiteral("Amount"), 1260);
+    m_amountField = MakeAmountField(this, m_messages, "amountField", QStringLiteral("Amount"), 1260);
     m_byPercentCheck = MakeChoice<QCheckBox>(this, "byPercentCheck", "Rise by a &percentage", CaptionPlace(1650));
-    m_percentField = MakeAmountField(this, "percentField", QStringLiteral("Rise by a percentage"), 1650);
+    m_percentField = MakeAmountField(this, m_messages, "percentField", QStringLiteral("Rise by a percentage"), 1650);
     m_rateCaption = MakeCaptionBox(this, "rateCaption", QStringLiteral(" New annual rate %"), CaptionPlace(2040));
-    m_rateField = MakeAmountField(this, "rateField", QStringLiteral("New annual rate %"), 2040);
+    m_rateField = MakeAmountField(this, m_messages, "rateField", QStringLiteral("New annual rate %"), 2040);
     m_keepPaymentCheck =
         MakeChoice<QCheckBox>(this, "keepPaymentCheck", "&Keep the payment at the new rate", {60, 2430, 5085, 300});
     m_shortenOption = MakeChoice<QRadioButton>(this, "shortenOption", "&Shorten the term", {60, 2820, 2505, 300});
@@ -159,15 +149,9 @@ PlanEventDialog::PlanEventDialog(const PlanEvent& event, const QString& title, s
     m_commandBar->setAccessibleName(QStringLiteral("Commands"));
     m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
     PlaceControl(m_commandBar, {0, Height - 480, Width, 480});
-    m_okButton = MakeButton(this, "okButton", "&OK", {1200, Height - 420, 1155, 330});
-    m_cancelButton = MakeButton(this, "cancelButton", "&Cancel", {2865, Height - 420, 1155, 330});
+    m_okButton = MakeCommandButton(this, "okButton", "&OK", {1200, Height - 420, 1155, 330});
+    m_cancelButton = MakeCommandButton(this, "cancelButton", "&Cancel", {2865, Height - 420, 1155, 330});
 
-    m_amountInput = new TypedInput(
-        m_amountField, TypedCharacters::Decimal, m_messages, [](TypedInput::Change) {}, this);
-    m_percentInput = new TypedInput(
-        m_percentField, TypedCharacters::Decimal, m_messages, [](TypedInput::Change) {}, this);
-    m_rateInput = new TypedInput(
-        m_rateField, TypedCharacters::Decimal, m_messages, [](TypedInput::Change) {}, this);
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_kindList, m_dateField, m_untilCheck, m_untilField, m_amountField, m_byPercentCheck, m_percentField,
              m_rateField, m_keepPaymentCheck, m_shortenOption, m_lowerOption})
@@ -288,11 +272,11 @@ bool PlanEventDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    TypedInput* input = watched == m_amountField    ? m_amountInput
-                        : watched == m_percentField ? m_percentInput
-                        : watched == m_rateField    ? m_rateInput
-                                                    : nullptr;
-    if (input != nullptr && input->handleKey(key))
+    FilteredLineEdit* input = watched == m_amountField    ? m_amountField
+                              : watched == m_percentField ? m_percentField
+                              : watched == m_rateField    ? m_rateField
+                                                          : nullptr;
+    if (input != nullptr && input->handleEditKey(key))
         return true;
     const int code = TypedCharacterCode(key);
     if (code == 13) {

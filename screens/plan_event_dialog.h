@@ -11,6 +11,7 @@
 
 #include <string>
 
+class FilteredLineEdit;
 class MessageBoxes;
 class QCheckBox;
 class QComboBox;
@@ -19,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TypedInput;
 
 QDate ToQDate(const CivilDate& date);
 CivilDate ToCivilDate(const QDate& date);
@@ -56,18 +56,15 @@ private:
     QCheckBox* m_untilCheck = nullptr;
     QDateEdit* m_untilField = nullptr;
     QLabel* m_amountCaption = nullptr;
-    QLineEdit* m_amountField = nullptr;
+    FilteredLineEdit* m_amountField = nullptr;
     QCheckBox* m_byPercentCheck = nullptr;
-    QLineEdit* m_percentField = nullptr;
+    FilteredLineEdit* m_percentField = nullptr;
     QLabel* m_rateCaption = nullptr;
-    QLineEdit* m_rateField = nullptr;
+    FilteredLineEdit* m_rateField = nullptr;
     QCheckBox* m_keepPaymentCheck = nullptr;
     QRadioButton* m_shortenOption = nullptr;
     QRadioButton* m_lowerOption = nullptr;
     QLabel* m_commandBar = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    TypedInput* m_amountInput = nullptr;
-    TypedInput* m_percentInput = nullptr;
-    TypedInput* m_rateInput = nullptr;
 };

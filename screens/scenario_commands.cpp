@@ -3,6 +3,7 @@
 #include "core/choices.h"
 #include "core/rates.h"
 #include "core/shared_state.h"
+#include "platform/command_button.h"
 #include "platform/csv_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_boxes.h"
@@ -33,17 +34,6 @@ namespace {
 constexpr int BarTop = 6360;
 constexpr int BarHeight = 420;
 constexpr int ScreenWidth = 9480;
-
-QPushButton* MakeBarButton(QWidget* screen, const char* name, const QString& caption, const TwipsPlace& place)
-{
-    auto* button = new QPushButton(caption, screen);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setFont(SansFont(9.75, true));
-    button->setAutoDefault(false);
-    PlaceControl(button, place);
-    return button;
-}
 
 QString FileName(const QString& path)
 {
@@ -76,8 +66,8 @@ ScenarioCommands::ScenarioCommands(QWidget* screen, Services& services, Scenario
     m_bar->setAccessibleName(QStringLiteral("File commands"));
     m_bar->setFrameStyle(QFrame::Box | QFrame::Plain);
     PlaceControl(m_bar, {0, BarTop, ScreenWidth, BarHeight});
-    m_saveButton = MakeBarButton(screen, "saveScenarioButton", QStringLiteral("Sa&ve..."), {225, 6420, 1545, 325});
-    m_openButton = MakeBarButton(screen, "openScenarioButton", QStringLiteral("&Open..."), {2205, 6420, 1455, 325});
+    m_saveButton = MakeCommandButton(screen, "saveScenarioButton", QStringLiteral("Sa&ve..."), {225, 6420, 1545, 325});
+    m_openButton = MakeCommandButton(screen, "openScenarioButton", QStringLiteral("&Open..."), {2205, 6420, 1455, 325});
     m_saveButton->setToolTip(QStringLiteral("Save these entries to a file (Ctrl+S)"));
     m_openButton->setToolTip(QStringLiteral("Open a saved file and calculate it (Ctrl+O)"));
     QWidget::setTabOrder(m_calculateButton, m_saveButton);

@@ -1,11 +1,12 @@
 #include "screens/work_backwards_dialog.h"
 
 #include "core/format.h"
+#include "platform/command_button.h"
+#include "platform/filtered_line_edit.h"
 #include "platform/message_boxes.h"
 #include "platform/modal_guard.h"
 #include "platform/twips.h"
 #include "screens/entry_fields.h"
-#include "screens/typed_input.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -65,10 +66,11 @@ QLabel* MakeResultText(QWidget* parent, const char* name, const char* accessible
     return box;
 }
 
-QLineEdit* MakeField(QWidget* parent, const char* name, const QString& accessibleName, int maxLength,
-                     const TwipsPlace& place)
+FilteredLineEdit* MakeField(QWidget* parent, MessageBoxes& messages, TypedCharacters kind, const char* name,
+                            const QString& accessibleName, int maxLength, const TwipsPlace& place)
 {
-    auto* field = new QLineEdit(parent);
+    auto* field = new FilteredLineEdit(messages, FilteredLineEdit::Coverage::EnteredText, parent);
+    field->setCharacterRule(TypedCharacterRule(kind));
     field->setObjectName(QString::fromLatin1(name));
     field->setAccessibleName(accessibleName);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -77,19 +79,6 @@ QLineEdit* MakeField(QWidget* parent, const char* name, const QString& accessibl
     MakeYellow(field);
     PlaceControl(field, place);
     return field;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place, double points)
-{
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(WithoutAccessKey(QString::fromLatin1(caption)).trimmed());
-    button->setFont(SansFont(points, true));
-    // No default button: Enter in a field does what the field does with it, never closes the dialog.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    PlaceControl(button, place);
-    return button;
 }
 
 // The given figure's caption for each unknown, in the order of the options.
@@ -177,7 +166,7 @@ WorkBackwardsDialog::WorkBackwardsDialog(const WorkBackwardsEntries& entries, Me
     m_commandBar->setAccessibleName(QStringLiteral("Commands"));
     m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
     PlaceControl(m_commandBar, {0, 5940, 8760, 420});
-    m_closeButton = MakeButton(this, "closeButton", "&Close", {7245, 6000, 1335, 315}, 9.75);
+    m_closeButton = MakeCommandButton(this, "closeButton", "&Close", {7245, 6000, 1335, 315}, 9.75);
     m_closeButton->raise();
 
     QWidget* order[] = {m_unknownOptions[0],  m_unknownOptions[1], m_unknownOptions[2], m_unknownOptions[3],
@@ -236,16 +225,15 @@ void WorkBackwardsDialog::buildSolvePart()
     });
 
     m_givenCaption = MakeLabel(m_solveGroup, "givenCaption", QString(), {120, 1740, 2280, 270});
-    m_givenField = MakeField(m_solveGroup, "givenField", QString(), 14, {2460, 1725, 1680, 300});
+    m_givenField = MakeField(m_solveGroup, m_messages, TypedCharacters::Decimal, "givenField", QString(), 14,
+                             {2460, 1725, 1680, 300});
     m_givenCaption->setBuddy(m_givenField);
     m_givenField->installEventFilter(this);
-    m_inputs.emplace_back(m_givenField,
-                          new TypedInput(
-                              m_givenField, TypedCharacters::Decimal, m_messages, [](TypedInput::Change) {}, this));
+    m_inputs.push_back(m_givenField);
 
-    m_solveButton = MakeButton(m_solveGroup, "solveButton", "&Solve", {120, 2100, 1200, 330}, 8.25);
+    m_solveButton = MakeCommandButton(m_solveGroup, "solveButton", "&Solve", {120, 2100, 1200, 330}, 8.25);
     m_answerValue = MakeResultText(m_solveGroup, "answerValue", "Answer", {120, 2490, 4020, 2160});
-    m_useAnswerButton = MakeButton(m_solveGroup, "useAnswerButton", "&Use this", {120, 4740, 1200, 330}, 8.25);
+    m_useAnswerButton = MakeCommandButton(m_solveGroup, "useAnswerButton", "&Use this", {120, 4740, 1200, 330}, 8.25);
     m_carryBackValue = new QLabel(m_solveGroup);
     m_carryBackValue->setObjectName(QStringLiteral("carryBackValue"));
     m_carryBackValue->setAccessibleName(QStringLiteral("What Use this sets"));
@@ -264,33 +252,30 @@ void WorkBackwardsDialog::buildMatchPart()
 
     m_lenderPaymentCaption =
         MakeLabel(m_matchGroup, "lenderPaymentCaption", QStringLiteral("Lender's pay&ment"), {120, 270, 2400, 270});
-    m_lenderPaymentField =
-        MakeField(m_matchGroup, "lenderPaymentField", QStringLiteral("Lender's payment"), 14, {2580, 255, 1620, 300});
+    m_lenderPaymentField = MakeField(m_matchGroup, m_messages, TypedCharacters::Decimal, "lenderPaymentField",
+                                     QStringLiteral("Lender's payment"), 14, {2580, 255, 1620, 300});
     m_balanceCaption =
         MakeLabel(m_matchGroup, "balanceCaption", QStringLiteral("Balance a&fter"), {120, 630, 1080, 270});
-    m_balanceCountField = MakeField(m_matchGroup, "balanceCountField",
+    m_balanceCountField = MakeField(m_matchGroup, m_messages, TypedCharacters::WholeNumber, "balanceCountField",
                                     QStringLiteral("Balance after this many payments"), 4, {1200, 615, 540, 300});
     m_balancePaymentsCaption =
         MakeLabel(m_matchGroup, "balancePaymentsCaption", QStringLiteral("payments"), {1800, 630, 780, 270});
-    m_balanceField =
-        MakeField(m_matchGroup, "balanceField", QStringLiteral("Lender's balance"), 14, {2580, 615, 1620, 300});
+    m_balanceField = MakeField(m_matchGroup, m_messages, TypedCharacters::Decimal, "balanceField",
+                               QStringLiteral("Lender's balance"), 14, {2580, 615, 1620, 300});
     m_firstInterestCaption = MakeLabel(m_matchGroup, "firstInterestCaption",
                                        QStringLiteral("First payment's &interest"), {120, 990, 2400, 270});
-    m_firstInterestField = MakeField(m_matchGroup, "firstInterestField", QStringLiteral("First payment's interest"), 14,
-                                     {2580, 975, 1620, 300});
+    m_firstInterestField = MakeField(m_matchGroup, m_messages, TypedCharacters::Decimal, "firstInterestField",
+                                     QStringLiteral("First payment's interest"), 14, {2580, 975, 1620, 300});
     m_lenderPaymentCaption->setBuddy(m_lenderPaymentField);
     m_balanceCaption->setBuddy(m_balanceCountField);
     m_firstInterestCaption->setBuddy(m_firstInterestField);
 
-    for (QLineEdit* field : {m_lenderPaymentField, m_balanceCountField, m_balanceField, m_firstInterestField}) {
+    for (FilteredLineEdit* field : {m_lenderPaymentField, m_balanceCountField, m_balanceField, m_firstInterestField}) {
         field->installEventFilter(this);
-        const TypedCharacters kind =
-            field == m_balanceCountField ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
-        m_inputs.emplace_back(field, new TypedInput(
-                                         field, kind, m_messages, [](TypedInput::Change) {}, this));
+        m_inputs.push_back(field);
     }
 
-    m_matchButton = MakeButton(m_matchGroup, "matchButton", "Matc&h", {120, 1350, 1200, 330}, 8.25);
+    m_matchButton = MakeCommandButton(m_matchGroup, "matchButton", "Matc&h", {120, 1350, 1200, 330}, 8.25);
     m_matchList = new QListWidget(m_matchGroup);
     m_matchList->setObjectName(QStringLiteral("matchList"));
     m_matchList->setAccessibleName(QStringLiteral("Conventions that match"));
@@ -301,7 +286,7 @@ void WorkBackwardsDialog::buildMatchPart()
     PlaceControl(m_matchList, {120, 1740, 4080, 1800});
     m_explanationValue = MakeResultText(m_matchGroup, "explanationValue", "Best match", {120, 3600, 4080, 1050});
     m_useSettingsButton =
-        MakeButton(m_matchGroup, "useSettingsButton", "Use these se&ttings", {120, 4740, 1800, 330}, 8.25);
+        MakeCommandButton(m_matchGroup, "useSettingsButton", "Use these se&ttings", {120, 4740, 1800, 330}, 8.25);
     m_useSettingsButton->setEnabled(false);
 }
 
@@ -571,8 +556,8 @@ bool WorkBackwardsDialog::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             // Select all, copy, cut, paste, undo and redo; a paste goes through the field's key filter.
-            for (const auto& [edit, input] : m_inputs)
-                if (edit == field && input->handleKey(key))
+            for (FilteredLineEdit* input : m_inputs)
+                if (input == field && input->handleEditKey(key))
                     return true;
             const int code = TypedCharacterCode(key);
             if (code < 0)

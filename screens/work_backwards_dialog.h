@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class FilteredLineEdit;
 class MessageBoxes;
 class QButtonGroup;
 class QGroupBox;
@@ -29,7 +30,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class TypedInput;
 
 Q_DECLARE_METATYPE(WorkBackwardsAnswer)
 Q_DECLARE_METATYPE(LoanConvention)
@@ -86,7 +86,7 @@ private:
     std::optional<MatchResult> m_match;
 
     // Pastes, drops and the editing keys of each typed field.
-    std::vector<std::pair<QLineEdit*, TypedInput*>> m_inputs;
+    std::vector<FilteredLineEdit*> m_inputs;
 
     QLabel* m_loanCaption = nullptr;
     QLabel* m_loanValue = nullptr;
@@ -95,7 +95,7 @@ private:
     QButtonGroup* m_unknownButtons = nullptr;
     std::array<QRadioButton*, 5> m_unknownOptions{};
     QLabel* m_givenCaption = nullptr;
-    QLineEdit* m_givenField = nullptr;
+    FilteredLineEdit* m_givenField = nullptr;
     QPushButton* m_solveButton = nullptr;
     QLabel* m_answerValue = nullptr;
     QLabel* m_carryBackValue = nullptr;
@@ -103,13 +103,13 @@ private:
 
     QGroupBox* m_matchGroup = nullptr;
     QLabel* m_lenderPaymentCaption = nullptr;
-    QLineEdit* m_lenderPaymentField = nullptr;
+    FilteredLineEdit* m_lenderPaymentField = nullptr;
     QLabel* m_balanceCaption = nullptr;
-    QLineEdit* m_balanceCountField = nullptr;
+    FilteredLineEdit* m_balanceCountField = nullptr;
     QLabel* m_balancePaymentsCaption = nullptr;
-    QLineEdit* m_balanceField = nullptr;
+    FilteredLineEdit* m_balanceField = nullptr;
     QLabel* m_firstInterestCaption = nullptr;
-    QLineEdit* m_firstInterestField = nullptr;
+    FilteredLineEdit* m_firstInterestField = nullptr;
     QPushButton* m_matchButton = nullptr;
     QListWidget* m_matchList = nullptr;
     QLabel* m_explanationValue = nullptr;

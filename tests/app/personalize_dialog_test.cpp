@@ -1,7 +1,7 @@
 #include "app/personalize_dialog.h"
-#include "app/quote_free_line_edit.h"
 #include "app/settings_file.h"
 #include "core/shared_state.h"
+#include "platform/filtered_line_edit.h"
 #include "platform/message_boxes.h"
 #include "test_support/scripted_message_boxes.h"
 #include "widget_lookup.h"
@@ -51,13 +51,13 @@ QGroupBox* Group(const QWidget& screen, const char* name)
 {
     return FindControl<QGroupBox>(screen, QString::fromLatin1(name));
 }
-QuoteFreeLineEdit* SymbolField(const QWidget& screen)
+FilteredLineEdit* SymbolField(const QWidget& screen)
 {
-    return FindControl<QuoteFreeLineEdit>(screen, QStringLiteral("symbolField"));
+    return FindControl<FilteredLineEdit>(screen, QStringLiteral("symbolField"));
 }
-QuoteFreeLineEdit* NameField(const QWidget& screen)
+FilteredLineEdit* NameField(const QWidget& screen)
 {
-    return FindControl<QuoteFreeLineEdit>(screen, QStringLiteral("nameField"));
+    return FindControl<FilteredLineEdit>(screen, QStringLiteral("nameField"));
 }
 QPushButton* ExitButton(const QWidget& screen)
 {
@@ -358,8 +358,8 @@ void Type(QWidget* box, const QString& text)
 TEST_F(PersonalizeDialogTest, TheBoxesRefuseCharactersTheFileCannotHold)
 {
     auto& s = open();
-    QuoteFreeLineEdit* symbol = SymbolField(s);
-    QuoteFreeLineEdit* name = NameField(s);
+    FilteredLineEdit* symbol = SymbolField(s);
+    FilteredLineEdit* name = NameField(s);
     symbol->setFocus(Qt::TabFocusReason);
     symbol->selectAll();
     const QString refusedSymbols[] = {
@@ -394,8 +394,8 @@ TEST_F(PersonalizeDialogTest, TheBoxesRefuseCharactersTheFileCannotHold)
 TEST_F(PersonalizeDialogTest, TheBoxesRefuseControlCharacters)
 {
     auto& s = open();
-    QuoteFreeLineEdit* symbol = SymbolField(s);
-    QuoteFreeLineEdit* name = NameField(s);
+    FilteredLineEdit* symbol = SymbolField(s);
+    FilteredLineEdit* name = NameField(s);
     const QString nul(QChar(u'\0'));
 
     name->setFocus(Qt::TabFocusReason);
@@ -441,8 +441,8 @@ TEST_F(PersonalizeDialogTest, InputMethodTextFollowsTheBoxesRules)
         event.setCommitString(text);
         QApplication::sendEvent(box, &event);
     };
-    QuoteFreeLineEdit* symbol = SymbolField(s);
-    QuoteFreeLineEdit* name = NameField(s);
+    FilteredLineEdit* symbol = SymbolField(s);
+    FilteredLineEdit* name = NameField(s);
     symbol->setFocus(Qt::TabFocusReason);
     symbol->selectAll();
     commit(symbol, QStringLiteral("1"));

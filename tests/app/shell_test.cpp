@@ -1,8 +1,8 @@
 #include "app/personalize_dialog.h"
-#include "app/quote_free_line_edit.h"
 #include "app/settings_file.h"
 #include "app/shell.h"
 #include "core/shared_state.h"
+#include "platform/filtered_line_edit.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/printer.h"
@@ -389,7 +389,7 @@ TEST_F(ShellTest, TheMenuIsHiddenWhilePersonalizeIsOpenAndShownAfter)
         menuVisibleDuring = s.menu().isVisible();
         if (!personalize)
             return;
-        FindControl<QuoteFreeLineEdit>(*personalize, QStringLiteral("nameField"))->setText("Ann Lee");
+        FindControl<FilteredLineEdit>(*personalize, QStringLiteral("nameField"))->setText("Ann Lee");
         FindControl<QRadioButton>(*personalize, QStringLiteral("rateFactorOption6"))->click();
         FindControl<QPushButton>(*personalize, QStringLiteral("exitButton"))->click();
     });
@@ -405,7 +405,7 @@ TEST_F(ShellTest, TheMenuIsHiddenWhilePersonalizeIsOpenAndShownAfter)
     // Emptying the name hides the label.
     WhenModalOpens([](QWidget* modal) {
         if (auto* personalize = qobject_cast<PersonalizeDialog*>(modal)) {
-            FindControl<QuoteFreeLineEdit>(*personalize, QStringLiteral("nameField"))->setText("");
+            FindControl<FilteredLineEdit>(*personalize, QStringLiteral("nameField"))->setText("");
             FindControl<QPushButton>(*personalize, QStringLiteral("exitButton"))->click();
         }
     });
@@ -453,8 +453,8 @@ TEST_F(ShellTest, SettingsSurviveARestartButTheRateFactorDoesNot)
                 FindControl<QRadioButton>(*personalize, QStringLiteral("compoundingOption4"))->click();
                 FindControl<QRadioButton>(*personalize, QStringLiteral("printerFontOption1"))->click();
                 FindControl<QRadioButton>(*personalize, QStringLiteral("rateFactorOption6"))->click();
-                FindControl<QuoteFreeLineEdit>(*personalize, QStringLiteral("symbolField"))->setText("");
-                FindControl<QuoteFreeLineEdit>(*personalize, QStringLiteral("nameField"))->setText("Lee, Ann");
+                FindControl<FilteredLineEdit>(*personalize, QStringLiteral("symbolField"))->setText("");
+                FindControl<FilteredLineEdit>(*personalize, QStringLiteral("nameField"))->setText("Lee, Ann");
                 FindControl<QPushButton>(*personalize, QStringLiteral("exitButton"))->click();
             }
         });
