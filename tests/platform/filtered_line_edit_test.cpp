@@ -3,6 +3,7 @@
 #include "platform/filtered_line_edit.h"
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
+#include "test_support/scripted_message_boxes.h"
 
 #include <QPushButton>
 #include <QWidget>
