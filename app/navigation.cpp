@@ -47,7 +47,8 @@ bool OpenSavedFile(Services& services, const QString& path)
     return OpenScenarioOnItsScreen(
         services, QFileInfo(path).absoluteFilePath(),
         [&services] { return ShowNewScreen<MortgageTablesScreen>(services); },
-        [&services] { return ShowNewScreen<ComparisonsScreen>(services); });
+        [&services] { return ShowNewScreen<ComparisonsScreen>(services); },
+        [&services] { return ShowNewScreen<MortgagePlannerScreen>(services); });
 }
 
 std::function<void(QWidget* caller)> ChartsOpener(Services& services)
