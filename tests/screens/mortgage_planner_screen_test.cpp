@@ -981,6 +981,36 @@ TEST_F(PlannerFilesTest, ThePlannersFileIsTheCommandLinesFile)
     EXPECT_EQ(fromFile.out, CsvFromRows(PlanCsvRows(*screen->shownResult(), PlanView::AllPayments, "$")));
 }
 
+// A file's amounts finer than a cent are shown with four decimals and calculated as they are, so
+// the plan opened is the plan saved; typing the amount again goes back to two decimals.
+TEST_F(PlannerFilesTest, AmountsFinerThanACentOpenAndSaveExactly)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("cli"));
+    const QString written = folder.filePath(QStringLiteral("cli/fine.norvane"));
+    const CliRun cli =
+        RunCli({"plan", "--principal", "187654.3251", "--rate", "7.125", "--years", "20", "--first-payment",
+                "2026-05-15", "--renew", "2030-05-15:6.0625", "--save-scenario", written.toStdString()});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    files.answers.push_back(written);
+    QTest::mouseClick(button("openScenarioButton"), Qt::LeftButton);
+    EXPECT_TRUE(messages.asked.empty()) << messages.asked.front().text.toStdString();
+    EXPECT_EQ(field("principalField")->text().trimmed(), "$187,654.3251");
+    EXPECT_EQ(field("rateField")->text().trimmed(), "7.1250%");
+    ASSERT_TRUE(screen->shownResult().has_value());
+    EXPECT_EQ(screen->shownRequest().principal, Currency::fromDouble(187654.3251));
+    EXPECT_EQ(screen->shownRequest().annualRate, Currency::fromDouble(7.125));
+
+    const QString path = folder.filePath(QStringLiteral("fine.norvane"));
+    files.answers.push_back(path);
+    QTest::mouseClick(button("saveScenarioButton"), Qt::LeftButton);
+    EXPECT_EQ(ReadAll(path).toStdString(), ReadAll(written).toStdString());
+
+    type(field("principalField"), "1000.5");
+    EXPECT_EQ(field("principalField")->text().trimmed(), "$1,000.50");
+    type(field("rateField"), "7.125");
+    EXPECT_EQ(field("rateField")->text().trimmed(), "7.13%");
+}
+
 TEST_F(PlannerFilesTest, BadFilesAreRefusedByNameAndChangeNothing)
 {
     enterWalkThroughPlan();
