@@ -50,7 +50,8 @@ bool OpenSavedFile(MainMenu& menu, Services& services, const QString& path)
     return OpenScenarioOnItsScreen(
         services, QFileInfo(path).absoluteFilePath(),
         [&menu, &services] { return ShowNewScreen<MortgageTablesScreen>(menu, services); },
-        [&menu, &services] { return ShowNewScreen<ComparisonsScreen>(menu, services); });
+        [&menu, &services] { return ShowNewScreen<ComparisonsScreen>(menu, services); },
+        [&menu, &services] { return ShowNewScreen<MortgagePlannerScreen>(menu, services); });
 }
 
 ChartsScreen* OpenCharts(Services& services, QWidget* caller)

@@ -16,6 +16,7 @@
 #include "reports/plan_printout.h"
 #include "screens/entry_fields.h"
 #include "screens/plan_event_dialog.h"
+#include "screens/scenario_commands.h"
 #include "screens/work_backwards_dialog.h"
 
 #include <QCloseEvent>
@@ -182,6 +183,9 @@ QString MortgagePlannerHelpText()
         "Show the schedule for all payments or one line per calendar year. Right-click the schedule to copy it "
         "or save it as CSV. 'Show Graph' draws the balance at the end of each year; * marks a year with an event.",
         "",
+        "'Save...' (Ctrl+S) keeps the entries and the events in a .norvane file; 'Open...' (Ctrl+O) fills them in "
+        "from a saved plan and calculates it.",
+        "",
         "'Work Backwards...' finds the largest principal a budget allows, the rate or the years a payment implies, "
         "or the compounding, frequency and days in year a lender's payment was made with, for the loan entries "
         "without the events; 'Use this' and 'Use these settings' put the answer into the entries.",
@@ -240,7 +244,7 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     m_firstPaymentField->setAccessibleName(firstPaymentCaption->text());
     m_firstPaymentField->setCalendarPopup(true);
     m_firstPaymentField->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_firstPaymentField->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    m_firstPaymentField->setDateRange(PlannerFirstDate, PlannerLastDate);
     MakeYellow(m_firstPaymentField);
     PlaceControl(m_firstPaymentField, EntryControl(7));
     firstPaymentCaption->setBuddy(m_firstPaymentField);
@@ -374,6 +378,8 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
             clearResults();
             if (field == Field::Rate)
                 m_fourDecimalRate = false;
+            if (field == Field::Principal)
+                m_fourDecimalPrincipal = false;
             auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
             if (fresh && change == FilteredLineEdit::Change::Insert) {
                 QLineEdit* typedInto = fieldEdit(field);
@@ -386,6 +392,8 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
             clearResults();
             if (field == Field::Rate)
                 m_fourDecimalRate = false;
+            if (field == Field::Principal)
+                m_fourDecimalPrincipal = false;
         });
     }
     for (QWidget* control :
@@ -430,6 +438,8 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
         m_exitButton,          m_printButton, m_chartsButton,      m_helpButton,        m_calculateButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    // "Sa&ve..." and "&Open..." under Work Backwards, after the tab order they join.
+    new ScenarioCommands(this, m_services, ScenarioScreen::MortgagePlanner);
 
     setWindowTitle(QString::fromLatin1(Caption));
     showEvents();
@@ -485,6 +495,28 @@ std::optional<PlanRequest> MortgagePlannerScreen::currentRequest() const
     return request;
 }
 
+void MortgagePlannerScreen::showPlan(const PlanRequest& plan)
+{
+    // Typed as Work Backwards types its answers: the exact amount, then read as a field that is left.
+    const auto enter = [this](Field field, Currency value) {
+        fieldEdit(field)->setText(Q(FormatMask(value, "0.0000")));
+        normaliseField(field);
+    };
+    m_fourDecimalPrincipal = plan.principal.ticks() % 100 != 0;
+    m_fourDecimalRate = plan.annualRate.ticks() % 100 != 0;
+    enter(Field::Principal, plan.principal);
+    enter(Field::Rate, plan.annualRate);
+    enter(Field::Years, Currency::fromWhole(plan.years));
+    m_monthsList->setCurrentIndex(plan.months);
+    m_compoundingList->setCurrentIndex(PositionOf(plan.compounding));
+    m_frequencyList->setCurrentIndex(PositionOf(plan.frequency));
+    m_daysList->setCurrentIndex(PositionOf(plan.rateFactor));
+    m_firstPaymentField->setDate(ToQDate(plan.firstPayment));
+    m_events = plan.events;
+    showEvents();
+    calculate();
+}
+
 void MortgagePlannerScreen::normaliseField(Field field)
 {
     QLineEdit* edit = fieldEdit(field);
@@ -499,7 +531,8 @@ void MortgagePlannerScreen::normaliseField(Field field)
     std::string shown;
     switch (field) {
     case Field::Principal:
-        shown = RightAlignWhole(symbol + FormatMask(value, "####,,###.00"), 16);
+        shown =
+            RightAlignWhole(symbol + FormatMask(value, m_fourDecimalPrincipal ? "####,,###.0000" : "####,,###.00"), 16);
         break;
     case Field::Rate:
         shown = RightAlignWhole(FormatMask(value, m_fourDecimalRate ? "###.0000" : "###.00"), 16) + "%";
@@ -542,6 +575,8 @@ bool MortgagePlannerScreen::fieldKey(Field field, QKeyEvent* event)
     clearResults();
     if (field == Field::Rate)
         m_fourDecimalRate = false;
+    if (field == Field::Principal)
+        m_fourDecimalPrincipal = false;
     auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
     if (fresh && code != 8 && code != 127) {
         // The first key of a new entry replaces the whole shown text.

@@ -10,6 +10,7 @@
 #include "core/plan_report.h"
 #include "platform/services.h"
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,10 @@ class QRadioButton;
 class QTableWidget;
 struct LoanConvention;
 struct WorkBackwardsAnswer;
+
+// The dates the first payment date field holds.
+inline const QDate PlannerFirstDate{1900, 1, 1};
+inline const QDate PlannerLastDate{9999, 12, 31};
 
 // The help panel's text, lines joined by CR LF.
 QString MortgagePlannerHelpText();
@@ -52,6 +57,10 @@ public:
     // The last calculated plan and its result; nothing while the results are empty.
     const std::optional<PlanResult>& shownResult() const { return m_result; }
     const PlanRequest& shownRequest() const { return m_shownRequest; }
+    // Puts a plan's loan into the entries and its events into the list, as if typed and chosen,
+    // then calculates (an opened file). Amounts with more than two decimals are shown with four,
+    // so the plan calculated is the one given. The first payment must be a date the field holds.
+    void showPlan(const PlanRequest& plan);
 
 signals:
     // The screen was left ("E&xit to Menu" or a close request) and is going away: the menu comes back.
@@ -116,6 +125,8 @@ private:
     // A rate carried back from Work Backwards has four decimals and is shown with them until the
     // rate is typed again; a typed rate is read to two decimals as shown.
     bool m_fourDecimalRate = false;
+    // The same for a principal with more than two decimals, from an opened file.
+    bool m_fourDecimalPrincipal = false;
 
     QLineEdit* m_principalField = nullptr;
     QLineEdit* m_rateField = nullptr;

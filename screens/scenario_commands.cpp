@@ -12,9 +12,12 @@
 #include "platform/twips.h"
 #include "screens/comparisons_screen.h"
 #include "screens/entry_fields.h"
+#include "screens/mortgage_planner_screen.h"
 #include "screens/mortgage_tables_screen.h"
+#include "screens/plan_event_dialog.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -34,10 +37,34 @@ namespace {
 constexpr int BarTop = 6360;
 constexpr int BarHeight = 420;
 constexpr int ScreenWidth = 9480;
+// The Mortgage Planner's window has room in its left-hand column under Work Backwards
+// (120, 7035, 1680 x 330): the two buttons go there, in its size and type, the window unchanged.
+constexpr TwipsPlace PlannerSavePlace{120, 7485, 1680, 330};
+constexpr TwipsPlace PlannerOpenPlace{120, 7935, 1680, 330};
 
 QString FileName(const QString& path)
 {
     return QFileInfo(path).fileName();
+}
+
+QString KindText(ScenarioKind kind)
+{
+    const std::string_view word = ScenarioKindWord(kind);
+    return QString::fromLatin1(word.data(), static_cast<int>(word.size()));
+}
+
+// What keeps a file that was read from being shown: a plan's first payment outside the dates the
+// planner's date field holds. Empty when it can be shown.
+QString ShowingFault(const Scenario& scenario, const QString& name)
+{
+    if (scenario.kind != ScenarioKind::Plan)
+        return {};
+    const QDate first = ToQDate(scenario.plan.firstPayment);
+    if (first.isValid() && first >= PlannerFirstDate && first <= PlannerLastDate)
+        return {};
+    return QStringLiteral("%1: plan: \"firstPayment\" is %2; it must be %3 to %4")
+        .arg(name, QString::fromStdString(IsoDate(scenario.plan.firstPayment)), PlannerFirstDate.toString(Qt::ISODate),
+             PlannerLastDate.toString(Qt::ISODate));
 }
 
 } // namespace
@@ -59,18 +86,30 @@ ScenarioCommands::ScenarioCommands(QWidget* screen, Services& services, Scenario
     m_entry = screen->findChild<EntryFields*>();
     m_calculateButton = screen->findChild<QPushButton*>(QStringLiteral("calculateButton"));
 
-    const QRect grown = TwipsRect(0, 0, ScreenWidth, BarTop + BarHeight);
-    screen->setFixedSize(grown.size());
-    m_bar = new QLabel(screen);
-    m_bar->setObjectName(QStringLiteral("fileCommandBar"));
-    m_bar->setAccessibleName(QStringLiteral("File commands"));
-    m_bar->setFrameStyle(QFrame::Box | QFrame::Plain);
-    PlaceControl(m_bar, {0, BarTop, ScreenWidth, BarHeight});
-    m_saveButton = MakeCommandButton(screen, "saveScenarioButton", QStringLiteral("Sa&ve..."), {225, 6420, 1545, 325});
-    m_openButton = MakeCommandButton(screen, "openScenarioButton", QStringLiteral("&Open..."), {2205, 6420, 1455, 325});
+    if (m_which == ScenarioScreen::MortgagePlanner) {
+        m_saveButton =
+            MakeCommandButton(screen, "saveScenarioButton", QStringLiteral("Sa&ve..."), PlannerSavePlace, 8.25);
+        m_openButton =
+            MakeCommandButton(screen, "openScenarioButton", QStringLiteral("&Open..."), PlannerOpenPlace, 8.25);
+        // In the column's order: Work Backwards, Save, Open, then the events.
+        if (auto* workBackwards = screen->findChild<QPushButton*>(QStringLiteral("workBackwardsButton")))
+            QWidget::setTabOrder(workBackwards, m_saveButton);
+    } else {
+        const QRect grown = TwipsRect(0, 0, ScreenWidth, BarTop + BarHeight);
+        screen->setFixedSize(grown.size());
+        m_bar = new QLabel(screen);
+        m_bar->setObjectName(QStringLiteral("fileCommandBar"));
+        m_bar->setAccessibleName(QStringLiteral("File commands"));
+        m_bar->setFrameStyle(QFrame::Box | QFrame::Plain);
+        PlaceControl(m_bar, {0, BarTop, ScreenWidth, BarHeight});
+        m_saveButton =
+            MakeCommandButton(screen, "saveScenarioButton", QStringLiteral("Sa&ve..."), {225, 6420, 1545, 325});
+        m_openButton =
+            MakeCommandButton(screen, "openScenarioButton", QStringLiteral("&Open..."), {2205, 6420, 1455, 325});
+        QWidget::setTabOrder(m_calculateButton, m_saveButton);
+    }
     m_saveButton->setToolTip(QStringLiteral("Save these entries to a file (Ctrl+S)"));
     m_openButton->setToolTip(QStringLiteral("Open a saved file and calculate it (Ctrl+O)"));
-    QWidget::setTabOrder(m_calculateButton, m_saveButton);
     QWidget::setTabOrder(m_saveButton, m_openButton);
 
     // A command landing while the Entry Form or a message box runs is dropped.
@@ -81,8 +120,9 @@ ScenarioCommands::ScenarioCommands(QWidget* screen, Services& services, Scenario
     connect(saveKey, &QShortcut::activated, m_saveButton, &QPushButton::click);
     connect(openKey, &QShortcut::activated, m_openButton, &QPushButton::click);
 
-    // Connected after the screen's own command, so it runs once the calculation is done.
-    if (m_calculateButton)
+    // Connected after the screen's own command, so it runs once the calculation is done. The
+    // planner's Save reads its entries and events as they are shown, so it needs no record of it.
+    if (m_calculateButton && m_which != ScenarioScreen::MortgagePlanner)
         connect(m_calculateButton, &QPushButton::clicked, this, [this] { afterCalculate(); });
 }
 
@@ -93,8 +133,15 @@ ScenarioCommands* ScenarioCommands::of(QWidget* screen)
 
 QString ScenarioCommands::caption() const
 {
-    return m_which == ScenarioScreen::MortgageTables ? QStringLiteral("Mortgage Tables")
-                                                     : QStringLiteral("Mortgage Comparisons");
+    switch (m_which) {
+    case ScenarioScreen::MortgageTables:
+        return QStringLiteral("Mortgage Tables");
+    case ScenarioScreen::MortgageComparisons:
+        return QStringLiteral("Mortgage Comparisons");
+    case ScenarioScreen::MortgagePlanner:
+        break;
+    }
+    return QStringLiteral("Mortgage Planner");
 }
 
 void ScenarioCommands::tell(const QString& text) const
@@ -154,6 +201,11 @@ Scenario ScenarioCommands::scenarioToSave(const QString& path) const
         scenario.loan = shownLoan(rateFactor);
         if (const auto* tables = qobject_cast<const MortgageTablesScreen*>(m_screen))
             scenario.view = tables->view();
+    } else if (m_which == ScenarioScreen::MortgagePlanner) {
+        scenario.kind = ScenarioKind::Plan;
+        if (const auto* planner = qobject_cast<const MortgagePlannerScreen*>(m_screen))
+            if (const std::optional<PlanRequest> request = planner->currentRequest())
+                scenario.plan = *request;
     } else {
         scenario.kind = ScenarioKind::Comparison;
         scenario.rows = m_rows;
@@ -168,7 +220,8 @@ bool ScenarioCommands::saveFile(const QString& path)
         tell(QStringLiteral("There are no compared rows to save. Calculate."));
         return false;
     }
-    if (m_entry && m_entry->hasUnreadableEntry()) {
+    const auto* planner = qobject_cast<const MortgagePlannerScreen*>(m_screen);
+    if ((m_entry && m_entry->hasUnreadableEntry()) || (planner && !planner->currentRequest())) {
         m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
         return false;
     }
@@ -200,18 +253,19 @@ bool ScenarioCommands::openFile(const QString& path)
         tell(QString::fromStdString(e.what()));
         return false;
     }
-    const ScenarioKind kind =
-        m_which == ScenarioScreen::MortgageTables ? ScenarioKind::Table : ScenarioKind::Comparison;
+    const ScenarioKind kind = m_which == ScenarioScreen::MortgageTables        ? ScenarioKind::Table
+                              : m_which == ScenarioScreen::MortgageComparisons ? ScenarioKind::Comparison
+                                                                               : ScenarioKind::Plan;
     if (scenario.kind != kind) {
         const QString where = scenario.kind == ScenarioKind::Table ? QStringLiteral("the Mortgage Tables screen")
                               : scenario.kind == ScenarioKind::Comparison
                                   ? QStringLiteral("the Mortgage Comparisons screen")
-                                  : QStringLiteral("norvane-cli plan");
-        tell(QStringLiteral("%1 holds a %2; open it with %3.")
-                 .arg(name,
-                      QString::fromLatin1(ScenarioKindWord(scenario.kind).data(),
-                                          static_cast<int>(ScenarioKindWord(scenario.kind).size())),
-                      where));
+                                  : QStringLiteral("the Mortgage Planner screen");
+        tell(QStringLiteral("%1 holds a %2; open it with %3.").arg(name, KindText(scenario.kind), where));
+        return false;
+    }
+    if (const QString fault = ShowingFault(scenario, name); !fault.isEmpty()) {
+        tell(fault);
         return false;
     }
     show(scenario, path);
@@ -270,6 +324,14 @@ void ScenarioCommands::show(const Scenario& scenario, const QString& path)
     SharedState& state = m_services.state;
     const int setting = state.RateFactorIndex;
     std::vector<int> factors;
+    if (m_which == ScenarioScreen::MortgagePlanner) {
+        // The planner's days list is its own: it takes the file's, the Personalize setting is not
+        // involved.
+        if (auto* planner = qobject_cast<MortgagePlannerScreen*>(m_screen))
+            planner->showPlan(scenario.plan);
+        setFile(path, scenario.title);
+        return;
+    }
     if (m_which == ScenarioScreen::MortgageTables) {
         fillEntries(scenario.loan);
         auto* option =
@@ -338,7 +400,8 @@ void ScenarioCommands::onOpenClicked()
 }
 
 bool OpenScenarioOnItsScreen(Services& services, const QString& path, const std::function<QWidget*()>& openTables,
-                             const std::function<QWidget*()>& openComparisons)
+                             const std::function<QWidget*()>& openComparisons,
+                             const std::function<QWidget*()>& openPlanner)
 {
     const QString name = FileName(path);
     Scenario scenario;
@@ -348,12 +411,13 @@ bool OpenScenarioOnItsScreen(Services& services, const QString& path, const std:
         services.messages.show(QString::fromStdString(e.what()), QStringLiteral("Norvane"), MessageButtons::Ok);
         return false;
     }
-    if (scenario.kind == ScenarioKind::Plan) {
-        services.messages.show(QStringLiteral("%1 holds a plan; open it with norvane-cli plan.").arg(name),
-                               QStringLiteral("Norvane"), MessageButtons::Ok);
+    if (const QString fault = ShowingFault(scenario, name); !fault.isEmpty()) {
+        services.messages.show(fault, QStringLiteral("Norvane"), MessageButtons::Ok);
         return false;
     }
-    QWidget* screen = scenario.kind == ScenarioKind::Table ? openTables() : openComparisons();
+    QWidget* screen = scenario.kind == ScenarioKind::Table        ? openTables()
+                      : scenario.kind == ScenarioKind::Comparison ? openComparisons()
+                                                                  : openPlanner();
     if (ScenarioCommands* commands = ScenarioCommands::of(screen))
         commands->show(scenario, path);
     return true;

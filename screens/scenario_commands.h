@@ -1,12 +1,14 @@
 #pragma once
 
-// "Sa&ve..." and "&Open..." (Ctrl+S, Ctrl+O) of the Mortgage Tables and Mortgage Comparisons
-// screens: a bar of their own below the screen's command bar, and the saving and opening of
-// scenario files (core/scenario.h) behind them. Open fills the screen's entries (and the Entry
-// Form's payments) and runs the screen's own Calculate, row by row for a comparison, with the
-// file's rate factor; the Personalize setting is left as it is and the user is told when the two
-// differ. Save writes the entries through QSaveFile. The title bar names the file once saved or
-// opened. A file that cannot be read changes nothing on the screen.
+// "Sa&ve..." and "&Open..." (Ctrl+S, Ctrl+O) of the Mortgage Tables, Mortgage Comparisons and
+// Mortgage Planner screens, and the saving and opening of scenario files (core/scenario.h) behind
+// them: on Mortgage Tables and Mortgage Comparisons in a bar of their own below the screen's command
+// bar, on the Mortgage Planner in its left-hand column under Work Backwards. Open fills the screen's
+// entries (and the Entry Form's payments, or the planner's events) and runs the screen's own
+// Calculate, row by row for a comparison, with the file's rate factor; the Personalize setting is
+// left as it is and the user is told when the two differ (the planner has a days list of its own,
+// which takes the file's). Save writes the entries through QSaveFile. The title bar names the file
+// once saved or opened. A file that cannot be read changes nothing on the screen.
 
 #include "core/scenario.h"
 
@@ -25,15 +27,17 @@ struct Services;
 
 enum class ScenarioScreen {
     MortgageTables,
-    MortgageComparisons
+    MortgageComparisons,
+    MortgagePlanner
 };
 
 class ScenarioCommands : public QObject
 {
     Q_OBJECT
 public:
-    // Adds the bar and its two buttons to `screen` (which grows by the bar's height) and watches
-    // the screen's Calculate.
+    // Adds the bar and its two buttons to `screen` (which grows by the bar's height; the planner
+    // keeps its size and takes the two buttons in its left-hand column) and watches the screen's
+    // Calculate.
     ScenarioCommands(QWidget* screen, Services& services, ScenarioScreen which);
 
     // The commands of a screen that has them.
@@ -48,8 +52,8 @@ public:
     // saved (the old file is then as it was).
     bool saveFile(const QString& path);
 
-    // What Save writes now: the entries, the view and the payments (Mortgage Tables) or every
-    // compared row (Mortgage Comparisons), titled with the open file's title or the file's name.
+    // What Save writes now: the entries, the view and the payments (Mortgage Tables), every
+    // compared row (Mortgage Comparisons) or the entries and events (Mortgage Planner), titled with the open file's title or the file's name.
     Scenario scenarioToSave(const QString& path) const;
 
     // The file last saved or opened; empty when none.
@@ -91,10 +95,11 @@ private:
 };
 
 // The main menu's and the command line's way in: reads the file and opens it on the screen of its
-// kind made by `openTables` / `openComparisons` (each returns the new, shown screen). False, with a
-// message naming the file and the fault, when it cannot be read or is a kind no screen shows.
+// kind made by `openTables` / `openComparisons` / `openPlanner` (each returns the new, shown
+// screen). False, with a message naming the file and the fault, when it cannot be read or shown.
 bool OpenScenarioOnItsScreen(Services& services, const QString& path, const std::function<QWidget*()>& openTables,
-                             const std::function<QWidget*()>& openComparisons);
+                             const std::function<QWidget*()>& openComparisons,
+                             const std::function<QWidget*()>& openPlanner);
 
 // The chooser's filter and starting folder for scenario files.
 QString ScenarioFileFilter();

@@ -12,12 +12,15 @@
 #include "core/format.h"
 #include "core/plain_text_report.h"
 #include "core/plan_report.h"
+#include "core/rates.h"
+#include "core/scenario.h"
 #include "core/shared_state.h"
 #include "platform/file_dialogs.h"
 #include "platform/grid.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
+#include "screens/mortgage_tables_screen.h"
 #include "screens/plan_event_dialog.h"
 #include "screens/work_backwards_dialog.h"
 #include "test_support/scripted_file_dialogs.h"
@@ -31,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -704,6 +708,460 @@ TEST(MortgagePlannerMenuTest, TheMenuOpensThePlannerByItsAccessKey)
     EXPECT_EQ(planner->windowTitle(), "Mortgage Planner");
     planner->close();
     EXPECT_TRUE(menu.isVisible());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving and opening plan files
+
+// Adds `event` through the event form, every choice of it set as a user sets it.
+void AddPlanEvent(MortgagePlannerScreen& planner, const PlanEvent& event)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<PlanEventDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        ran = true;
+        auto* kind = FindControl<QComboBox>(form, "kindList");
+        kind->setCurrentIndex(static_cast<int>(event.kind));
+        emit kind->activated(static_cast<int>(event.kind));
+        FindControl<QDateEdit>(form, "dateField")->setDate(ToQDate(event.date));
+        const auto amount = [](Currency value) { return QString::fromStdString(ScenarioAmountText(value)); };
+        switch (event.kind) {
+        case PlanEventKind::LumpSum:
+        case PlanEventKind::ExtraEachPayment:
+            FindControl<QLineEdit>(form, "amountField")->setText(amount(event.amount));
+            if (event.until) {
+                FindControl<QCheckBox>(form, "untilCheck")->setChecked(true);
+                FindControl<QDateEdit>(form, "untilField")->setDate(ToQDate(*event.until));
+            }
+            FindControl<QRadioButton>(form,
+                                      event.effect == PrepaymentEffect::LowerPayment ? "lowerOption" : "shortenOption")
+                ->setChecked(true);
+            break;
+        case PlanEventKind::PaymentChange:
+            FindControl<QCheckBox>(form, "byPercentCheck")->setChecked(event.byPercent);
+            FindControl<QLineEdit>(form, event.byPercent ? "percentField" : "amountField")
+                ->setText(amount(event.byPercent ? event.percent : event.amount));
+            break;
+        case PlanEventKind::Renewal:
+            FindControl<QLineEdit>(form, "rateField")->setText(amount(event.rate));
+            FindControl<QCheckBox>(form, "keepPaymentCheck")->setChecked(event.keepPayment);
+            break;
+        }
+        QTest::mouseClick(FindControl<QPushButton>(form, "okButton"), Qt::LeftButton);
+        if (form->isVisible())
+            form->reject();
+    });
+    QTest::mouseClick(FindControl<QPushButton>(&planner, "addEventButton"), Qt::LeftButton);
+    EXPECT_TRUE(ran);
+    planner.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&planner));
+}
+
+PlanEvent Event(PlanEventKind kind, CivilDate date)
+{
+    PlanEvent event;
+    event.kind = kind;
+    event.date = date;
+    return event;
+}
+
+// A plan with every kind of event and every choice an event has, in the order norvane-cli lists
+// its options (lump sums, extras, payment changes, renewals), with the options that make it.
+struct EveryEventPlan
+{
+    std::vector<PlanEvent> events;
+    std::vector<std::string> cliArguments;
+};
+
+EveryEventPlan MakeEveryEventPlan()
+{
+    EveryEventPlan plan;
+    PlanEvent lump = Event(PlanEventKind::LumpSum, {2027, 6, 1});
+    lump.amount = Currency::fromWhole(10000);
+    PlanEvent lowerLump = Event(PlanEventKind::LumpSum, {2028, 6, 1});
+    lowerLump.amount = Currency::fromDouble(2500.5);
+    lowerLump.effect = PrepaymentEffect::LowerPayment;
+    PlanEvent extra = Event(PlanEventKind::ExtraEachPayment, {2026, 6, 1});
+    extra.until = CivilDate{2030, 5, 31};
+    extra.amount = Currency::fromWhole(150);
+    PlanEvent lowerExtra = Event(PlanEventKind::ExtraEachPayment, {2031, 1, 1});
+    lowerExtra.amount = Currency::fromDouble(75.25);
+    lowerExtra.effect = PrepaymentEffect::LowerPayment;
+    PlanEvent byPercent = Event(PlanEventKind::PaymentChange, {2029, 1, 1});
+    byPercent.byPercent = true;
+    byPercent.percent = Currency::fromWhole(5);
+    PlanEvent toAmount = Event(PlanEventKind::PaymentChange, {2030, 1, 1});
+    toAmount.amount = Currency::fromWhole(2000);
+    PlanEvent keep = Event(PlanEventKind::Renewal, {2032, 3, 1});
+    keep.rate = Currency::fromDouble(7.5);
+    keep.keepPayment = true;
+    PlanEvent renew = Event(PlanEventKind::Renewal, {2035, 3, 1});
+    renew.rate = Currency::fromDouble(5.75);
+    plan.events = {lump, lowerLump, extra, lowerExtra, byPercent, toAmount, keep, renew};
+    plan.cliArguments = {"--principal",      "187654.32",
+                         "--rate",           "6.25",
+                         "--years",          "27",
+                         "--months",         "5",
+                         "--compounding",    "quarterly",
+                         "--frequency",      "semimonthly",
+                         "--days",           "362",
+                         "--first-payment",  "2026-03-10",
+                         "--lump",           "2027-06-01:10000",
+                         "--lump",           "2028-06-01:2500.5:lower",
+                         "--extra-each",     "2026-06-01:2030-05-31:150",
+                         "--extra-each",     "2031-01-01::75.25:lower",
+                         "--payment-change", "2029-01-01:+5%",
+                         "--payment-change", "2030-01-01:2000",
+                         "--renew",          "2032-03-01:7.5:keep-payment",
+                         "--renew",          "2035-03-01:5.75"};
+    return plan;
+}
+
+class PlannerFilesTest : public MortgagePlannerScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MortgagePlannerScreenTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    void TearDown() override
+    {
+        for (QPointer<QWidget>& other : others)
+            delete other.data();
+        MortgagePlannerScreenTest::TearDown();
+    }
+
+    MortgagePlannerScreen& freshPlanner()
+    {
+        auto* planner = new MortgagePlannerScreen(services);
+        others.emplace_back(planner);
+        planner->show();
+        QApplication::setActiveWindow(planner);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(planner));
+        return *planner;
+    }
+
+    // The every-event plan typed into the fixture's planner.
+    void enterEveryEventPlan()
+    {
+        type(field("principalField"), "187654.32");
+        type(field("rateField"), "6.25");
+        type(field("yearsField"), "27");
+        choose(list("monthsList"), 5);
+        choose(list("compoundingList"), 2);
+        choose(list("frequencyList"), 1);
+        choose(list("daysList"), 4);
+        FindControl<QDateEdit>(screen.data(), "firstPaymentField")->setDate(QDate(2026, 3, 10));
+        for (const PlanEvent& event : MakeEveryEventPlan().events)
+            AddPlanEvent(*screen, event);
+    }
+
+    // Everything a planner shows: the entries, the events, every grid cell and the notes.
+    static std::string Figures(MortgagePlannerScreen& planner)
+    {
+        std::string text;
+        for (const char* name : {"principalField", "rateField", "yearsField"})
+            text += FindControl<QLineEdit>(&planner, name)->text().toStdString() + "|";
+        for (const char* name : {"monthsList", "compoundingList", "frequencyList", "daysList"})
+            text += FindControl<QComboBox>(&planner, name)->currentText().toStdString() + "|";
+        text += FindControl<QDateEdit>(&planner, "firstPaymentField")->date().toString(Qt::ISODate).toStdString();
+        const QTableWidget* events = FindControl<QTableWidget>(&planner, "eventsTable");
+        for (int row = 0; row < events->rowCount(); ++row) {
+            text += "\n";
+            for (int col = 0; col < events->columnCount(); ++col)
+                text += events->item(row, col)->text().toStdString() + "|";
+        }
+        for (const char* name : {"resultsGrid", "stressGrid", "scheduleGrid"}) {
+            text += "\n" + std::string(name) + ":";
+            for (const auto& line : GridLines(FindControl<Grid>(&planner, name)))
+                for (const std::string& cell : line)
+                    text += cell + "|";
+        }
+        text += "\n" + FindControl<QPlainTextEdit>(&planner, "notesBox")->toPlainText().toStdString();
+        return text;
+    }
+
+    static QByteArray ReadAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void keys(MortgagePlannerScreen& planner, Qt::Key key, const QString& answer)
+    {
+        files.answers.push_back(answer);
+        planner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&planner));
+        QTest::keyClick(&planner, key, Qt::ControlModifier);
+    }
+
+    QTemporaryDir folder;
+    std::vector<QPointer<QWidget>> others;
+};
+
+TEST_F(PlannerFilesTest, APlanWithEveryEventOpensOnAFreshPlannerAsItWasSaved)
+{
+    enterEveryEventPlan();
+    QTest::mouseClick(button("calculateButton"), Qt::LeftButton);
+    ASSERT_TRUE(messages.asked.empty()) << messages.asked.front().text.toStdString();
+    ASSERT_TRUE(screen->shownResult().has_value());
+    ASSERT_EQ(screen->shownResult()->renewals.size(), 2u);
+    const std::string before = Figures(*screen);
+    const PlanRequest shown = *screen->currentRequest();
+
+    // Ctrl+S; the chooser suggests the screen's name, and the title bar names the file.
+    const QString path = folder.filePath(QStringLiteral("every event.norvane"));
+    keys(*screen, Qt::Key_S, path);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(files.asked.back().suggestedPath.endsWith(QStringLiteral("Mortgage Planner.norvane")));
+    EXPECT_EQ(screen->windowTitle(), "every event.norvane - Mortgage Planner");
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(Figures(*screen), before) << "saving changes nothing on show";
+
+    // Opened on a fresh planner whose entries and days list differ: the same entries, events,
+    // grids and results, calculated at once, with Alt+O as a user finds it.
+    state.RateFactorIndex = 1;
+    ApplyRateFactor(state);
+    MortgagePlannerScreen& again = freshPlanner();
+    ASSERT_NE(Figures(again), before);
+    files.answers.push_back(path);
+    FindControl<QLineEdit>(&again, "principalField")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(FindControl<QLineEdit>(&again, "principalField"), Qt::Key_O, Qt::AltModifier);
+    // An access key clicks its button a moment later, as a button pressed by the mouse shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files.answers.empty() && again.shownResult().has_value(); }, 5000));
+    EXPECT_TRUE(messages.asked.empty()) << messages.asked.front().text.toStdString();
+    ASSERT_TRUE(again.shownResult().has_value());
+    EXPECT_EQ(Figures(again), before);
+    EXPECT_EQ(again.windowTitle(), "every event.norvane - Mortgage Planner");
+    const auto planText = [](const PlanRequest& request) {
+        Scenario scenario;
+        scenario.kind = ScenarioKind::Plan;
+        scenario.plan = request;
+        return ScenarioText(scenario);
+    };
+    EXPECT_EQ(planText(*again.currentRequest()), planText(shown));
+    EXPECT_EQ(state.RateFactorIndex, 1) << "the Personalize setting stays";
+    // The calendar-year view of the opened plan is the saved plan's too.
+    QTest::mouseClick(FindControl<QRadioButton>(&again, "calendarYearsOption"), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(GridLines(FindControl<Grid>(&again, "scheduleGrid")),
+              PlanGridLines(*screen->shownResult(), PlanView::CalendarYears, "$"));
+
+    // Saved again over the same file it keeps its bytes (and its title).
+    const QByteArray bytes = ReadAll(path);
+    keys(again, Qt::Key_S, path);
+    EXPECT_EQ(ReadAll(path), bytes);
+}
+
+TEST_F(PlannerFilesTest, ThePlannersFileIsTheCommandLinesFile)
+{
+    enterEveryEventPlan();
+    // Saved before any Calculate: the entries and events shown.
+    const QString path = folder.filePath(QStringLiteral("Elm Street.norvane"));
+    files.answers.push_back(path);
+    QTest::mouseClick(button("saveScenarioButton"), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(path));
+
+    QDir(folder.path()).mkdir(QStringLiteral("cli"));
+    std::vector<std::string> args = {"plan", "--save-scenario",
+                                     folder.filePath(QStringLiteral("cli/Elm Street.norvane")).toStdString()};
+    for (const std::string& argument : MakeEveryEventPlan().cliArguments)
+        args.push_back(argument);
+    const CliRun cli = RunCli(args);
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    const QByteArray saved = ReadAll(path);
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_EQ(ReadAll(folder.filePath(QStringLiteral("cli/Elm Street.norvane"))).toStdString(), saved.toStdString());
+    // And the command line reads the screen's file as the plan the screen calculates.
+    QTest::mouseClick(button("calculateButton"), Qt::LeftButton);
+    ASSERT_TRUE(screen->shownResult().has_value());
+    const CliRun fromFile = RunCli({"plan", "--scenario", path.toStdString(), "--format", "csv"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, CsvFromRows(PlanCsvRows(*screen->shownResult(), PlanView::AllPayments, "$")));
+}
+
+// A file's amounts finer than a cent are shown with four decimals and calculated as they are, so
+// the plan opened is the plan saved; typing the amount again goes back to two decimals.
+TEST_F(PlannerFilesTest, AmountsFinerThanACentOpenAndSaveExactly)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("cli"));
+    const QString written = folder.filePath(QStringLiteral("cli/fine.norvane"));
+    const CliRun cli =
+        RunCli({"plan", "--principal", "187654.3251", "--rate", "7.125", "--years", "20", "--first-payment",
+                "2026-05-15", "--renew", "2030-05-15:6.0625", "--save-scenario", written.toStdString()});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    files.answers.push_back(written);
+    QTest::mouseClick(button("openScenarioButton"), Qt::LeftButton);
+    EXPECT_TRUE(messages.asked.empty()) << messages.asked.front().text.toStdString();
+    EXPECT_EQ(field("principalField")->text().trimmed(), "$187,654.3251");
+    EXPECT_EQ(field("rateField")->text().trimmed(), "7.1250%");
+    ASSERT_TRUE(screen->shownResult().has_value());
+    EXPECT_EQ(screen->shownRequest().principal, Currency::fromDouble(187654.3251));
+    EXPECT_EQ(screen->shownRequest().annualRate, Currency::fromDouble(7.125));
+
+    const QString path = folder.filePath(QStringLiteral("fine.norvane"));
+    files.answers.push_back(path);
+    QTest::mouseClick(button("saveScenarioButton"), Qt::LeftButton);
+    EXPECT_EQ(ReadAll(path).toStdString(), ReadAll(written).toStdString());
+
+    type(field("principalField"), "1000.5");
+    EXPECT_EQ(field("principalField")->text().trimmed(), "$1,000.50");
+    type(field("rateField"), "7.125");
+    EXPECT_EQ(field("rateField")->text().trimmed(), "7.13%");
+}
+
+TEST_F(PlannerFilesTest, BadFilesAreRefusedByNameAndChangeNothing)
+{
+    enterWalkThroughPlan();
+    QTest::mouseClick(button("calculateButton"), Qt::LeftButton);
+    ASSERT_TRUE(screen->shownResult().has_value());
+    const std::string before = Figures(*screen);
+    const QString title = screen->windowTitle();
+
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QByteArray plan = R"({"format": "norvane-scenario", "version": 1, "kind": "plan", "title": "",
+        "plan": {"principal": "1000", "annualRate": "5", "years": 5, "months": 0, "compounding": "monthly",
+        "frequency": "monthly", "rateFactor": "365", "firstPayment": "FIRST", "events": []}})";
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {write("text.norvane", "not json"), "text.norvane: the file is not JSON (a fault at byte 2)"},
+        {write("table.norvane", R"({"format": "norvane-scenario", "version": 1, "kind": "table", "title": "",
+            "loan": {"principal": "1", "annualRate": "5", "years": 5, "compounding": "monthly", "frequency": "monthly",
+            "rateFactor": "365", "view": "all", "additionalPayments": []}})"),
+         "table.norvane holds a table; open it with the Mortgage Tables screen."},
+        {write("old.norvane", QByteArray(plan).replace("FIRST", "1850-01-01")),
+         "old.norvane: plan: \"firstPayment\" is 1850-01-01; it must be 1900-01-01 to 9999-12-31"},
+        {write("day.norvane", QByteArray(plan).replace("FIRST", "2026-02-30")),
+         "day.norvane: plan: \"firstPayment\" is \"2026-02-30\", not a date \"YYYY-MM-DD\" that exists"},
+        {folder.filePath("missing.norvane"), "missing.norvane: the file cannot be opened (No such file or directory)"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t told = messages.asked.size();
+        files.answers.push_back(c.path);
+        QTest::mouseClick(button("openScenarioButton"), Qt::LeftButton);
+        ASSERT_EQ(messages.asked.size(), told + 1) << c.path.toStdString();
+        EXPECT_EQ(messages.asked.back().text, c.message);
+        EXPECT_EQ(messages.asked.back().title, "Mortgage Planner");
+        EXPECT_EQ(screen->windowTitle(), title);
+    }
+    EXPECT_EQ(Figures(*screen), before);
+    EXPECT_EQ(screen->events().size(), 5u);
+
+    // A plan the file cannot hold is not saved, and says why.
+    type(field("yearsField"), "45");
+    const QString path = folder.filePath(QStringLiteral("long.norvane"));
+    files.answers.push_back(path);
+    QTest::mouseClick(button("saveScenarioButton"), Qt::LeftButton);
+    EXPECT_EQ(messages.asked.back().text,
+              "long.norvane: plan: \"years\" is 45; it must be 0 to 40 (nothing was saved)");
+    EXPECT_FALSE(QFile::exists(path));
+
+    // Mortgage Tables sends a plan file here.
+    const QString good = write("good.norvane", QByteArray(plan).replace("FIRST", "2026-01-01"));
+    auto* tables = new MortgageTablesScreen(services);
+    others.emplace_back(tables);
+    tables->show();
+    files.answers.push_back(good);
+    QTest::mouseClick(FindControl<QPushButton>(tables, "openScenarioButton"), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(messages.asked.back().text, "good.norvane holds a plan; open it with the Mortgage Planner screen.");
+}
+
+TEST_F(PlannerFilesTest, TheMenuAndTheCommandLineOpenAPlanOnThePlanner)
+{
+    enterEveryEventPlan();
+    QTest::mouseClick(button("calculateButton"), Qt::LeftButton);
+    ASSERT_TRUE(screen->shownResult().has_value());
+    const std::string before = Figures(*screen);
+    const QString path = folder.filePath(QStringLiteral("menu.norvane"));
+    files.answers.push_back(path);
+    QTest::mouseClick(button("saveScenarioButton"), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(path));
+
+    const auto landed = [&]() -> MortgagePlannerScreen* {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* planner = qobject_cast<MortgagePlannerScreen*>(top);
+                planner && planner != screen.data() && planner->isVisible() &&
+                std::none_of(others.begin(), others.end(), [&](const QPointer<QWidget>& o) { return o == planner; }))
+                return planner;
+        return nullptr;
+    };
+
+    // The main menu's "Open Saved File...".
+    MainMenu menu(services, ShellConfig{});
+    ConnectCalculationScreens(menu, services);
+    files.answers.push_back(path);
+    QTest::mouseClick(FindControl<QPushButton>(&menu, "openSavedFileButton"), Qt::LeftButton);
+    MortgagePlannerScreen* fromMenu = landed();
+    ASSERT_NE(fromMenu, nullptr);
+    others.emplace_back(fromMenu);
+    EXPECT_EQ(fromMenu->windowTitle(), "menu.norvane - Mortgage Planner");
+    EXPECT_EQ(Figures(*fromMenu), before);
+
+    // `norvane FILE`: a name relative to the current folder.
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const bool opened = OpenSavedFile(menu, services, QStringLiteral("menu.norvane"));
+    QDir::setCurrent(current);
+    ASSERT_TRUE(opened);
+    MortgagePlannerScreen* fromLine = landed();
+    ASSERT_NE(fromLine, nullptr);
+    others.emplace_back(fromLine);
+    EXPECT_EQ(fromLine->windowTitle(), "menu.norvane - Mortgage Planner");
+    EXPECT_EQ(Figures(*fromLine), before);
+    EXPECT_TRUE(messages.asked.empty()) << messages.asked.front().text.toStdString();
+}
+
+// The two commands sit in the left-hand column under Work Backwards: the window keeps its size,
+// no control moves, and no access key is taken twice.
+TEST_F(PlannerFilesTest, SaveAndOpenSitUnderWorkBackwardsWithKeysOfTheirOwn)
+{
+    EXPECT_EQ(screen->size(), TwipsRect(60, 345, 14400, 10200).size());
+    EXPECT_EQ(button("workBackwardsButton")->geometry(), TwipsRect(120, 7035, 1680, 330));
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        QRect place;
+    } added[] = {
+        {"saveScenarioButton", "Sa&ve...", TwipsRect(120, 7485, 1680, 330)},
+        {"openScenarioButton", "&Open...", TwipsRect(120, 7935, 1680, 330)},
+    };
+    for (const auto& c : added) {
+        QPushButton* command = button(c.name);
+        EXPECT_EQ(command->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(command->geometry(), c.place);
+        EXPECT_TRUE(command->isVisible());
+        for (QWidget* other : screen->findChildren<QWidget*>()) {
+            if (other == command || other->parent() != screen.data() || !other->isVisible())
+                continue;
+            EXPECT_FALSE(other->geometry().intersects(command->geometry())) << other->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(screen->rect().contains(button("openScenarioButton")->geometry()));
+    QList<QKeySequence> keys;
+    for (QAbstractButton* command : screen->findChildren<QAbstractButton*>())
+        if (command->parent() == screen.data() && command->text().contains('&'))
+            keys.append(QKeySequence::mnemonic(command->text()));
+    for (int i = 0; i < keys.size(); ++i)
+        for (int j = i + 1; j < keys.size(); ++j)
+            EXPECT_NE(keys[i], keys[j]) << keys[i].toString().toStdString();
+    // Tab goes from Work Backwards to Save, Open and on to the events.
+    button("workBackwardsButton")->setFocus(Qt::OtherFocusReason);
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{button("saveScenarioButton"), button("openScenarioButton"), eventsTable()}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
 }
 
 } // namespace
