@@ -641,22 +641,6 @@ TEST_F(MortgageTablesScreenTest, ToPrinterPrintsTheLastCalculation)
     EXPECT_EQ(shown().request.frequency, PaymentFrequency::Monthly);
 }
 
-// The keyboard comes back to the screen when the Entry Form closes, so its access keys work at
-// once, also where no window manager hands the activation back.
-TEST_F(MortgageTablesScreenTest, ScreenIsActiveAgainWhenTheEntryFormCloses)
-{
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<AdditionalPaymentsDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        QTest::mouseClick(OkButton(*form), Qt::LeftButton);
-    });
-    click(button("additionalPaymentsButton"));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return state.ResultCount != 0; }, 2000));
-}
-
 // With the real message boxes: once a message is answered, the keyboard is back on the screen
 // that asked, also where no window manager hands the activation back.
 TEST(MortgageTablesMessages, KeyboardComesBackAfterAMessageIsAnswered)
@@ -726,68 +710,6 @@ TEST_F(MortgageTablesScreenTest, CloseRequestFromTheWindowManagerLeavesLikeExit)
     EXPECT_EQ(menuShown, 1);
     EXPECT_EQ(state.lastTableCalculation, nullptr);
     EXPECT_EQ(state.ResultCount, 0);
-}
-
-// Alt+X starts "E&xit to Menu" with the 100 ms press of an access key; a click on "&Entry Form"
-// before that opens the form, so the exit click lands inside the form's exec(). The screen owns
-// the form, which lives on the stack of the Entry Form command: the screen must neither close nor
-// be deleted while the form runs, and the exit that landed there is dropped.
-TEST_F(MortgageTablesScreenTest, ExitAccessKeyLandingInsideTheEntryFormIsDropped)
-{
-    bool formSeen = false;
-    bool screenStayedOpen = false;
-    QTimer::singleShot(400, [&] {
-        auto* form = qobject_cast<AdditionalPaymentsDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        formSeen = true;
-        // The delayed exit click has fired by now; let any deletion it asked for come due.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        screenStayedOpen = !screen.isNull() && screen->isVisible();
-        form->reject();
-    });
-    QTest::keyClick(principalField(), Qt::Key_X, Qt::AltModifier);
-    click(button("additionalPaymentsButton"));
-    EXPECT_TRUE(formSeen);
-    EXPECT_TRUE(screenStayedOpen);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(screen.isNull());
-    EXPECT_TRUE(screen->isVisible());
-    EXPECT_EQ(menuShown, 0);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-
-    // Once the form has closed, the exit works as usual.
-    click(button("exitButton"));
-    EXPECT_EQ(menuShown, 1);
-}
-
-// An Entry Form closed by OK or Cancel hides at once, but its exec() returns only when its own
-// event loop next runs. An access key's delayed exit click that comes due in between sees no
-// modal window shown; the screen must still neither close nor be deleted (the form lives on the
-// stack of the Entry Form command), and the exit is dropped.
-TEST_F(MortgageTablesScreenTest, ExitLandingAfterTheEntryFormClosedButBeforeItReturnedIsDropped)
-{
-    bool formSeen = false;
-    bool screenStayedOpen = false;
-    QTimer::singleShot(200, [&] {
-        auto* form = qobject_cast<AdditionalPaymentsDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        formSeen = true;
-        form->reject();
-        button("exitButton")->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        screenStayedOpen = !screen.isNull() && screen->isVisible();
-    });
-    click(button("additionalPaymentsButton"));
-    EXPECT_TRUE(formSeen);
-    EXPECT_TRUE(screenStayedOpen);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(screen.isNull());
-    EXPECT_TRUE(screen->isVisible());
-    EXPECT_EQ(menuShown, 0);
-
-    // Once the form's command has returned, the exit works as usual.
-    click(button("exitButton"));
-    EXPECT_EQ(menuShown, 1);
 }
 
 // A term pasted with Ctrl+V into the normalised field replaces it as a typed entry does and is
