@@ -122,7 +122,7 @@ TEST(SettingsCodec, MovesBetweenTheSharedStoreAndTheSettings)
     EXPECT_EQ(state.PrinterFontChoice, 1);
     EXPECT_EQ(state.UserName, "Ann");
     EXPECT_EQ(state.CurrencySymbol, "€");
-    EXPECT_EQ(state.DefaultCompoundIndex, 3);
+    EXPECT_EQ(state.defaultCompounding.storedNumber(), 3);
     EXPECT_EQ(EncodePersonalSettings(PersonalSettingsOf(state)), "1,\"Ann\",\"€\",3\r\n");
 }
 
