@@ -126,6 +126,22 @@ TEST(SettingsCodec, MovesBetweenTheSharedStoreAndTheSettings)
     EXPECT_EQ(EncodePersonalSettings(PersonalSettingsOf(state)), "1,\"Ann\",\"€\",3\r\n");
 }
 
+// A file's compounding number that names no compounding chooses none (the screens preselect
+// Monthly) and is written back as it was read.
+TEST(SettingsCodec, ANumberNamingNoCompoundingIsKeptThroughTheSharedStore)
+{
+    for (const int number : {-4, 5, 9}) {
+        SharedState state;
+        StorePersonalSettings(state, {0, "", "$", number});
+        EXPECT_EQ(state.defaultCompounding.value(), std::nullopt) << number;
+        EXPECT_EQ(DefaultCompounding(state), Compounding::Monthly) << number;
+        EXPECT_EQ(EncodePersonalSettings(PersonalSettingsOf(state)), "0,\"\",\"$\"," + std::to_string(number) + "\r\n");
+    }
+    SharedState state;
+    StorePersonalSettings(state, {0, "", "$", 4});
+    EXPECT_EQ(state.defaultCompounding.value(), Compounding::Annual);
+}
+
 // The one rule for a currency symbol, shared by the Personalize screen and norvane-cli's --symbol.
 // Found from outside: the command line took "1" (so "No. of payments each year" read 2), overlong
 // and surrogate UTF-8 (which then ended the program in the JSON writer) and control characters.
