@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # House rules the build checks: every C++ file in the .clang-format style, every script clean
 # under shellcheck, every source of a library named in its folder's explicit source list, every
-# folder including only the layers below it. Prints what is off and exits 1; says nothing when all
+# folder including only the layers below it, no Qt Widgets header in reports/. Prints what is off and exits 1; says nothing when all
 # is well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,4 +52,15 @@ for folder in "${!layers[@]}"; do
     fi
   done < <(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- "$folder/*.cpp" "$folder/*.h" || true)
 done
+# The reports are written against the printer interface: no Qt Widgets header there.
+widgets="$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || true)/QtWidgets"
+if [[ -d $widgets ]]; then
+  while IFS=: read -r file line text; do
+    header=$(sed -E 's/^[^<]*<([^>]*)>.*/\1/' <<<"$text")
+    if [[ -e $widgets/${header#QtWidgets/} ]]; then
+      echo "check-style: $file:$line includes <$header>, a Qt Widgets header; reports/ uses Qt Gui at most" >&2
+      status=1
+    fi
+  done < <(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -- 'reports/*.cpp' 'reports/*.h' || true)
+fi
 exit "$status"
