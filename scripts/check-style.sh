@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # House rules the build checks: every C++ file in the .clang-format style, every script clean
 # under shellcheck, every source of a library named in its folder's explicit source list, every
-# folder including only the layers below it, no Qt Widgets header in reports/. Prints what is off and exits 1; says nothing when all
-# is well.
+# folder including only the layers below it, no Qt Widgets header in reports/. Prints what is off
+# and exits 1; says nothing when all is well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
