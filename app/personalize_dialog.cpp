@@ -170,12 +170,12 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
     m_exitButton = MakeCommandButton(this, "exitButton", QStringLiteral("E&xit to Menu"), {780, top, 1875, 435});
 
     connect(compoundingButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            m_state.DefaultCompoundIndex = id;
+        if (const std::optional<Compounding> value = CompoundingAt(id); checked && value)
+            m_state.defaultCompounding = *value;
     });
     connect(rateFactorButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) {
-            m_state.RateFactorIndex = id;
+        if (const std::optional<RateFactor> value = RateFactorAt(id); checked && value) {
+            m_state.rateFactor = *value;
             m_rateFactorClicked = true;
         }
     });
@@ -197,8 +197,8 @@ PersonalizeDialog::PersonalizeDialog(SharedState& state, MessageBoxes& messages,
 
 void PersonalizeDialog::loadSettings()
 {
-    MarkOption(m_compoundingOptions, m_state.DefaultCompoundIndex);
-    MarkOption(m_rateFactorOptions, m_state.RateFactorIndex);
+    MarkOption(m_compoundingOptions, m_state.defaultCompounding.storedNumber());
+    MarkOption(m_rateFactorOptions, PositionOf(m_state.rateFactor));
     MarkOption(m_printerFontOptions, m_state.PrinterFontChoice);
     m_symbolField->setText(QString::fromStdString(m_state.CurrencySymbol));
     m_nameField->setText(QString::fromStdString(m_state.UserName));

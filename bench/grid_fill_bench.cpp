@@ -45,7 +45,7 @@ struct LargestTable
 {
     LargestTable()
     {
-        state.RateFactorIndex = 2;
+        state.rateFactor = RateFactor::Days364;
         ApplyRateFactor(state);
         state.CurrencySymbol.assign(1, '$'); // not = "$": GCC 12 warns of a false overlap there
         screen = std::make_unique<MortgageTablesScreen>(services);

@@ -90,6 +90,33 @@ std::optional<Compounding> CompoundingAt(int position);
 std::optional<PaymentFrequency> PaymentFrequencyAt(int position);
 std::optional<RateFactor> RateFactorAt(int position);
 
+// The default compounding as the settings file keeps it: its list position. A file written by hand
+// or by another program may hold a number that names no compounding; then none is chosen (the
+// calculation screens preselect Monthly, Personalize marks no option), and the number is kept so
+// that saving the settings without choosing writes back what was read.
+class StoredCompounding
+{
+public:
+    StoredCompounding() = default;
+    StoredCompounding(Compounding value) : m_number(static_cast<int>(value)) {}
+    static StoredCompounding fromStoredNumber(int number)
+    {
+        StoredCompounding stored;
+        stored.m_number = number;
+        return stored;
+    }
+
+    // The compounding chosen; nullopt when the stored number names none.
+    std::optional<Compounding> value() const { return CompoundingAt(m_number); }
+    // The number as the file holds it.
+    int storedNumber() const { return m_number; }
+
+    bool operator==(const StoredCompounding&) const = default;
+
+private:
+    int m_number = 0;
+};
+
 // A value's list position.
 constexpr int PositionOf(Compounding value)
 {

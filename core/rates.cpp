@@ -228,9 +228,10 @@ const RateFactorRow& RowOf(RateFactor value)
 
 void ApplyRateFactor(SharedState& state)
 {
-    if (state.RateFactorIndex < 0 || state.RateFactorIndex >= static_cast<int>(RateFactorRows.size()))
+    const int position = PositionOf(state.rateFactor);
+    if (position < 0 || position >= static_cast<int>(RateFactorRows.size()))
         return;
-    const RateFactorRow& row = RateFactorRows[static_cast<std::size_t>(state.RateFactorIndex)];
+    const RateFactorRow& row = RateFactorRows[static_cast<std::size_t>(position)];
     state.DaysInYear = row.daysInYear;
     state.TwoWeekPeriodsPerYear = row.twoWeekPeriodsPerYear;
     state.OneWeekPeriodsPerYear = row.oneWeekPeriodsPerYear;

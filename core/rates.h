@@ -76,8 +76,8 @@ const PaymentFrequencyRow& RowOf(PaymentFrequency value);
 const CompoundPeriodRow& RowOf(Compounding value);
 const RateFactorRow& RowOf(RateFactor value);
 
-// Copies row RateFactorIndex of the rate-factor table into DaysInYear and the two
-// periods-per-year values. An index outside 0..6 changes nothing.
+// Copies the row of state.rateFactor of the rate-factor table into DaysInYear and the two
+// periods-per-year values. A value outside the table (cast from a bad number) changes nothing.
 void ApplyRateFactor(SharedState& state);
 
 struct RateConversionResult

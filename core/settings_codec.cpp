@@ -298,7 +298,7 @@ PersonalSettings StorablePersonalSettings(const PersonalSettings& settings)
 
 PersonalSettings PersonalSettingsOf(const SharedState& state)
 {
-    return {state.PrinterFontChoice, state.UserName, state.CurrencySymbol, state.DefaultCompoundIndex};
+    return {state.PrinterFontChoice, state.UserName, state.CurrencySymbol, state.defaultCompounding.storedNumber()};
 }
 
 void StorePersonalSettings(SharedState& state, const PersonalSettings& settings)
@@ -306,7 +306,7 @@ void StorePersonalSettings(SharedState& state, const PersonalSettings& settings)
     state.PrinterFontChoice = settings.PrinterFontChoice;
     state.UserName = settings.UserName;
     state.CurrencySymbol = settings.CurrencySymbol;
-    state.DefaultCompoundIndex = settings.DefaultCompoundIndex;
+    state.defaultCompounding = StoredCompounding::fromStoredNumber(settings.DefaultCompoundIndex);
 }
 
 std::string EncodePersonalSettings(const PersonalSettings& settings)

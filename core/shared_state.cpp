@@ -52,7 +52,7 @@ void ClearAdditionalPayments(SharedState& state)
 
 void InitialiseRateFactor(SharedState& state)
 {
-    state.RateFactorIndex = 1;
+    state.rateFactor = RateFactor::Days365;
     ApplyRateFactor(state);
 }
 
@@ -66,5 +66,5 @@ RateFactor AppliedRateFactor(const SharedState& state)
 
 Compounding DefaultCompounding(const SharedState& state)
 {
-    return CompoundingAt(state.DefaultCompoundIndex).value_or(Compounding::Monthly);
+    return state.defaultCompounding.value().value_or(Compounding::Monthly);
 }

@@ -105,13 +105,15 @@ struct SharedState
     // Which calculation screen opened the Charts screen; none while no chart is asked for.
     std::optional<ChartSource> chartSource;
 
-    int RateFactorIndex = 0;
+    // The days-in-year rate factor Personalize set; ApplyRateFactor copies its row into the three
+    // fields below.
+    RateFactor rateFactor = RateFactor::Days365;
     float DaysInYear = 0.0f;
     double TwoWeekPeriodsPerYear = 0.0;
     double OneWeekPeriodsPerYear = 0.0;
 
     // Personal settings, kept in Personal.Mtg.
-    int DefaultCompoundIndex = 0;
+    StoredCompounding defaultCompounding;
     int PrinterFontChoice = 0;
     std::string UserName;
     std::string CurrencySymbol;
@@ -141,6 +143,6 @@ void InitialiseRateFactor(SharedState& state);
 // none has been applied yet.
 RateFactor AppliedRateFactor(const SharedState& state);
 
-// The compounding a calculation screen preselects: DefaultCompoundIndex, Monthly when it names
-// no row.
+// The compounding a calculation screen preselects: defaultCompounding, Monthly when it names
+// none.
 Compounding DefaultCompounding(const SharedState& state);

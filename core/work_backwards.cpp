@@ -56,7 +56,7 @@ WorkBackwardsEntries WorkBackwardsEntriesOf(const SharedState& state, Compoundin
     loan.years = years >= 0 && years < MostYears ? static_cast<int>(years) : 0;
     loan.convention.compoundRow = PositionOf(compounding);
     loan.convention.frequencyRow = PositionOf(frequency);
-    const int factor = state.RateFactorIndex;
+    const int factor = PositionOf(state.rateFactor);
     loan.convention.rateFactorRow = factor >= 0 && factor < static_cast<int>(RateFactorTable().size()) ? factor : 1;
     for (int y = 1; y <= YearRows; ++y)
         loan.additionalPayments[static_cast<std::size_t>(y)] = state.additionalPayments.amount(y);

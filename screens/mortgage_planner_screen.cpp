@@ -359,12 +359,12 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     FillListFromTable(m_monthsList, months, 0);
     FillListFromTable(m_compoundingList,
                       TableTexts(CompoundingTable(), [](const CompoundPeriodRow& row) { return row.listText; }),
-                      state.DefaultCompoundIndex);
+                      state.defaultCompounding.storedNumber());
     FillListFromTable(m_frequencyList,
                       TableTexts(PaymentFrequencyTable(), [](const PaymentFrequencyRow& row) { return row.listText; }),
                       0);
     FillListFromTable(m_daysList, TableTexts(RateFactorTable(), [](const RateFactorRow& row) { return row.caption; }),
-                      state.RateFactorIndex);
+                      PositionOf(state.rateFactor));
     m_firstPaymentField->setDate(FirstOfNextMonth(QDate::currentDate()));
     m_freshEntry = {true, true, true};
 

@@ -153,7 +153,7 @@ void ScenarioCommands::afterCalculate()
 {
     const SharedState& state = m_services.state;
     if (m_which == ScenarioScreen::MortgageTables) {
-        m_calculatedRateFactor = state.RateFactorIndex;
+        m_calculatedRateFactor = state.rateFactor;
         return;
     }
     auto* comparisons = qobject_cast<ComparisonsScreen*>(m_screen);
@@ -163,10 +163,10 @@ void ScenarioCommands::afterCalculate()
     if (rows < m_rows.size())
         m_rows.clear();
     if (rows > m_rows.size())
-        m_rows.push_back(shownLoan(state.RateFactorIndex));
+        m_rows.push_back(shownLoan(state.rateFactor));
 }
 
-ScenarioLoan ScenarioCommands::shownLoan(int rateFactor) const
+ScenarioLoan ScenarioCommands::shownLoan(RateFactor rateFactor) const
 {
     const SharedState& state = m_services.state;
     ScenarioLoan loan;
@@ -179,7 +179,7 @@ ScenarioLoan ScenarioCommands::shownLoan(int rateFactor) const
         loan.years = -1;
     loan.compounding = m_entry->compounding().value_or(Compounding::Monthly);
     loan.frequency = m_entry->frequency().value_or(PaymentFrequency::Monthly);
-    loan.rateFactor = RateFactorAt(rateFactor).value_or(RateFactor::Days365_25);
+    loan.rateFactor = rateFactor;
     // The payments of the term's years: those beyond it take no part in a calculation.
     for (int y = 1; y <= std::min(loan.years, YearRows); ++y)
         if (state.additionalPayments.amount(y) > Currency())
@@ -196,8 +196,8 @@ Scenario ScenarioCommands::scenarioToSave(const QString& path) const
     if (m_which == ScenarioScreen::MortgageTables) {
         scenario.kind = ScenarioKind::Table;
         // The rate factor of the figures on show; with none on show, the one the next Calculate uses.
-        const int rateFactor =
-            state.ResultCount != 0 && m_calculatedRateFactor >= 0 ? m_calculatedRateFactor : state.RateFactorIndex;
+        const RateFactor rateFactor =
+            state.ResultCount != 0 && m_calculatedRateFactor ? *m_calculatedRateFactor : state.rateFactor;
         scenario.loan = shownLoan(rateFactor);
         if (const auto* tables = qobject_cast<const MortgageTablesScreen*>(m_screen))
             scenario.view = tables->view();
@@ -311,19 +311,19 @@ void ScenarioCommands::calculateWith(const ScenarioLoan& loan)
 {
     // The file's rate factor for this calculation only: the Personalize setting comes back after.
     SharedState& state = m_services.state;
-    const int setting = state.RateFactorIndex;
-    state.RateFactorIndex = static_cast<int>(loan.rateFactor);
+    const RateFactor setting = state.rateFactor;
+    state.rateFactor = loan.rateFactor;
     ApplyRateFactor(state);
     m_calculateButton->click();
-    state.RateFactorIndex = setting;
+    state.rateFactor = setting;
     ApplyRateFactor(state);
 }
 
 void ScenarioCommands::show(const Scenario& scenario, const QString& path)
 {
     SharedState& state = m_services.state;
-    const int setting = state.RateFactorIndex;
-    std::vector<int> factors;
+    const RateFactor setting = state.rateFactor;
+    std::vector<RateFactor> factors;
     if (m_which == ScenarioScreen::MortgagePlanner) {
         // The planner's days list is its own: it takes the file's, the Personalize setting is not
         // involved.
@@ -339,14 +339,14 @@ void ScenarioCommands::show(const Scenario& scenario, const QString& path)
                                                                                : QStringLiteral("annualTotalsOption"));
         option->setChecked(true);
         calculateWith(scenario.loan);
-        factors.push_back(static_cast<int>(scenario.loan.rateFactor));
+        factors.push_back(scenario.loan.rateFactor);
     } else {
         emit startingNewComparison();
         m_rows.clear();
         for (const ScenarioLoan& row : scenario.rows) {
             fillEntries(row);
             calculateWith(row);
-            factors.push_back(static_cast<int>(row.rateFactor));
+            factors.push_back(row.rateFactor);
         }
     }
     setFile(path, scenario.title);
@@ -357,9 +357,9 @@ void ScenarioCommands::show(const Scenario& scenario, const QString& path)
         return;
     // Told, never changed silently: the figures use the file's days in a year, the setting stays.
     QStringList days;
-    for (const int factor : factors)
-        days << QString::fromLatin1(Word(static_cast<RateFactor>(factor)).data());
-    const QString setDays = QString::fromLatin1(Word(static_cast<RateFactor>(setting)).data());
+    for (const RateFactor factor : factors)
+        days << QString::fromLatin1(Word(factor).data());
+    const QString setDays = QString::fromLatin1(Word(setting).data());
     tell(QStringLiteral("%1 was saved with %2 days in a year; it is calculated with them. Your Personalize "
                         "setting, %3 days, is unchanged and is used for the next Calculate.")
              .arg(FileName(path), days.join(QStringLiteral(" and ")), setDays));

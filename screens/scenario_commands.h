@@ -71,7 +71,7 @@ private:
     void afterCalculate();
     void fillEntries(const ScenarioLoan& loan);
     void calculateWith(const ScenarioLoan& loan);
-    ScenarioLoan shownLoan(int rateFactor) const;
+    ScenarioLoan shownLoan(RateFactor rateFactor) const;
     void setFile(const QString& path, const std::string& title);
     void tell(const QString& text) const;
     QString caption() const;
@@ -85,7 +85,7 @@ private:
     QString m_path;
     std::string m_title;
     // The rate factor of the figures on show (Mortgage Tables).
-    int m_calculatedRateFactor = -1;
+    std::optional<RateFactor> m_calculatedRateFactor;
     // Each compared row's entries, in row order (Mortgage Comparisons).
     std::vector<ScenarioLoan> m_rows;
 

@@ -106,8 +106,8 @@ protected:
 
 TEST_F(PersonalizeDialogTest, OpensWithTheStoredChoicesMarked)
 {
-    state.DefaultCompoundIndex = 3;
-    state.RateFactorIndex = 1;
+    state.defaultCompounding = Compounding::Semiannual;
+    state.rateFactor = RateFactor::Days365;
     state.PrinterFontChoice = 1;
     state.UserName = "Ann Lee";
     PersonalizeDialog& s = open();
@@ -154,7 +154,7 @@ TEST_F(PersonalizeDialogTest, EveryControlIsWholeInsideItsParent)
 
 TEST_F(PersonalizeDialogTest, AStoredValueWithNoOptionMarksNoneOfItsGroup)
 {
-    state.DefaultCompoundIndex = 9;
+    state.defaultCompounding = StoredCompounding::fromStoredNumber(9);
     state.PrinterFontChoice = -1;
     PersonalizeDialog& s = open();
     for (int i = 0; i < 5; ++i)
@@ -172,7 +172,7 @@ TEST_F(PersonalizeDialogTest, EveryClickStoresItsChoiceAtOnce)
     PersonalizeDialog& s = open();
     for (int i : {4, 0, 2, 1, 3}) {
         click(CompoundingOption(s, i));
-        EXPECT_EQ(state.DefaultCompoundIndex, i);
+        EXPECT_EQ(state.defaultCompounding.storedNumber(), i);
     }
     for (int i : {1, 0}) {
         click(PrinterFontOption(s, i));
@@ -197,7 +197,7 @@ TEST_F(PersonalizeDialogTest, TheRateFactorIsAppliedWhenTheFocusLeavesItsOption)
     PersonalizeDialog& s = open();
     for (const Case& c : cases) {
         click(RateFactorOption(s, c.index));
-        EXPECT_EQ(state.RateFactorIndex, c.index);
+        EXPECT_EQ(PositionOf(state.rateFactor), c.index);
         EXPECT_NE(state.DaysInYear, c.days) << "applied only when the focus leaves the option";
         NameField(s)->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(state.DaysInYear, c.days);
@@ -211,7 +211,7 @@ TEST_F(PersonalizeDialogTest, ArrowKeysMoveTheRateFactorAndLeavingAppliesIt)
     PersonalizeDialog& s = open();
     RateFactorOption(s, 1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(RateFactorOption(s, 1), Qt::Key_Down);
-    EXPECT_EQ(state.RateFactorIndex, 2);
+    EXPECT_EQ(state.rateFactor, RateFactor::Days364);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(state.DaysInYear, 364.0f);
 }
@@ -327,7 +327,7 @@ TEST_F(PersonalizeDialogTest, ExitCompletesWhatLeavingWouldDoWithoutFocusEvents)
     RateFactorOption(s, 5)->setChecked(true);
     NameField(s)->setText("Ann");
     ExitButton(s)->click();
-    EXPECT_EQ(state.RateFactorIndex, 5);
+    EXPECT_EQ(state.rateFactor, RateFactor::Days361);
     EXPECT_EQ(state.DaysInYear, 361.0f);
     EXPECT_EQ(state.UserName, "Ann");
     EXPECT_EQ(state.LinesPerPage, 59) << "an unmeasurable printer leaves LinesPerPage alone";

@@ -189,7 +189,7 @@ TEST(LoadPersonalSettings, ReadsWhatItCanAndDefaultsTheSymbol)
         EXPECT_EQ(state.PrinterFontChoice, c.font);
         EXPECT_EQ(state.UserName, c.userName);
         EXPECT_EQ(state.CurrencySymbol, c.symbol);
-        EXPECT_EQ(state.DefaultCompoundIndex, c.compound);
+        EXPECT_EQ(state.defaultCompounding.storedNumber(), c.compound);
         EXPECT_EQ(measured, c.measuredAgain ? 1 : 0);
         EXPECT_EQ(state.LinesPerPage, c.measuredAgain ? 60 : 59);
     }
@@ -215,7 +215,7 @@ TEST(WritePersonalSettingsFile, WritesTheOneLineAndReadsBackTheSame)
     state.PrinterFontChoice = 1;
     state.UserName = "Lee, Ann";
     state.CurrencySymbol = "$";
-    state.DefaultCompoundIndex = 2;
+    state.defaultCompounding = Compounding::Quarterly;
     ASSERT_TRUE(WritePersonalSettingsFile(path, state));
     EXPECT_EQ(ReadBytes(path), QByteArray("1,\"Lee, Ann\",\"$\",2\r\n"));
 
@@ -223,7 +223,7 @@ TEST(WritePersonalSettingsFile, WritesTheOneLineAndReadsBackTheSame)
     EXPECT_EQ(ReadPersonalSettingsFile(path, next), SettingsField::DefaultCompoundIndex);
     EXPECT_EQ(next.UserName, "Lee, Ann");
     EXPECT_EQ(next.PrinterFontChoice, 1);
-    EXPECT_EQ(next.DefaultCompoundIndex, 2);
+    EXPECT_EQ(next.defaultCompounding.storedNumber(), 2);
 
     // An existing file is replaced whole, and nothing but the file is left in the directory.
     state.UserName = "";
@@ -248,7 +248,7 @@ TEST(WritePersonalSettingsFile, SaveFaultLeavesTheOldFileWholeAndReportsFailure)
     SharedState state;
     state.UserName = "Lee, Ann, and a name long enough to fill more than the space left";
     state.CurrencySymbol = "$";
-    state.DefaultCompoundIndex = 3;
+    state.defaultCompounding = Compounding::Semiannual;
 
     struct Case
     {
@@ -356,7 +356,7 @@ TEST(WritePersonalSettingsFile, InstancesSavingAtOnceAllSucceed)
             state.CurrencySymbol = "$";
             int failures = 0;
             for (int save = 0; save < SavesEach; ++save) {
-                state.DefaultCompoundIndex = save % 5;
+                state.defaultCompounding = StoredCompounding::fromStoredNumber(save % 5);
                 if (!WritePersonalSettingsFile(path, state))
                     ++failures;
             }
@@ -414,7 +414,8 @@ TEST(ReadPersonalSettingsFile, ReadsOnlyARegularFile)
             const bool asExpected = c.read ? last == SettingsField::DefaultCompoundIndex && loaded.UserName == "Ann" &&
                                                  loaded.CurrencySymbol == "\xC2\xA3"
                                            : last == SettingsField::None && loaded.UserName.empty() &&
-                                                 loaded.CurrencySymbol == "$" && loaded.DefaultCompoundIndex == 0;
+                                                 loaded.CurrencySymbol == "$" &&
+                                                 loaded.defaultCompounding.storedNumber() == 0;
             _exit(asExpected ? 0 : 1);
         }
         int status = 0;
@@ -445,7 +446,7 @@ TEST(WritePersonalSettingsFile, WritesWindows1252AndCutsWhatTheReaderWouldCut)
     SharedState state;
     state.UserName = "Zo\xC3\xAB " + std::string(200000, 'n');
     state.CurrencySymbol = "\xE2\x82\xAC";
-    state.DefaultCompoundIndex = 3;
+    state.defaultCompounding = Compounding::Semiannual;
     ASSERT_TRUE(WritePersonalSettingsFile(path, state));
     EXPECT_EQ(ReadBytes(path), QByteArray("0,\"Zo\xEB " + QByteArray(78, 'n') + "\",\"\x80\",3\r\n"));
 
@@ -458,7 +459,7 @@ TEST(WritePersonalSettingsFile, WritesWindows1252AndCutsWhatTheReaderWouldCut)
         EXPECT_EQ(ReadPersonalSettingsFile(path, next), SettingsField::DefaultCompoundIndex);
         EXPECT_EQ(next.UserName, std::string(82, 'n'));
         EXPECT_EQ(next.CurrencySymbol, "\xC2\xA3");
-        EXPECT_EQ(next.DefaultCompoundIndex, 2);
+        EXPECT_EQ(next.defaultCompounding.storedNumber(), 2);
         next.UserName += std::string(65000, 'n'); // whatever the store holds, the file stays readable
         ASSERT_TRUE(WritePersonalSettingsFile(path, next));
     }
@@ -501,7 +502,7 @@ TEST(SettingsFileFuzz, WhatIsSavedLoadsBackTheSame)
         EXPECT_EQ(read.PrinterFontChoice, expected.PrinterFontChoice);
         EXPECT_EQ(read.UserName, expected.UserName);
         EXPECT_EQ(read.CurrencySymbol, expected.CurrencySymbol);
-        EXPECT_EQ(read.DefaultCompoundIndex, expected.DefaultCompoundIndex);
+        EXPECT_EQ(read.defaultCompounding.storedNumber(), expected.DefaultCompoundIndex);
         if (::testing::Test::HasFailure())
             return;
     }

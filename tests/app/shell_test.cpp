@@ -170,7 +170,7 @@ TEST_F(ShellTest, StartUpFillsTheStoreAndShowsTheMenuAboveTheBackdrop)
         s.start();
         EXPECT_EQ(measured, c.measuredTimes);
         EXPECT_EQ(state.LinesPerPage, c.linesPerPage);
-        EXPECT_EQ(state.RateFactorIndex, 1);
+        EXPECT_EQ(state.rateFactor, RateFactor::Days365);
         EXPECT_EQ(state.DaysInYear, 365.0f);
         EXPECT_DOUBLE_EQ(state.TwoWeekPeriodsPerYear, 26.07142857);
         EXPECT_DOUBLE_EQ(state.OneWeekPeriodsPerYear, 52.14285714);
@@ -212,7 +212,7 @@ TEST_F(ShellTest, WithoutASettingsFileTheMenuShowsNoNameAndTheDefaults)
     s.start();
     EXPECT_FALSE(UserNameLabel(s.menu())->isVisible());
     EXPECT_EQ(state.CurrencySymbol, "$");
-    EXPECT_EQ(state.DefaultCompoundIndex, 0);
+    EXPECT_EQ(state.defaultCompounding.storedNumber(), 0);
     EXPECT_EQ(state.PrinterFontChoice, 0);
 }
 
@@ -468,9 +468,9 @@ TEST_F(ShellTest, SettingsSurviveARestartButTheRateFactorDoesNot)
     state = SharedState{};
     Shell& next = makeShell();
     next.start();
-    EXPECT_EQ(state.RateFactorIndex, 1);
+    EXPECT_EQ(state.rateFactor, RateFactor::Days365);
     EXPECT_EQ(state.DaysInYear, 365.0f);
-    EXPECT_EQ(state.DefaultCompoundIndex, 4);
+    EXPECT_EQ(state.defaultCompounding.storedNumber(), 4);
     EXPECT_EQ(state.PrinterFontChoice, 1);
     EXPECT_EQ(state.UserName, "Lee, Ann");
     EXPECT_EQ(state.CurrencySymbol, "$") << "an empty symbol comes back as $";

@@ -26,10 +26,10 @@ constexpr int StormActions = StormActionsPerRun;
 std::string CheckSettings(const SharedState& state)
 {
     std::ostringstream problem;
-    if (state.DefaultCompoundIndex < 0 || state.DefaultCompoundIndex > 4)
-        problem << "DefaultCompoundIndex " << state.DefaultCompoundIndex << "; ";
-    if (state.RateFactorIndex < 0 || state.RateFactorIndex > 6)
-        problem << "RateFactorIndex " << state.RateFactorIndex << "; ";
+    if (state.defaultCompounding.storedNumber() < 0 || state.defaultCompounding.storedNumber() > 4)
+        problem << "defaultCompounding " << state.defaultCompounding.storedNumber() << "; ";
+    if (PositionOf(state.rateFactor) < 0 || PositionOf(state.rateFactor) > 6)
+        problem << "rateFactor " << PositionOf(state.rateFactor) << "; ";
     if (state.PrinterFontChoice < 0 || state.PrinterFontChoice > 1)
         problem << "PrinterFontChoice " << state.PrinterFontChoice << "; ";
     if (state.UserName.size() > 4 * 82)

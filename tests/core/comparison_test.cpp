@@ -219,7 +219,7 @@ TEST_F(ComparisonFixture, FirstRowTextsOfKnownLoans)
         state = SharedState{};
         comparison.reset();
         InitialiseRateFactor(state);
-        state.RateFactorIndex = c.rateFactorIndex;
+        state.rateFactor = static_cast<RateFactor>(c.rateFactorIndex);
         ApplyRateFactor(state);
         state.CurrencySymbol = "$";
         OpenMortgageComparisons(state);

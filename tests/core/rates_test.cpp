@@ -132,27 +132,27 @@ TEST(Choices, WordsReadBackExactly)
 TEST(RateFactor, RowsAndApply)
 {
     SharedState state = StartedState();
-    EXPECT_EQ(state.RateFactorIndex, 1);
+    EXPECT_EQ(state.rateFactor, RateFactor::Days365);
     EXPECT_EQ(state.DaysInYear, 365.0f);
     EXPECT_EQ(state.TwoWeekPeriodsPerYear, 26.07142857);
     EXPECT_EQ(state.OneWeekPeriodsPerYear, 52.14285714);
 
     // Every row's periods are the days over 14 and 7, to eight decimals.
     for (std::size_t i = 0; i < RateFactorTable().size(); ++i) {
-        state.RateFactorIndex = static_cast<int>(i);
+        state.rateFactor = static_cast<RateFactor>(i);
         ApplyRateFactor(state);
         const double days = state.DaysInYear;
         EXPECT_EQ(FormatMask(days / 14, "#.########"), FormatMask(state.TwoWeekPeriodsPerYear, "#.########"));
         EXPECT_EQ(FormatMask(days / 7, "#.########"), FormatMask(state.OneWeekPeriodsPerYear, "#.########"));
     }
 
-    state.RateFactorIndex = 6;
+    state.rateFactor = RateFactor::Days360;
     ApplyRateFactor(state);
     EXPECT_EQ(state.DaysInYear, 360.0f);
-    state.RateFactorIndex = 7; // outside the table: nothing changes
+    state.rateFactor = static_cast<RateFactor>(7); // outside the table: nothing changes
     ApplyRateFactor(state);
     EXPECT_EQ(state.DaysInYear, 360.0f);
-    state.RateFactorIndex = -1;
+    state.rateFactor = static_cast<RateFactor>(-1);
     ApplyRateFactor(state);
     EXPECT_EQ(state.OneWeekPeriodsPerYear, 51.42857143);
 }
@@ -212,7 +212,7 @@ TEST(RateConversion, ConversionPeriodsFollowTheRateFactor)
     };
     for (const Case& c : cases) {
         SharedState state = StartedState();
-        state.RateFactorIndex = c.factorIndex;
+        state.rateFactor = static_cast<RateFactor>(c.factorIndex);
         ApplyRateFactor(state);
         const RateConversionResult r = RateConversion(Currency::fromWhole(10), Semiannual, c.frequency,
                                                       AppliedRateFactor(state), Currency::fromWhole(25));
@@ -300,7 +300,7 @@ TEST(DaysText, EveryRow)
         EXPECT_EQ(RateFactorTable()[static_cast<std::size_t>(i)].caption, expected[i]);
     SharedState state = StartedState();
     for (int i = 0; i < 7; ++i) {
-        state.RateFactorIndex = i;
+        state.rateFactor = static_cast<RateFactor>(i);
         ApplyRateFactor(state);
         const RateFactor applied = AppliedRateFactor(state);
         EXPECT_EQ(PositionOf(applied), i);
@@ -377,7 +377,7 @@ TEST(RoundRate, SameAsTheTextRoute)
     // The rates the conversion rounds, for every list row and annual rates 0.01 % to 100 %.
     for (int index = 0; index < 7; ++index) {
         SharedState state = StartedState();
-        state.RateFactorIndex = index;
+        state.rateFactor = static_cast<RateFactor>(index);
         ApplyRateFactor(state);
         for (const CompoundPeriodRow& compound : CompoundingTable())
             for (const PaymentFrequencyRow& frequency : PaymentFrequencyTable())

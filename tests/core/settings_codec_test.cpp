@@ -122,8 +122,24 @@ TEST(SettingsCodec, MovesBetweenTheSharedStoreAndTheSettings)
     EXPECT_EQ(state.PrinterFontChoice, 1);
     EXPECT_EQ(state.UserName, "Ann");
     EXPECT_EQ(state.CurrencySymbol, "€");
-    EXPECT_EQ(state.DefaultCompoundIndex, 3);
+    EXPECT_EQ(state.defaultCompounding.storedNumber(), 3);
     EXPECT_EQ(EncodePersonalSettings(PersonalSettingsOf(state)), "1,\"Ann\",\"€\",3\r\n");
+}
+
+// A file's compounding number that names no compounding chooses none (the screens preselect
+// Monthly) and is written back as it was read.
+TEST(SettingsCodec, ANumberNamingNoCompoundingIsKeptThroughTheSharedStore)
+{
+    for (const int number : {-4, 5, 9}) {
+        SharedState state;
+        StorePersonalSettings(state, {0, "", "$", number});
+        EXPECT_EQ(state.defaultCompounding.value(), std::nullopt) << number;
+        EXPECT_EQ(DefaultCompounding(state), Compounding::Monthly) << number;
+        EXPECT_EQ(EncodePersonalSettings(PersonalSettingsOf(state)), "0,\"\",\"$\"," + std::to_string(number) + "\r\n");
+    }
+    SharedState state;
+    StorePersonalSettings(state, {0, "", "$", 4});
+    EXPECT_EQ(state.defaultCompounding.value(), Compounding::Annual);
 }
 
 // The one rule for a currency symbol, shared by the Personalize screen and norvane-cli's --symbol.

@@ -83,7 +83,7 @@ TEST(SharedState, StartsOnThe365DayRow)
 {
     SharedState state;
     InitialiseRateFactor(state);
-    EXPECT_EQ(state.RateFactorIndex, 1);
+    EXPECT_EQ(state.rateFactor, RateFactor::Days365);
     EXPECT_EQ(state.DaysInYear, 365.0f);
     EXPECT_EQ(state.TwoWeekPeriodsPerYear, 26.07142857);
     EXPECT_EQ(state.OneWeekPeriodsPerYear, 52.14285714);
@@ -94,11 +94,11 @@ TEST(SharedState, DefaultCompoundingFollowsTheStoredIndex)
 {
     SharedState state;
     for (int index = 0; index < 5; ++index) {
-        state.DefaultCompoundIndex = index;
+        state.defaultCompounding = StoredCompounding::fromStoredNumber(index);
         EXPECT_EQ(PositionOf(DefaultCompounding(state)), index);
     }
     for (const int outside : {-1, 5, 99}) {
-        state.DefaultCompoundIndex = outside;
+        state.defaultCompounding = StoredCompounding::fromStoredNumber(outside);
         EXPECT_EQ(DefaultCompounding(state), Compounding::Monthly) << outside;
     }
 }

@@ -141,7 +141,7 @@ protected:
     // The rate factor as the Personalize screen leaves it.
     void chooseDays(int days)
     {
-        state.RateFactorIndex = days;
+        state.rateFactor = static_cast<RateFactor>(days);
         ApplyRateFactor(state);
     }
 

@@ -129,7 +129,7 @@ std::vector<QString> Texts(std::initializer_list<const char*> texts)
 
 TEST_F(ComparisonsScreenTest, OpensWithDefaultsAndEmptyGrids)
 {
-    state.DefaultCompoundIndex = 3;
+    state.defaultCompounding = Compounding::Semiannual;
     ComparisonsScreen& s = open();
 
     EXPECT_EQ(s.windowTitle(), Title);

@@ -39,7 +39,7 @@ struct Host
     explicit Host(EntryScreen which, int defaultCompound = 0)
     {
         state.CurrencySymbol = "$";
-        state.DefaultCompoundIndex = defaultCompound;
+        state.defaultCompounding = StoredCompounding::fromStoredNumber(defaultCompound);
         window = std::make_unique<QWidget>();
         window->resize(700, 500);
         fields = new EntryFields(window.get(), state, messages, which, TestLayout);

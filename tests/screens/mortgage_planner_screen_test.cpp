@@ -73,7 +73,7 @@ protected:
         InitialiseRateFactor(state);
         state.CurrencySymbol = "$";
         state.LinesPerPage = 59;
-        state.DefaultCompoundIndex = 3;
+        state.defaultCompounding = Compounding::Semiannual;
         services.files = &files;
         screen = new MortgagePlannerScreen(services);
         screen->show();
@@ -449,7 +449,7 @@ TEST_F(MortgagePlannerScreenTest, EveryControlHasANameAndEveryCommandAnAccessKey
     EXPECT_EQ(list("daysList")->count(), 7);
     EXPECT_EQ(list("frequencyList")->itemData(4).toInt(), 4);
     EXPECT_EQ(list("compoundingList")->currentIndex(), 3); // the Personalize default
-    EXPECT_EQ(list("daysList")->currentIndex(), state.RateFactorIndex);
+    EXPECT_EQ(list("daysList")->currentIndex(), PositionOf(state.rateFactor));
     // The first payment defaults to the first day of next month.
     const QDate next = QDate::currentDate().addMonths(1);
     EXPECT_EQ(FindControl<QDateEdit>(screen.data(), "firstPaymentField")->date(), QDate(next.year(), next.month(), 1));
@@ -646,7 +646,7 @@ TEST_F(MortgagePlannerScreenTest, WorkBackwardsMatchSetsTheThreeLists)
     EXPECT_EQ(list("compoundingList")->currentIndex(), 3);
     EXPECT_EQ(list("frequencyList")->currentIndex(), 3);
     EXPECT_EQ(list("daysList")->currentIndex(), 6);
-    EXPECT_EQ(state.RateFactorIndex, 1) << "the Personalize choice stays";
+    EXPECT_EQ(state.rateFactor, RateFactor::Days365) << "the Personalize choice stays";
     QTest::mouseClick(button("calculateButton"), Qt::LeftButton);
     ASSERT_TRUE(screen->shownResult().has_value());
     EXPECT_EQ(grid("resultsGrid")->text(3, 1).toStdString(), PlanAmountText(lender.payment, "$"));
@@ -923,7 +923,7 @@ TEST_F(PlannerFilesTest, APlanWithEveryEventOpensOnAFreshPlannerAsItWasSaved)
 
     // Opened on a fresh planner whose entries and days list differ: the same entries, events,
     // grids and results, calculated at once, with Alt+O as a user finds it.
-    state.RateFactorIndex = 1;
+    state.rateFactor = RateFactor::Days365;
     ApplyRateFactor(state);
     MortgagePlannerScreen& again = freshPlanner();
     ASSERT_NE(Figures(again), before);
@@ -943,7 +943,7 @@ TEST_F(PlannerFilesTest, APlanWithEveryEventOpensOnAFreshPlannerAsItWasSaved)
         return ScenarioText(scenario);
     };
     EXPECT_EQ(planText(*again.currentRequest()), planText(shown));
-    EXPECT_EQ(state.RateFactorIndex, 1) << "the Personalize setting stays";
+    EXPECT_EQ(state.rateFactor, RateFactor::Days365) << "the Personalize setting stays";
     // The calendar-year view of the opened plan is the saved plan's too.
     QTest::mouseClick(FindControl<QRadioButton>(&again, "calendarYearsOption"), Qt::LeftButton, {}, QPoint(6, 6));
     EXPECT_EQ(GridLines(FindControl<Grid>(&again, "scheduleGrid")),

@@ -104,7 +104,7 @@ protected:
 
     void chooseDays(int days)
     {
-        state.RateFactorIndex = days;
+        state.rateFactor = static_cast<RateFactor>(days);
         ApplyRateFactor(state);
     }
 
@@ -271,7 +271,7 @@ TEST_F(ScenarioCommandsTest, ASavedTableOpensWithTheSameFiguresUnderAnotherSetti
                           std::string("loan.norvane was saved with ") + DaysNames[days] +
                               " days in a year; it is calculated with them. Your Personalize setting, " +
                               DaysNames[(days + 3) % 7] + " days, is unchanged and is used for the next Calculate.");
-                EXPECT_EQ(state.RateFactorIndex, (days + 3) % 7);
+                EXPECT_EQ(PositionOf(state.rateFactor), (days + 3) % 7);
                 EXPECT_EQ(again.windowTitle(), "loan.norvane - Mortgage Tables");
                 EXPECT_EQ(figures(again), before);
                 delete &screen;
@@ -329,7 +329,7 @@ TEST_F(ScenarioCommandsTest, TwelveComparedRowsOpenAsSavedAndLandOnTheirScreen)
     QTest::keyClick(&other, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(other.comparisonState().RowsCompared, 12);
     EXPECT_EQ(figures(other), before);
-    EXPECT_EQ(state.RateFactorIndex, 1);
+    EXPECT_EQ(state.rateFactor, RateFactor::Days365);
 
     // From the menu or the desktop: a relative name from the current folder, on its own screen.
     const QString current = QDir::currentPath();

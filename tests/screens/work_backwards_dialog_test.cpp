@@ -421,7 +421,7 @@ TEST_F(WorkBackwardsDialogTest, MatchNeedingAnotherRateFactorIsToldNotApplied)
     EXPECT_TRUE(messages.asked[0].text.startsWith(
         QStringLiteral("This match needs a 360-day year; the rate factor chosen under Personalize is 365 days.")))
         << messages.asked[0].text.toStdString();
-    EXPECT_EQ(state.RateFactorIndex, 1);
+    EXPECT_EQ(state.rateFactor, RateFactor::Days365);
     EXPECT_EQ(list("compoundingList")->currentText(), QStringLiteral("   Semiannual"));
     EXPECT_EQ(list("frequencyList")->currentText(), QStringLiteral("      1 Week"));
 }
@@ -491,7 +491,7 @@ TEST(WorkBackwardsTexts, EntriesComeFromTheScreensStateAndLists)
     InitialiseRateFactor(state);
     OpenMortgageTables(state);
     state.CurrencySymbol = "$";
-    state.RateFactorIndex = 6;
+    state.rateFactor = RateFactor::Days360;
     state.loan.principal = Currency::fromWhole(250000);
     state.loan.annualRate = Currency::fromDouble(5.25);
     state.loan.years = Currency::fromWhole(30);
