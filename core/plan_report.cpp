@@ -403,7 +403,11 @@ void WritePlanReport(const PlanRequest& request, const PlanResult& result, PlanV
 
     const std::vector<std::vector<std::string>> lines = PlanGridLines(result, view, symbol);
     std::vector<std::vector<std::string>> measured(lines.begin() + 1, lines.end());
-    const auto [headingTop, headingBottom] = SplitHeadings(lines.front());
+    // References rather than a structured binding: the lambda below captures them, which clang
+    // before 16 refuses for structured bindings.
+    const auto headings = SplitHeadings(lines.front());
+    const std::vector<std::string>& headingTop = headings.first;
+    const std::vector<std::string>& headingBottom = headings.second;
     measured.push_back(headingTop);
     measured.push_back(headingBottom);
     const TableColumns columns = ColumnsFor(measured, 2);
