@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -29,6 +30,14 @@ void SetCaption(QPushButton* button, const char* caption)
 }
 
 } // namespace
+
+QString JoinHelpLines(std::span<const char* const> lines)
+{
+    QStringList text;
+    for (const char* line : lines)
+        text << QString::fromLatin1(line);
+    return text.join(QStringLiteral("\r\n"));
+}
 
 CalculationScreen::CalculationScreen(Services& services, const char* name, const QString& caption, int widthTwips,
                                      int heightTwips, QWidget* parent)

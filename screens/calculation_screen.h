@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include <functional>
-#include <initializer_list>
+#include <span>
 #include <vector>
 
 class QCloseEvent;
@@ -23,6 +23,9 @@ class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+// A help panel's text from its lines, joined by CR LF with no line break after the last.
+QString JoinHelpLines(std::span<const char* const> lines);
 
 class CalculationScreen : public QWidget
 {

@@ -98,10 +98,7 @@ QString ComparisonsHelpText()
         "changes, 'Cancel' sets all cells to 0. Effects all calcs unless Amortization changed or "
         "'Cancel'. Amounts added at start of that year to Principal Payment.",
     };
-    QStringList text;
-    for (const char* line : lines)
-        text << QString::fromLatin1(line);
-    return text.join(QStringLiteral("\r\n"));
+    return JoinHelpLines(lines);
 }
 
 ComparisonsScreen::ComparisonsScreen(Services& services, QWidget* parent)

@@ -181,10 +181,7 @@ QString MortgagePlannerHelpText()
         "or the compounding, frequency and days in year a lender's payment was made with, for the loan entries "
         "without the events; 'Use this' and 'Use these settings' put the answer into the entries.",
     };
-    QStringList text;
-    for (const char* line : lines)
-        text << QString::fromLatin1(line);
-    return text.join(QStringLiteral("\r\n"));
+    return JoinHelpLines(lines);
 }
 
 void FillListFromTable(QComboBox* list, const std::vector<QString>& texts, int chosen)
@@ -397,7 +394,6 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
     // "Sa&ve..." and "&Open..." under Work Backwards, after the tab order they join.
     new ScenarioCommands(this, m_services, ScenarioScreen::MortgagePlanner);
 
-    setWindowTitle(QString::fromLatin1(Caption));
     showEvents();
     clearResults();
     m_principalField->setFocus(Qt::OtherFocusReason);

@@ -81,10 +81,7 @@ QString MortgageTablesHelpText()
         "'Cancel' sets all cells to 0. Effects all calcs unless Amortization changed or 'Cancel'. Amounts "
         "added at start of that year to Principal Payment.",
     };
-    QStringList text;
-    for (const char* line : lines)
-        text << QString::fromLatin1(line);
-    return text.join(QStringLiteral("\r\n"));
+    return JoinHelpLines(lines);
 }
 
 // The window reaches 420 twips below the command bar for the Work Backwards command's own bar.
