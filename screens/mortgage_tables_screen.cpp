@@ -88,7 +88,6 @@ QString MortgageTablesHelpText()
 MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent)
     : CalculationScreen(services, "MortgageTablesScreen", QString::fromLatin1(Caption), 9480, 6780, parent)
 {
-
     m_daysCaption = MakeCaptionBox(this, "daysCaption", QStringLiteral(" Days      in year."), {0, 0, 825, 735});
     m_daysValue = MakeValueBox(this, "daysValue", m_daysCaption->text(), {45, 450, 720, 240});
     m_periodicRateCaption =
