@@ -3,25 +3,18 @@
 #include "core/csv.h"
 #include "core/shared_state.h"
 #include "platform/busy_pointer.h"
-#include "platform/command_button.h"
 #include "platform/csv_file.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
-#include "platform/modal_guard.h"
-#include "platform/services.h"
 #include "platform/twips.h"
 #include "reports/reports.h"
-#include "screens/additional_payments_dialog.h"
 #include "screens/entry_fields.h"
+#include "screens/form_controls.h"
 #include "screens/scenario_commands.h"
 #include "screens/value_box.h"
 
-#include <QCloseEvent>
-#include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -30,8 +23,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("Mortgage Comparisons");
-const QString HelpCaption = QStringLiteral("&Help");
-const QString CloseHelpCaption = QStringLiteral("Close &Help");
 
 constexpr int ComparisonColumns = 8;
 constexpr int ComparisonGridRows = ComparisonState::MaxRows + 1;
@@ -72,11 +63,6 @@ const EntryFieldsLayout EntryLayout = {
     {{0, 4350, 1905, 825}, {150, 4800, 1680, 315}},
 };
 
-QString WithoutAccessKey(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
-
 } // namespace
 
 QString ComparisonsHelpText()
@@ -112,19 +98,12 @@ QString ComparisonsHelpText()
         "changes, 'Cancel' sets all cells to 0. Effects all calcs unless Amortization changed or "
         "'Cancel'. Amounts added at start of that year to Principal Payment.",
     };
-    QStringList text;
-    for (const char* line : lines)
-        text << QString::fromLatin1(line);
-    return text.join(QStringLiteral("\r\n"));
+    return JoinHelpLines(lines);
 }
 
-ComparisonsScreen::ComparisonsScreen(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
+ComparisonsScreen::ComparisonsScreen(Services& services, QWidget* parent)
+    : CalculationScreen(services, "ComparisonsScreen", Caption, 9480, 6360, parent)
 {
-    setObjectName(QStringLiteral("ComparisonsScreen"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    ApplyWindowRules(this, Caption, 60, 345, 9480, 6360);
-    SetBackground(this, Colours::Grey);
-    setFont(SansFont(8.25, true));
     buildControls();
     loadScreen();
     // "Sa&ve..." and "&Open..." in a bar of their own below the commands.
@@ -146,10 +125,7 @@ void ComparisonsScreen::buildControls()
         new EntryFields(this, m_services.state, m_services.messages, EntryScreen::MortgageComparisons, EntryLayout);
     connect(m_entry, &EntryFields::edited, this, &ComparisonsScreen::clearResults);
 
-    m_additionalPaymentsCaption = MakeCaptionBox(this, "additionalPaymentsCaption",
-                                                 QStringLiteral(" Additional Payments."), {0, 5220, 1905, 705});
-    m_additionalPaymentsButton = MakeCommandButton(this, "additionalPaymentsButton", QStringLiteral("&Entry Form"),
-                                                   {270, 5520, 1230, 315}, 8.25);
+    m_additionalPaymentsButton = buildEntryFormCommand({0, 5220, 1905, 705}, {270, 5520, 1230, 315});
 
     m_comparisonGrid = new Grid(this);
     m_comparisonGrid->setObjectName(QStringLiteral("comparisonGrid"));
@@ -175,52 +151,17 @@ void ComparisonsScreen::buildControls()
             [this] { return ComparisonCsvRows(m_comparison, m_services.state.CurrencySymbol); });
     }
 
-    m_helpPanel = new QPlainTextEdit(this);
-    m_helpPanel->setObjectName(QStringLiteral("helpPanel"));
-    m_helpPanel->setAccessibleName(QStringLiteral("Help"));
-    m_helpPanel->setReadOnly(true);
-    m_helpPanel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    m_helpPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
-    SetBackground(m_helpPanel, Colours::Cyan);
-    SetBackground(m_helpPanel->viewport(), Colours::Cyan);
-    PlaceControl(m_helpPanel, {1950, 60, 7500, 5865});
-    m_helpPanel->installEventFilter(this);
-    m_helpPanel->hide();
-
-    m_commandBar = new QFrame(this);
-    m_commandBar->setObjectName(QStringLiteral("commandBar"));
-    m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_commandBar->setAccessibleName(QStringLiteral("Commands"));
-    PlaceControl(m_commandBar, {0, 5940, 9480, 420});
-
-    m_exitButton = MakeCommandButton(this, "exitButton", QStringLiteral("E&xit to Menu"), {270, 6000, 1545, 325});
-    m_printButton = MakeCommandButton(this, "printButton", QStringLiteral("To &Printer"), {2100, 6000, 1545, 325});
-    m_chartsButton = MakeCommandButton(this, "chartsButton", QStringLiteral("&Show Graph"), {4110, 6000, 1545, 325});
-    m_helpButton = MakeCommandButton(this, "helpButton", HelpCaption, {5880, 6000, 1545, 325});
-    m_calculateButton =
-        MakeCommandButton(this, "calculateButton", QStringLiteral("&Calculate"), {7770, 6000, 1545, 325});
-    for (QPushButton* button : {m_exitButton, m_printButton, m_chartsButton, m_helpButton, m_calculateButton})
-        button->raise();
+    FrameLayout frame{{1950, 60, 7500, 5865},  {0, 5940, 9480, 420},    {270, 6000, 1545, 325}, {2100, 6000, 1545, 325},
+                      {4110, 6000, 1545, 325}, {5880, 6000, 1545, 325}, {7770, 6000, 1545, 325}};
+    frame.printCaption = "To &Printer";
+    buildFrame(frame, ComparisonsHelpText(), {m_comparisonGrid, m_appliedPaymentsGrid}, m_entry->principalField());
+    // Unlike the other help panels, this one offers its context menu (Copy, Select All).
+    helpPanel()->setContextMenuPolicy(Qt::DefaultContextMenu);
     m_daysValue->raise();
     m_periodicRateValue->raise();
     m_additionalPaymentsButton->raise();
 
-    m_entry->setCalculateButton(m_calculateButton);
-
-    // Each command first takes the focus, so the entry field being left is stored before it runs.
-    // A command landing while the Entry Form or a message box runs is dropped.
-    const auto command = [this](QPushButton* button, void (ComparisonsScreen::*run)()) {
-        ConnectCommand(button, this, [this, button, run] {
-            button->setFocus(Qt::ShortcutFocusReason);
-            (this->*run)();
-        });
-    };
-    command(m_calculateButton, &ComparisonsScreen::onCalculateClicked);
-    command(m_printButton, &ComparisonsScreen::onPrintClicked);
-    command(m_chartsButton, &ComparisonsScreen::onChartsClicked);
-    command(m_helpButton, &ComparisonsScreen::onHelpClicked);
-    command(m_additionalPaymentsButton, &ComparisonsScreen::onAdditionalPaymentsClicked);
-    command(m_exitButton, &ComparisonsScreen::onExitClicked);
+    m_entry->setCalculateButton(calculateButton());
 }
 
 void ComparisonsScreen::loadScreen()
@@ -229,10 +170,8 @@ void ComparisonsScreen::loadScreen()
     OpenMortgageComparisons(state);
     m_comparison.reset();
     state.TableRowCount = ComparisonGridRows;
-    m_helpShown = false;
     setUpComparisonGrid();
     setUpAppliedPaymentsGrid();
-    setWindowTitle(Caption);
     m_entry->initialise();
     m_entry->setInputChanged(false);
 }
@@ -290,53 +229,27 @@ void ComparisonsScreen::clearComparisonGrid()
 
 void ComparisonsScreen::clearResults()
 {
-    SharedState& state = m_services.state;
     m_entry->setInputChanged(true);
-    if (m_helpShown)
+    // The help panel stays open over the grids until it is closed or Calculate runs.
+    if (helpPanelOpen())
         return;
-    m_helpPanel->clear();
     if (m_comparison.RowsCompared == 0)
         m_comparisonGrid->clearData();
-    if (m_helpButton->text() == CloseHelpCaption) {
-        setHelpPanelOpen(false);
-        m_entry->setInputChanged(false);
-    }
-    m_helpShown = false;
-    state.ResultCount = 0;
+    m_services.state.ResultCount = 0;
 }
 
-void ComparisonsScreen::setHelpPanelOpen(bool open)
+void ComparisonsScreen::helpPanelClosed()
 {
-    m_helpButton->setText(open ? CloseHelpCaption : HelpCaption);
-    m_helpButton->setAccessibleName(WithoutAccessKey(m_helpButton->text()));
-    m_printButton->setEnabled(!open);
-    m_chartsButton->setEnabled(!open);
-    m_comparisonGrid->setVisible(!open);
-    m_appliedPaymentsGrid->setVisible(!open);
-    m_helpPanel->setVisible(open);
-    if (open) {
-        m_helpPanel->raise();
-        // The text keeps its CR LF line breaks; the box shows them as plain line breaks.
-        m_helpPanel->setPlainText(ComparisonsHelpText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        m_helpPanel->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void ComparisonsScreen::onHelpClicked()
-{
-    m_helpShown = !m_helpShown;
-    if (m_helpButton->text() != HelpCaption) {
-        clearResults();
-        return;
-    }
-    setHelpPanelOpen(true);
+    clearResults();
+    m_entry->setInputChanged(false);
 }
 
 void ComparisonsScreen::onCalculateClicked()
 {
     SharedState& state = m_services.state;
     MessageBoxes& messages = m_services.messages;
-    m_helpShown = false;
+    if (helpPanelOpen())
+        closeHelpPanel();
     clearResults();
     m_entry->setInputChanged(false);
     state.ResultCount = 0;
@@ -406,27 +319,7 @@ void ComparisonsScreen::showRow(const ComparisonRow& row)
 
 void ComparisonsScreen::onChartsClicked()
 {
-    SharedState& state = m_services.state;
-    if (state.ResultCount == 0) {
-        m_services.messages.show(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"),
-                                 MessageButtons::Ok);
-        return;
-    }
-    state.chartSource = ChartSource::MortgageComparisons;
-    hide();
-    emit chartsRequested();
-}
-
-void ComparisonsScreen::onAdditionalPaymentsClicked()
-{
-    clearResults();
-    AdditionalPaymentsDialog form(m_services.state, m_services.messages, this);
-    {
-        const RunningModalScope running(this);
-        form.exec();
-    }
-    // The keyboard comes back here, also where no window manager hands the activation back.
-    activateWindow();
+    requestCharts(m_services.state.ResultCount != 0, ChartSource::MortgageComparisons);
 }
 
 void ComparisonsScreen::onPrintClicked()
@@ -434,46 +327,8 @@ void ComparisonsScreen::onPrintClicked()
     PrintComparison(m_services.state, m_comparison, m_services.messages, m_services.printer);
 }
 
-void ComparisonsScreen::onExitClicked()
-{
-    close();
-}
-
 void ComparisonsScreen::leaveScreen()
 {
-    SharedState& state = m_services.state;
-    LeaveMortgageComparisons(state);
+    LeaveMortgageComparisons(m_services.state);
     m_comparison.reset();
-    m_helpPanel->clear();
-}
-
-bool ComparisonsScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    // The help text cannot be edited: Enter goes back to the principal, any other typed key beeps.
-    if (watched == m_helpPanel && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            m_entry->principalField()->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (TypedCharacterCode(key) >= 0) {
-            m_services.messages.beep();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void ComparisonsScreen::closeEvent(QCloseEvent* event)
-{
-    // The screen deletes itself on close, and with it every window it owns: while one of them
-    // runs modal, on the stack of this screen's command, the screen stays.
-    if (OwnsRunningModal(this)) {
-        event->ignore();
-        return;
-    }
-    // "E&xit to Menu" and a close request from the window manager leave the same way.
-    leaveScreen();
-    QWidget::closeEvent(event);
-    emit leftScreen();
 }

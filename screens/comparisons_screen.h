@@ -6,24 +6,20 @@
 // calculation itself is the core's CalculateComparisonRow, this screen only places its texts.
 
 #include "core/comparison.h"
+#include "screens/calculation_screen.h"
 
 #include <QString>
-#include <QWidget>
 
 class EntryFields;
 class Grid;
-class QCloseEvent;
-class QFrame;
 class QLabel;
 class ValueBox;
-class QPlainTextEdit;
 class QPushButton;
-struct Services;
 
 // The help panel's text: 23 lines joined by CR LF, no line break after the last.
 QString ComparisonsHelpText();
 
-class ComparisonsScreen : public QWidget
+class ComparisonsScreen : public CalculationScreen
 {
     Q_OBJECT
 public:
@@ -40,59 +36,35 @@ public:
     // rows of a scenario file are calculated).
     void startNewComparison();
 
-signals:
-    // The screen was left ("E&xit to Menu" or a close request) and is going away: the menu comes back.
-    void leftScreen();
-    // Show Graph had results to draw: the screen has hidden itself and set the chart source; the
-    // Charts screen opens for it and shows it again when that is left.
-    void chartsRequested();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildControls();
     void loadScreen();
 
     // The commands, as their buttons run them.
-    void onCalculateClicked();
-    void onHelpClicked();
-    void onChartsClicked();
-    void onAdditionalPaymentsClicked();
-    void onPrintClicked();
-    void onExitClicked();
+    void onCalculateClicked() override;
+    void onChartsClicked() override;
+    void onPrintClicked() override;
 
     // Every edit, list choice, Entry Form and closing the help panel end here: ResultCount
     // becomes 0, computed rows stay.
-    void clearResults();
+    void clearResults() override;
+    // "Close &Help" empties the results and the next field left is not read again.
+    void helpPanelClosed() override;
     void setUpComparisonGrid();
     void setUpAppliedPaymentsGrid();
     void clearComparisonGrid();
     void showRow(const ComparisonRow& row);
-    void setHelpPanelOpen(bool open);
-    void leaveScreen();
+    void leaveScreen() override;
 
-    Services& m_services;
     ComparisonState m_comparison;
-    // True while the help panel is open.
-    bool m_helpShown = false;
     EntryFields* m_entry = nullptr;
 
     QLabel* m_daysCaption = nullptr;
     ValueBox* m_daysValue = nullptr;
     QLabel* m_periodicRateCaption = nullptr;
     ValueBox* m_periodicRateValue = nullptr;
-    QLabel* m_additionalPaymentsCaption = nullptr;
     QPushButton* m_additionalPaymentsButton = nullptr;
     Grid* m_comparisonGrid = nullptr;
-    QPlainTextEdit* m_helpPanel = nullptr;
     QLabel* m_appliedPaymentsCaption = nullptr;
     Grid* m_appliedPaymentsGrid = nullptr;
-    QFrame* m_commandBar = nullptr;
-    QPushButton* m_exitButton = nullptr;
-    QPushButton* m_printButton = nullptr;
-    QPushButton* m_chartsButton = nullptr;
-    QPushButton* m_helpButton = nullptr;
-    QPushButton* m_calculateButton = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "platform/filtered_line_edit.h"
 #include "platform/message_boxes.h"
 #include "platform/twips.h"
-#include "screens/value_box.h"
+#include "screens/form_controls.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -21,11 +21,6 @@
 #include <string>
 
 namespace {
-
-bool PassesAlways(int code)
-{
-    return code == 8 || code == 127 || (code >= '0' && code <= '9');
-}
 
 const QStringList& RateItems()
 {
@@ -78,104 +73,17 @@ QComboBox* MakeList(QWidget* parent, const char* name, QLineEdit* typedEdit, con
     return list;
 }
 
+TypedCharacters CharacterKind(EntryFields::Field field)
+{
+    return field == EntryFields::Field::Term ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
+}
+
 std::string ToStd(const QString& text)
 {
     return text.toStdString();
 }
 
 } // namespace
-
-int FilterWholeNumberKey(int code, MessageBoxes& messages)
-{
-    if (PassesAlways(code))
-        return code;
-    messages.beep();
-    return 0;
-}
-
-int FilterDecimalKey(int code, MessageBoxes& messages)
-{
-    if (PassesAlways(code) || code == '.')
-        return code;
-    messages.beep();
-    return 0;
-}
-
-int TypedCharacterCode(const QKeyEvent* event)
-{
-    const int key = event->key();
-    if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
-        return -1;
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return -1;
-    case Qt::Key_Backspace:
-        return (event->modifiers() & Qt::ControlModifier) ? 127 : 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    default:
-        break;
-    }
-    const QString text = event->text();
-    if (text.isEmpty())
-        return -1;
-    return text.at(0).unicode();
-}
-
-void PlaceControl(QWidget* control, const TwipsPlace& place)
-{
-    PlaceTwips(control, place.left, place.top, place.width, place.height);
-}
-
-QLabel* MakeCaptionBox(QWidget* parent, const char* name, const QString& text, const TwipsPlace& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setLineWidth(1);
-    label->setMargin(0);
-    label->setIndent(0);
-    label->setAccessibleName(text);
-    SetBackground(label, Colours::Cyan);
-    PlaceControl(label, place);
-    return label;
-}
-
-ValueBox* MakeValueBox(QWidget* parent, const char* name, const QString& caption, const TwipsPlace& place)
-{
-    auto* box = new ValueBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAlignment(Qt::AlignCenter);
-    box->setFrameStyle(QFrame::Box | QFrame::Plain);
-    box->setLineWidth(1);
-    box->setMargin(0);
-    SetBackground(box, Colours::White);
-    PlaceControl(box, place);
-    return box;
-}
-
-void MakeYellow(QWidget* control)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, Colours::Yellow);
-    palette.setColor(QPalette::Base, Colours::Yellow);
-    palette.setColor(QPalette::Button, Colours::Yellow);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
-void MakeWhiteCells(QWidget* grid)
-{
-    QPalette palette = grid->palette();
-    palette.setColor(QPalette::Base, Colours::White);
-    grid->setPalette(palette);
-}
 
 EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& messages, EntryScreen which,
                          const EntryFieldsLayout& layout)
@@ -237,8 +145,7 @@ EntryFields::EntryFields(QWidget* screen, SharedState& state, MessageBoxes& mess
     for (const Field field : {Field::Principal, Field::Rate, Field::Term}) {
         // The principal field and the lists' line edits are made as filtered line edits.
         auto* edit = static_cast<FilteredLineEdit*>(fieldEdit(field));
-        const TypedCharacters kind = field == Field::Term ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
-        edit->setCharacterRule(TypedCharacterRule(kind));
+        edit->setCharacterRule(TypedCharacterRule(CharacterKind(field)));
         edit->setBeforeChange([this, field](FilteredLineEdit::Change change) {
             beforeFieldChange(field, change == FilteredLineEdit::Change::Insert);
         });
@@ -433,19 +340,8 @@ std::optional<PaymentFrequency> EntryFields::frequency() const
 
 void EntryFields::moveFocusOnEnter(QObject* from)
 {
-    QWidget* next = nullptr;
-    if (from == m_principalField)
-        next = m_rateList;
-    else if (from == m_rateList)
-        next = m_termList;
-    else if (from == m_termList)
-        next = m_compoundingList;
-    else if (from == m_compoundingList)
-        next = m_frequencyList;
-    else if (from == m_frequencyList)
-        next = m_calculateButton;
-    if (next != nullptr)
-        next->setFocus(Qt::TabFocusReason);
+    FocusNextAfter({m_principalField, m_rateList, m_termList, m_compoundingList, m_frequencyList, m_calculateButton},
+                   from);
 }
 
 bool EntryFields::typedFieldKey(Field field, QKeyEvent* event)
@@ -455,21 +351,23 @@ bool EntryFields::typedFieldKey(Field field, QKeyEvent* event)
         emit edited();
         return false;
     }
-    // Select all, copy, cut, paste, undo and redo, each as the field's rule allows.
-    if (m_inputs[static_cast<std::size_t>(field)]->handleEditKey(event))
+    const TypedKeyPress key =
+        ReadTypedKey(*m_inputs[static_cast<std::size_t>(field)], event, CharacterKind(field), m_messages);
+    switch (key.kind) {
+    case TypedKey::EditCommand:
         return true;
-    const int code = TypedCharacterCode(event);
-    if (code < 0)
+    case TypedKey::NoCharacter:
         return false;
-    if (code == 13) {
+    case TypedKey::Enter:
         moveFocusOnEnter(fieldWidget(field));
         return true;
+    case TypedKey::Refused:
+    case TypedKey::Accepted:
+        break;
     }
-    const int passed =
-        field == Field::Term ? FilterWholeNumberKey(code, m_messages) : FilterDecimalKey(code, m_messages);
-    // The first key of a new entry replaces the whole normalised text.
+    // The first key of a new entry replaces the whole normalised text, a refused one too.
     beforeFieldChange(field, true);
-    return passed == 0;
+    return key.kind == TypedKey::Refused;
 }
 
 bool EntryFields::listKey(QComboBox* list, QKeyEvent* event)
@@ -499,17 +397,13 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event)
             return typedFieldKey(Field::Term, key);
         if (watched == m_compoundingList || watched == m_frequencyList)
             return listKey(static_cast<QComboBox*>(watched), key);
-    } else if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Opening a list's popup or another window taking over does not leave the field.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == m_principalField)
-                normaliseField(Field::Principal);
-            else if (watched == m_rateList)
-                normaliseField(Field::Rate);
-            else if (watched == m_termList)
-                normaliseField(Field::Term);
-        }
+    } else if (LeavesField(event)) {
+        if (watched == m_principalField)
+            normaliseField(Field::Principal);
+        else if (watched == m_rateList)
+            normaliseField(Field::Rate);
+        else if (watched == m_termList)
+            normaliseField(Field::Term);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -24,19 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class MessageBoxes;
-class ValueBox;
 struct SharedState;
-
-// The key filter of the term and year fields: digits, backspace (8) and 127 pass; anything else
-// beeps and gives 0, which discards the key.
-int FilterWholeNumberKey(int code, MessageBoxes& messages);
-// The key filter of the principal, rate and amount fields: as above, and the decimal point too.
-int FilterDecimalKey(int code, MessageBoxes& messages);
-
-// The character code a key press types, as the key filters see it (8 for backspace, 127 for
-// Ctrl+Backspace, 13 for Enter), or -1 for a key that types no character (arrows, Delete, Tab,
-// function keys, Alt combinations).
-int TypedCharacterCode(const QKeyEvent* event);
 
 // Which screen the fields sit on. The twins differ in the rate caption and in what choosing a
 // term from the list does.
@@ -60,27 +48,6 @@ struct EntryFieldsLayout
     EntryControlPlace compound;
     EntryControlPlace frequency;
 };
-
-// Places a control from a twips rectangle.
-void PlaceControl(QWidget* control, const TwipsPlace& place);
-
-// A cyan caption box with a single border, its text top-left and wrapped.
-QLabel* MakeCaptionBox(QWidget* parent, const char* name, const QString& text, const TwipsPlace& place);
-
-// A white value box with a single border and centred text, empty at first; `caption` is its
-// accessible name (see ValueBox: read-only, selectable, never cut).
-ValueBox* MakeValueBox(QWidget* parent, const char* name, const QString& caption, const TwipsPlace& place);
-
-// Gives an entry control (field or list) the yellow of what the user may type or choose.
-void MakeYellow(QWidget* control);
-
-// The default column width of the calculation screens' grids, to which each column's widening
-// is added: small enough that every column of the Mortgage Tables grid and of the Additional
-// Payments grid fits beside the vertical scroll bar.
-inline constexpr int ScreenGridDefaultColumnTwips = 570;
-
-// Gives a grid the white cells of computed results.
-void MakeWhiteCells(QWidget* grid);
 
 namespace EntryCaptions {
 inline constexpr const char* Principal = " Principal amount of    mortgage.";

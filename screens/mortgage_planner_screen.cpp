@@ -15,14 +15,13 @@
 #include "platform/twips.h"
 #include "reports/plan_printout.h"
 #include "screens/entry_fields.h"
+#include "screens/form_controls.h"
 #include "screens/plan_event_dialog.h"
 #include "screens/scenario_commands.h"
 #include "screens/work_backwards_dialog.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,8 +39,6 @@
 namespace {
 
 constexpr const char* Caption = "Mortgage Planner";
-constexpr const char* HelpCaption = "&Help";
-constexpr const char* CloseHelpCaption = "Close &Help";
 
 // The window: the same place as the other screens, larger to hold the events and the stress test.
 constexpr int WindowWidth = 14400;
@@ -79,12 +76,6 @@ QString Q(const std::string& text)
 QString WithoutAccessKey(QString caption)
 {
     return caption.remove(QLatin1Char('&'));
-}
-
-void SetCaption(QPushButton* button, const QString& caption)
-{
-    button->setText(caption);
-    button->setAccessibleName(WithoutAccessKey(caption));
 }
 
 QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
@@ -190,10 +181,7 @@ QString MortgagePlannerHelpText()
         "or the compounding, frequency and days in year a lender's payment was made with, for the loan entries "
         "without the events; 'Use this' and 'Use these settings' put the answer into the entries.",
     };
-    QStringList text;
-    for (const char* line : lines)
-        text << QString::fromLatin1(line);
-    return text.join(QStringLiteral("\r\n"));
+    return JoinHelpLines(lines);
 }
 
 void FillListFromTable(QComboBox* list, const std::vector<QString>& texts, int chosen)
@@ -205,13 +193,9 @@ void FillListFromTable(QComboBox* list, const std::vector<QString>& texts, int c
 }
 
 MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent)
-    : QWidget(parent), m_services(services)
+    : CalculationScreen(services, "MortgagePlannerScreen", QString::fromLatin1(Caption), WindowWidth, WindowHeight,
+                        parent)
 {
-    setObjectName(QStringLiteral("MortgagePlannerScreen"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    ApplyWindowRules(this, QString::fromLatin1(Caption), 60, 345, WindowWidth, WindowHeight);
-    SetBackground(this, Colours::Grey);
-    setFont(SansFont(8.25, true));
     SharedState& state = m_services.state;
 
     // The loan entries.
@@ -323,31 +307,16 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
             [this] { return m_result.has_value(); },
             [this] { return PlanCsvRows(*m_result, shownView(), m_shownRequest.currencySymbol); });
 
-    m_helpPanel = new QPlainTextEdit(this);
-    m_helpPanel->setObjectName(QStringLiteral("helpPanel"));
-    m_helpPanel->setAccessibleName(QStringLiteral("Help"));
-    m_helpPanel->setReadOnly(true);
-    m_helpPanel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_helpPanel->setTabChangesFocus(true);
-    m_helpPanel->setContextMenuPolicy(Qt::NoContextMenu);
-    m_helpPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
-    SetBackground(m_helpPanel, Colours::Cyan);
-    PlaceControl(m_helpPanel, HelpPlace);
-    m_helpPanel->hide();
-    m_helpPanel->installEventFilter(this);
-
     // The commands.
-    m_commandBar = new QLabel(this);
-    m_commandBar->setObjectName(QStringLiteral("commandBar"));
-    m_commandBar->setAccessibleName(QStringLiteral("Commands"));
-    m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
-    PlaceControl(m_commandBar, {0, CommandBarTop, WindowWidth, 420});
     const int buttonTop = CommandBarTop + 45;
-    m_exitButton = MakeCommandButton(this, "exitButton", "E&xit to Menu", {225, buttonTop, 1800, 325}, 9.75);
-    m_printButton = MakeCommandButton(this, "printButton", " To &Printer", {3300, buttonTop, 1650, 325}, 9.75);
-    m_chartsButton = MakeCommandButton(this, "chartsButton", "&Show Graph", {6225, buttonTop, 1650, 325}, 9.75);
-    m_helpButton = MakeCommandButton(this, "helpButton", HelpCaption, {9150, buttonTop, 1650, 325}, 9.75);
-    m_calculateButton = MakeCommandButton(this, "calculateButton", "&Calculate", {12525, buttonTop, 1650, 325}, 9.75);
+    buildFrame({HelpPlace,
+                {0, CommandBarTop, WindowWidth, 420},
+                {225, buttonTop, 1800, 325},
+                {3300, buttonTop, 1650, 325},
+                {6225, buttonTop, 1650, 325},
+                {9150, buttonTop, 1650, 325},
+                {12525, buttonTop, 1650, 325}},
+               MortgagePlannerHelpText(), {m_resultsGrid, m_stressGrid, m_notesBox, m_scheduleGrid}, m_principalField);
 
     // The entries' starting values and lists.
     m_principalField->setText(QStringLiteral("   ") + Q(state.CurrencySymbol) + QStringLiteral("100,000.00"));
@@ -372,21 +341,9 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
         // The fields are made as filtered line edits (MakeField).
         auto* edit = static_cast<FilteredLineEdit*>(fieldEdit(field));
         m_inputs[static_cast<std::size_t>(field)] = edit;
-        const TypedCharacters kind = field == Field::Years ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
-        edit->setCharacterRule(TypedCharacterRule(kind));
+        edit->setCharacterRule(TypedCharacterRule(characterKind(field)));
         edit->setBeforeChange([this, field](FilteredLineEdit::Change change) {
-            clearResults();
-            if (field == Field::Rate)
-                m_fourDecimalRate = false;
-            if (field == Field::Principal)
-                m_fourDecimalPrincipal = false;
-            auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
-            if (fresh && change == FilteredLineEdit::Change::Insert) {
-                QLineEdit* typedInto = fieldEdit(field);
-                typedInto->selectAll();
-                typedInto->del();
-            }
-            fresh = false;
+            beforeFieldChange(field, change == FilteredLineEdit::Change::Insert);
         });
         connect(edit, &QLineEdit::textEdited, this, [this, field] {
             clearResults();
@@ -417,31 +374,26 @@ MortgagePlannerScreen::MortgagePlannerScreen(Services& services, QWidget* parent
             onViewChosen();
     });
 
+    // The event commands also run from the keys of the events list, and take the focus themselves.
     const auto command = [this](QPushButton* button, void (MortgagePlannerScreen::*run)()) {
         ConnectCommand(button, this, [this, run] { (this->*run)(); });
     };
     command(m_addEventButton, &MortgagePlannerScreen::onAddEventClicked);
     command(m_editEventButton, &MortgagePlannerScreen::onEditEventClicked);
     command(m_removeEventButton, &MortgagePlannerScreen::onRemoveEventClicked);
-    command(m_exitButton, &MortgagePlannerScreen::onExitClicked);
-    command(m_printButton, &MortgagePlannerScreen::onPrintClicked);
-    command(m_chartsButton, &MortgagePlannerScreen::onChartsClicked);
-    command(m_helpButton, &MortgagePlannerScreen::onHelpClicked);
-    command(m_calculateButton, &MortgagePlannerScreen::onCalculateClicked);
-    command(m_workBackwardsButton, &MortgagePlannerScreen::onWorkBackwardsClicked);
+    addCommand(m_workBackwardsButton, [this] { onWorkBackwardsClicked(); });
 
     QWidget* order[] = {
         m_principalField,      m_rateField,   m_yearsField,        m_monthsList,        m_compoundingList,
         m_frequencyList,       m_daysList,    m_firstPaymentField, m_allPaymentsOption, m_calendarYearsOption,
         m_workBackwardsButton, m_eventsTable, m_addEventButton,    m_editEventButton,   m_removeEventButton,
-        m_resultsGrid,         m_stressGrid,  m_notesBox,          m_scheduleGrid,      m_helpPanel,
-        m_exitButton,          m_printButton, m_chartsButton,      m_helpButton,        m_calculateButton};
+        m_resultsGrid,         m_stressGrid,  m_notesBox,          m_scheduleGrid};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    chainFrameAfter(m_scheduleGrid);
     // "Sa&ve..." and "&Open..." under Work Backwards, after the tab order they join.
     new ScenarioCommands(this, m_services, ScenarioScreen::MortgagePlanner);
 
-    setWindowTitle(QString::fromLatin1(Caption));
     showEvents();
     clearResults();
     m_principalField->setFocus(Qt::OtherFocusReason);
@@ -546,50 +498,60 @@ void MortgagePlannerScreen::normaliseField(Field field)
     m_freshEntry[static_cast<std::size_t>(field)] = true;
 }
 
-void MortgagePlannerScreen::moveFocusOnEnter(QObject* from)
+TypedCharacters MortgagePlannerScreen::characterKind(Field field)
 {
-    QWidget* order[] = {m_principalField, m_rateField, m_yearsField,        m_monthsList,     m_compoundingList,
-                        m_frequencyList,  m_daysList,  m_firstPaymentField, m_calculateButton};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        if (order[i] == from) {
-            order[i + 1]->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    return field == Field::Years ? TypedCharacters::WholeNumber : TypedCharacters::Decimal;
 }
 
-bool MortgagePlannerScreen::fieldKey(Field field, QKeyEvent* event)
+void MortgagePlannerScreen::moveFocusOnEnter(QObject* from)
 {
-    if (m_inputs[static_cast<std::size_t>(field)]->handleEditKey(event))
-        return true;
-    const int code = TypedCharacterCode(event);
-    if (code < 0)
-        return false;
-    if (code == 13) {
-        moveFocusOnEnter(fieldEdit(field));
-        return true;
-    }
-    MessageBoxes& messages = m_services.messages;
-    const int passed = field == Field::Years ? FilterWholeNumberKey(code, messages) : FilterDecimalKey(code, messages);
-    if (passed == 0)
-        return true;
+    FocusNextAfter({m_principalField, m_rateField, m_yearsField, m_monthsList, m_compoundingList, m_frequencyList,
+                    m_daysList, m_firstPaymentField, calculateButton()},
+                   from);
+}
+
+void MortgagePlannerScreen::beforeFieldChange(Field field, bool replacesText)
+{
     clearResults();
     if (field == Field::Rate)
         m_fourDecimalRate = false;
     if (field == Field::Principal)
         m_fourDecimalPrincipal = false;
     auto& fresh = m_freshEntry[static_cast<std::size_t>(field)];
-    if (fresh && code != 8 && code != 127) {
+    if (fresh && replacesText) {
         // The first key of a new entry replaces the whole shown text.
         QLineEdit* edit = fieldEdit(field);
         edit->selectAll();
         edit->del();
     }
     fresh = false;
+}
+
+bool MortgagePlannerScreen::fieldKey(Field field, QKeyEvent* event)
+{
+    const TypedKeyPress key =
+        ReadTypedKey(*m_inputs[static_cast<std::size_t>(field)], event, characterKind(field), m_services.messages);
+    switch (key.kind) {
+    case TypedKey::EditCommand:
+    case TypedKey::Refused:
+        return true;
+    case TypedKey::NoCharacter:
+        return false;
+    case TypedKey::Enter:
+        moveFocusOnEnter(fieldEdit(field));
+        return true;
+    case TypedKey::Accepted:
+        break;
+    }
+    // Backspace edits the shown text in place.
+    beforeFieldChange(field, key.code != 8 && key.code != 127);
     return false;
 }
 
 bool MortgagePlannerScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == helpPanel())
+        return CalculationScreen::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_principalField)
@@ -598,18 +560,6 @@ bool MortgagePlannerScreen::eventFilter(QObject* watched, QEvent* event)
             return fieldKey(Field::Rate, key);
         if (watched == m_yearsField)
             return fieldKey(Field::Years, key);
-        if (watched == m_helpPanel) {
-            const int code = TypedCharacterCode(key);
-            if (code == 13) {
-                m_principalField->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            if (code >= 0) {
-                m_services.messages.beep();
-                return true;
-            }
-            return false;
-        }
         if (watched == m_eventsTable) {
             if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
                 onRemoveEventClicked();
@@ -626,29 +576,15 @@ bool MortgagePlannerScreen::eventFilter(QObject* watched, QEvent* event)
             moveFocusOnEnter(watched);
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == m_principalField)
-                normaliseField(Field::Principal);
-            else if (watched == m_rateField)
-                normaliseField(Field::Rate);
-            else if (watched == m_yearsField)
-                normaliseField(Field::Years);
-        }
+    } else if (LeavesField(event)) {
+        if (watched == m_principalField)
+            normaliseField(Field::Principal);
+        else if (watched == m_rateField)
+            normaliseField(Field::Rate);
+        else if (watched == m_yearsField)
+            normaliseField(Field::Years);
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void MortgagePlannerScreen::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not leave: as on the other calculation screens only "E&xit to Menu" and the
-    // window's close request do, so a stray key never throws away the events typed in.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return CalculationScreen::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -684,12 +620,7 @@ void MortgagePlannerScreen::selectEvent(int index)
 bool MortgagePlannerScreen::runEventForm(PlanEvent& event, const QString& title, QPushButton* from)
 {
     PlanEventDialog form(event, title, m_services.state.CurrencySymbol, m_services.messages, this);
-    int answer = 0;
-    {
-        const RunningModalScope running(this);
-        answer = form.exec();
-    }
-    activateWindow();
+    const int answer = runModal(form);
     if (from != nullptr && from->isEnabled())
         from->setFocus(Qt::OtherFocusReason);
     if (answer != QDialog::Accepted)
@@ -755,7 +686,6 @@ void MortgagePlannerScreen::onRemoveEventClicked()
 
 void MortgagePlannerScreen::onWorkBackwardsClicked()
 {
-    m_workBackwardsButton->setFocus(Qt::ShortcutFocusReason);
     const std::optional<PlanRequest> request = currentRequest();
     if (!request) {
         m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
@@ -764,12 +694,7 @@ void MortgagePlannerScreen::onWorkBackwardsClicked()
     WorkBackwardsDialog dialog(WorkBackwardsEntriesOfPlan(*request), m_services.messages, this);
     connect(&dialog, &WorkBackwardsDialog::answerChosen, this, &MortgagePlannerScreen::onWorkBackwardsAnswer);
     connect(&dialog, &WorkBackwardsDialog::conventionChosen, this, &MortgagePlannerScreen::onWorkBackwardsConvention);
-    {
-        const RunningModalScope running(this);
-        dialog.exec();
-    }
-    // The keyboard comes back here, also where no window manager hands the activation back.
-    activateWindow();
+    runModal(dialog);
 }
 
 void MortgagePlannerScreen::onWorkBackwardsAnswer(const WorkBackwardsAnswer& answer)
@@ -913,13 +838,13 @@ void MortgagePlannerScreen::showResult()
 
 void MortgagePlannerScreen::onCalculateClicked()
 {
-    m_calculateButton->setFocus(Qt::ShortcutFocusReason);
     calculate();
 }
 
 void MortgagePlannerScreen::calculate()
 {
-    if (m_helpButton->text() == QLatin1String(CloseHelpCaption))
+    // An open help panel closes as its command closes it.
+    if (helpPanelOpen())
         onHelpClicked();
     clearResults();
     std::optional<BusyPointer> busy;
@@ -948,75 +873,24 @@ void MortgagePlannerScreen::calculate()
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void MortgagePlannerScreen::onHelpClicked()
-{
-    m_helpButton->setFocus(Qt::ShortcutFocusReason);
-    const bool showing = m_helpButton->text() == QLatin1String(CloseHelpCaption);
-    SetCaption(m_helpButton, QString::fromLatin1(showing ? HelpCaption : CloseHelpCaption));
-    m_printButton->setEnabled(showing);
-    m_chartsButton->setEnabled(showing);
-    for (QWidget* result : std::initializer_list<QWidget*>{m_resultsGrid, m_stressGrid, m_notesBox, m_scheduleGrid})
-        result->setVisible(showing);
-    m_helpPanel->setVisible(!showing);
-    if (showing) {
-        m_helpPanel->clear();
-    } else {
-        m_helpPanel->setPlainText(MortgagePlannerHelpText());
-        m_helpPanel->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void MortgagePlannerScreen::onChartsClicked()
 {
-    m_chartsButton->setFocus(Qt::ShortcutFocusReason);
-    SharedState& state = m_services.state;
-    if (!m_result) {
-        m_services.messages.show(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"),
-                                 MessageButtons::Ok);
-        return;
-    }
-    StorePlanChartSeries(state, m_shownRequest, *m_result);
-    state.chartSource = ChartSource::MortgagePlanner;
-    hide();
-    emit chartsRequested();
+    if (m_result)
+        StorePlanChartSeries(m_services.state, m_shownRequest, *m_result);
+    requestCharts(m_result.has_value(), ChartSource::MortgagePlanner);
 }
 
 void MortgagePlannerScreen::onPrintClicked()
 {
-    m_printButton->setFocus(Qt::ShortcutFocusReason);
     static const PlanResult none;
     PrintMortgagePlan(m_services.state, m_services.messages, m_services.printer, m_shownRequest,
                       m_result ? *m_result : none, shownView());
 }
 
-void MortgagePlannerScreen::onExitClicked()
-{
-    m_exitButton->setFocus(Qt::ShortcutFocusReason);
-    close();
-}
-
 void MortgagePlannerScreen::leaveScreen()
 {
-    if (m_left)
-        return;
-    m_left = true;
     SharedState& state = m_services.state;
     state.ResultCount = 0;
     if (state.chartSource == ChartSource::MortgagePlanner)
         state.chartSource.reset();
-    m_helpPanel->clear();
-}
-
-void MortgagePlannerScreen::closeEvent(QCloseEvent* event)
-{
-    // The screen deletes itself on close, and with it the event form: while that (or a message
-    // box asked from here) runs, the screen stays.
-    if (OwnsRunningModal(this)) {
-        event->ignore();
-        return;
-    }
-    // A close request from the window manager leaves the screen like "E&xit to Menu".
-    leaveScreen();
-    event->accept();
-    emit leftScreen();
 }

@@ -8,18 +8,17 @@
 
 #include "core/plan.h"
 #include "core/plan_report.h"
-#include "platform/services.h"
+#include "platform/filtered_line_edit.h"
+#include "screens/calculation_screen.h"
 
 #include <QDate>
 #include <QString>
-#include <QWidget>
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-class FilteredLineEdit;
 class Grid;
 class QComboBox;
 class QDateEdit;
@@ -43,7 +42,7 @@ QString MortgagePlannerHelpText();
 // carrying its row number as item data; `chosen` is marked (row 0 when out of range).
 void FillListFromTable(QComboBox* list, const std::vector<QString>& texts, int chosen);
 
-class MortgagePlannerScreen : public QWidget
+class MortgagePlannerScreen : public CalculationScreen
 {
     Q_OBJECT
 public:
@@ -62,17 +61,8 @@ public:
     // so the plan calculated is the one given. The first payment must be a date the field holds.
     void showPlan(const PlanRequest& plan);
 
-signals:
-    // The screen was left ("E&xit to Menu" or a close request) and is going away: the menu comes back.
-    void leftScreen();
-    // Show Graph had results to draw: the screen has hidden itself and set the chart source; the
-    // Charts screen opens for it and shows it again when that is left.
-    void chartsRequested();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Field {
@@ -81,11 +71,9 @@ private:
         Years
     };
 
-    void onCalculateClicked();
-    void onPrintClicked();
-    void onChartsClicked();
-    void onHelpClicked();
-    void onExitClicked();
+    void onCalculateClicked() override;
+    void onPrintClicked() override;
+    void onChartsClicked() override;
     void onAddEventClicked();
     void onEditEventClicked();
     void onRemoveEventClicked();
@@ -103,25 +91,27 @@ private:
     void calculate();
     void showResult();
     void fillSchedule();
-    void clearResults();
-    void leaveScreen();
+    void clearResults() override;
+    void leaveScreen() override;
 
     // The entries' typing rules: a key filter, the first key of a new entry replacing the shown
     // text, Enter moving on, the shown form again when a field is left.
     bool fieldKey(Field field, QKeyEvent* event);
+    static TypedCharacters characterKind(Field field);
+    // The typing rule of a new entry, for typed keys and entered text alike: the results are
+    // cleared and, for new characters, the first change of a new entry empties the field.
+    void beforeFieldChange(Field field, bool replacesText);
     void moveFocusOnEnter(QObject* from);
     void normaliseField(Field field);
     QLineEdit* fieldEdit(Field field) const;
     PlanView shownView() const;
 
-    Services m_services;
     std::vector<PlanEvent> m_events;
     PlanRequest m_shownRequest;
     std::optional<PlanResult> m_result;
     std::array<bool, 3> m_freshEntry{};
     std::array<FilteredLineEdit*, 3> m_inputs{};
     std::vector<std::string> m_gridTexts;
-    bool m_left = false;
     // A rate carried back from Work Backwards has four decimals and is shown with them until the
     // rate is typed again; a typed rate is read to two decimals as shown.
     bool m_fourDecimalRate = false;
@@ -149,12 +139,4 @@ private:
     Grid* m_stressGrid = nullptr;
     QPlainTextEdit* m_notesBox = nullptr;
     Grid* m_scheduleGrid = nullptr;
-    QPlainTextEdit* m_helpPanel = nullptr;
-
-    QLabel* m_commandBar = nullptr;
-    QPushButton* m_exitButton = nullptr;
-    QPushButton* m_printButton = nullptr;
-    QPushButton* m_chartsButton = nullptr;
-    QPushButton* m_helpButton = nullptr;
-    QPushButton* m_calculateButton = nullptr;
 };

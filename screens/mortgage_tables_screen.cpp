@@ -8,24 +8,18 @@
 #include "platform/csv_file.h"
 #include "platform/grid.h"
 #include "platform/message_boxes.h"
-#include "platform/modal_guard.h"
 #include "platform/twips.h"
 #include "reports/reports.h"
-#include "screens/additional_payments_dialog.h"
 #include "screens/entry_fields.h"
+#include "screens/form_controls.h"
 #include "screens/scenario_commands.h"
 #include "screens/value_box.h"
 #include "screens/work_backwards_dialog.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextDocument>
 
 #include <optional>
 #include <string>
@@ -34,8 +28,6 @@
 namespace {
 
 constexpr const char* Caption = "Mortgage Tables";
-constexpr const char* HelpCaption = "&Help";
-constexpr const char* CloseHelpCaption = "Close &Help";
 
 const EntryFieldsLayout TablesEntryLayout{
     {{0, 780, 1905, 750}, {135, 1230, 1680, 300}},  {{0, 1530, 1905, 765}, {120, 1950, 1680, 315}},
@@ -46,17 +38,6 @@ const EntryFieldsLayout TablesEntryLayout{
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-QString WithoutAccessKey(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
-
-void SetCaption(QPushButton* button, const QString& caption)
-{
-    button->setText(caption);
-    button->setAccessibleName(WithoutAccessKey(caption));
 }
 
 QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
@@ -100,21 +81,13 @@ QString MortgageTablesHelpText()
         "'Cancel' sets all cells to 0. Effects all calcs unless Amortization changed or 'Cancel'. Amounts "
         "added at start of that year to Principal Payment.",
     };
-    QStringList text;
-    for (const char* line : lines)
-        text << QString::fromLatin1(line);
-    return text.join(QStringLiteral("\r\n"));
+    return JoinHelpLines(lines);
 }
 
-MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
+// The window reaches 420 twips below the command bar for the Work Backwards command's own bar.
+MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent)
+    : CalculationScreen(services, "MortgageTablesScreen", QString::fromLatin1(Caption), 9480, 6780, parent)
 {
-    setObjectName(QStringLiteral("MortgageTablesScreen"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    // The window reaches 420 twips below the command bar for the Work Backwards command's own bar.
-    ApplyWindowRules(this, QString::fromLatin1(Caption), 60, 345, 9480, 6780);
-    SetBackground(this, Colours::Grey);
-    setFont(SansFont(8.25, true));
-
     m_daysCaption = MakeCaptionBox(this, "daysCaption", QStringLiteral(" Days      in year."), {0, 0, 825, 735});
     m_daysValue = MakeValueBox(this, "daysValue", m_daysCaption->text(), {45, 450, 720, 240});
     m_periodicRateCaption =
@@ -146,10 +119,7 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
         MakeCaptionBox(this, "showPaymentsCaption", QStringLiteral(" Show Payments."), {0, 4620, 1905, 675});
     m_allPaymentsOption = MakeOption(this, "allPaymentsOption", " All ", {225, 4860, 1590, 195});
     m_annualTotalsOption = MakeOption(this, "annualTotalsOption", " Annual Totals", {225, 5040, 1590, 195});
-    m_additionalPaymentsCaption = MakeCaptionBox(this, "additionalPaymentsCaption",
-                                                 QStringLiteral(" Additional Payments."), {0, 5310, 1905, 585});
-    m_additionalPaymentsButton =
-        MakeCommandButton(this, "additionalPaymentsButton", "&Entry Form", {315, 5550, 1230, 315}, 8.25);
+    m_additionalPaymentsButton = buildEntryFormCommand({0, 5310, 1905, 585}, {315, 5550, 1230, 315});
 
     m_scheduleGrid = new Grid(this);
     m_scheduleGrid->setObjectName(QStringLiteral("scheduleGrid"));
@@ -161,30 +131,15 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
             *m_scheduleGrid, *services.files, services.messages, QStringLiteral("Mortgage table"),
             [this] { return m_calculation != nullptr; }, [this] { return TableCsvRows(*m_calculation); });
 
-    m_helpPanel = new QPlainTextEdit(this);
-    m_helpPanel->setObjectName(QStringLiteral("helpPanel"));
-    m_helpPanel->setAccessibleName(QStringLiteral("Help"));
-    m_helpPanel->setReadOnly(true);
-    m_helpPanel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_helpPanel->setTabChangesFocus(true);
-    m_helpPanel->setContextMenuPolicy(Qt::NoContextMenu);
-    m_helpPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
-    SetBackground(m_helpPanel, Colours::Cyan);
-    PlaceControl(m_helpPanel, {1935, 780, 7530, 5115});
-    m_helpPanel->hide();
-    m_helpPanel->installEventFilter(this);
-
-    m_commandBar = new QLabel(this);
-    m_commandBar->setObjectName(QStringLiteral("commandBar"));
-    m_commandBar->setAccessibleName(QStringLiteral("Commands"));
-    m_commandBar->setFrameStyle(QFrame::Box | QFrame::Plain);
-    PlaceControl(m_commandBar, {0, 5940, 9480, 420});
-    m_exitButton = MakeCommandButton(this, "exitButton", "E&xit to Menu", {225, 6000, 1545, 325}, 9.75);
-    m_printButton = MakeCommandButton(this, "printButton", " To &Printer", {2205, 6000, 1455, 325}, 9.75);
-    m_chartsButton = MakeCommandButton(this, "chartsButton", "&Show Graph", {4050, 6000, 1500, 325}, 9.75);
-    m_helpButton = MakeCommandButton(this, "helpButton", HelpCaption, {5985, 6000, 1455, 325}, 9.75);
-    m_calculateButton = MakeCommandButton(this, "calculateButton", "&Calculate", {7830, 6000, 1455, 325}, 9.75);
-    m_entry->setCalculateButton(m_calculateButton);
+    buildFrame({{1935, 780, 7530, 5115},
+                {0, 5940, 9480, 420},
+                {225, 6000, 1545, 325},
+                {2205, 6000, 1455, 325},
+                {4050, 6000, 1500, 325},
+                {5985, 6000, 1455, 325},
+                {7830, 6000, 1455, 325}},
+               MortgageTablesHelpText(), {m_scheduleGrid}, m_entry->principalField());
+    m_entry->setCalculateButton(calculateButton());
     m_workBackwardsBar = new QLabel(this);
     m_workBackwardsBar->setObjectName(QStringLiteral("workBackwardsBar"));
     m_workBackwardsBar->setAccessibleName(QStringLiteral("Work backwards"));
@@ -197,13 +152,8 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     QWidget::setTabOrder(m_allPaymentsOption, m_annualTotalsOption);
     QWidget::setTabOrder(m_annualTotalsOption, m_additionalPaymentsButton);
     QWidget::setTabOrder(m_additionalPaymentsButton, m_scheduleGrid);
-    QWidget::setTabOrder(m_scheduleGrid, m_helpPanel);
-    QWidget::setTabOrder(m_helpPanel, m_exitButton);
-    QWidget::setTabOrder(m_exitButton, m_printButton);
-    QWidget::setTabOrder(m_printButton, m_chartsButton);
-    QWidget::setTabOrder(m_chartsButton, m_helpButton);
-    QWidget::setTabOrder(m_helpButton, m_calculateButton);
-    QWidget::setTabOrder(m_calculateButton, m_workBackwardsButton);
+    chainFrameAfter(m_scheduleGrid);
+    QWidget::setTabOrder(calculateButton(), m_workBackwardsButton);
 
     connect(m_allPaymentsOption, &QRadioButton::toggled, this, [this](bool marked) {
         if (marked)
@@ -213,17 +163,7 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
         if (marked)
             onAnnualTotalsClicked();
     });
-    // A command landing while the Entry Form or a message box runs is dropped.
-    const auto command = [this](QPushButton* button, void (MortgageTablesScreen::*run)()) {
-        ConnectCommand(button, this, [this, run] { (this->*run)(); });
-    };
-    command(m_additionalPaymentsButton, &MortgageTablesScreen::onAdditionalPaymentsClicked);
-    command(m_helpButton, &MortgageTablesScreen::onHelpClicked);
-    command(m_chartsButton, &MortgageTablesScreen::onChartsClicked);
-    command(m_exitButton, &MortgageTablesScreen::onExitClicked);
-    command(m_calculateButton, &MortgageTablesScreen::onCalculateClicked);
-    command(m_printButton, &MortgageTablesScreen::onPrintClicked);
-    command(m_workBackwardsButton, &MortgageTablesScreen::onWorkBackwardsClicked);
+    addCommand(m_workBackwardsButton, [this] { onWorkBackwardsClicked(); });
     // "Sa&ve..." and "&Open..." in a bar of their own below the commands.
     new ScenarioCommands(this, m_services, ScenarioScreen::MortgageTables);
 
@@ -232,7 +172,6 @@ MortgageTablesScreen::MortgageTablesScreen(Services& services, QWidget* parent) 
     OpenMortgageTables(state);
     setUpTableGrid();
     m_annualTotalsOption->setChecked(true);
-    setWindowTitle(QString::fromLatin1(Caption));
     m_entry->initialise();
     m_entry->setInputChanged(false);
 }
@@ -264,25 +203,19 @@ void MortgageTablesScreen::clearResults()
     SharedState& state = m_services.state;
     emptyValueBoxes();
     m_entry->setInputChanged(true);
-    if (m_helpShown)
+    // The help panel stays open over the grid until it is closed or Calculate runs.
+    if (helpPanelOpen())
         return;
-    // The panel's text is emptied only when it holds one: clearing an empty document still
-    // rebuilds its layout, on every Calculate.
-    if (!m_helpPanel->document()->isEmpty())
-        m_helpPanel->clear();
     m_scheduleGrid->clearData();
     m_calculation.reset();
     state.lastTableCalculation.reset();
-    if (m_helpButton->text() == QLatin1String(CloseHelpCaption)) {
-        SetCaption(m_helpButton, QString::fromLatin1(HelpCaption));
-        m_printButton->setEnabled(true);
-        m_chartsButton->setEnabled(true);
-        m_helpPanel->hide();
-        m_scheduleGrid->show();
-        m_entry->setInputChanged(false);
-    }
-    m_helpShown = false;
     state.ResultCount = 0;
+}
+
+void MortgageTablesScreen::helpPanelClosed()
+{
+    clearResults();
+    m_entry->setInputChanged(false);
 }
 
 void MortgageTablesScreen::onAllPaymentsClicked()
@@ -297,22 +230,8 @@ void MortgageTablesScreen::onAnnualTotalsClicked()
     clearResults();
 }
 
-void MortgageTablesScreen::onAdditionalPaymentsClicked()
-{
-    m_additionalPaymentsButton->setFocus(Qt::ShortcutFocusReason);
-    clearResults();
-    AdditionalPaymentsDialog entryForm(m_services.state, m_services.messages, this);
-    {
-        const RunningModalScope running(this);
-        entryForm.exec();
-    }
-    // The keyboard comes back here, also where no window manager hands the activation back.
-    activateWindow();
-}
-
 void MortgageTablesScreen::onWorkBackwardsClicked()
 {
-    m_workBackwardsButton->setFocus(Qt::ShortcutFocusReason);
     if (m_entry->hasUnreadableEntry()) {
         m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
         return;
@@ -332,11 +251,7 @@ void MortgageTablesScreen::onWorkBackwardsClicked()
         if (compounding && frequency)
             m_entry->chooseConventions(*compounding, *frequency);
     });
-    {
-        const RunningModalScope running(this);
-        dialog.exec();
-    }
-    activateWindow();
+    runModal(dialog);
 }
 
 void MortgageTablesScreen::onWorkBackwardsAnswer(const WorkBackwardsAnswer& answer)
@@ -358,98 +273,31 @@ void MortgageTablesScreen::onWorkBackwardsAnswer(const WorkBackwardsAnswer& answ
     }
 }
 
-void MortgageTablesScreen::onHelpClicked()
-{
-    m_helpButton->setFocus(Qt::ShortcutFocusReason);
-    m_helpShown = !m_helpShown;
-    if (m_helpButton->text() != QLatin1String(HelpCaption)) {
-        clearResults();
-        return;
-    }
-    SetCaption(m_helpButton, QString::fromLatin1(CloseHelpCaption));
-    m_printButton->setEnabled(false);
-    m_chartsButton->setEnabled(false);
-    m_scheduleGrid->hide();
-    m_helpPanel->show();
-    m_helpPanel->setFocus(Qt::OtherFocusReason);
-    m_helpPanel->setPlainText(MortgageTablesHelpText());
-}
-
-bool MortgageTablesScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_helpPanel && event->type() == QEvent::KeyPress) {
-        const int code = TypedCharacterCode(static_cast<QKeyEvent*>(event));
-        if (code == 13) {
-            m_entry->principalField()->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (code >= 0) {
-            m_services.messages.beep();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void MortgageTablesScreen::onChartsClicked()
 {
-    m_chartsButton->setFocus(Qt::ShortcutFocusReason);
-    SharedState& state = m_services.state;
-    if (state.ResultCount == 0) {
-        m_services.messages.show(QStringLiteral("No Data to work with. Calculate."), QStringLiteral("Advisory"),
-                                 MessageButtons::Ok);
-        return;
-    }
-    state.chartSource = ChartSource::MortgageTables;
-    hide();
-    emit chartsRequested();
+    requestCharts(m_services.state.ResultCount != 0, ChartSource::MortgageTables);
 }
 
 void MortgageTablesScreen::onPrintClicked()
 {
-    m_printButton->setFocus(Qt::ShortcutFocusReason);
     PrintMortgageTable(m_services.state, m_services.messages, m_services.printer, m_calculation.get());
-}
-
-void MortgageTablesScreen::onExitClicked()
-{
-    m_exitButton->setFocus(Qt::ShortcutFocusReason);
-    close();
 }
 
 void MortgageTablesScreen::leaveScreen()
 {
-    if (m_left)
-        return;
-    m_left = true;
     LeaveMortgageTables(m_services.state);
-    m_helpPanel->clear();
-}
-
-void MortgageTablesScreen::closeEvent(QCloseEvent* event)
-{
-    // The screen deletes itself on close, and with it every window it owns: while one of them
-    // runs modal, on the stack of this screen's command, the screen stays.
-    if (OwnsRunningModal(this)) {
-        event->ignore();
-        return;
-    }
-    // A close request from the window manager leaves the screen like "E&xit to Menu".
-    leaveScreen();
-    event->accept();
-    emit leftScreen();
 }
 
 void MortgageTablesScreen::onCalculateClicked()
 {
-    m_calculateButton->setFocus(Qt::ShortcutFocusReason);
     calculate();
 }
 
 void MortgageTablesScreen::calculate()
 {
     SharedState& state = m_services.state;
-    m_helpShown = false;
+    if (helpPanelOpen())
+        closeHelpPanel();
     clearResults();
     m_entry->setInputChanged(false);
     state.ResultCount = 0;

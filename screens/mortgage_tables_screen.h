@@ -5,10 +5,9 @@
 // along the bottom. Calculate fills the result boxes and the grid from ComputeSchedule.
 
 #include "core/choices.h"
-#include "platform/services.h"
+#include "screens/calculation_screen.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 #include <string>
@@ -17,7 +16,6 @@
 class EntryFields;
 class Grid;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class ValueBox;
@@ -27,7 +25,7 @@ struct WorkBackwardsAnswer;
 // The help panel's text: 21 lines joined by CR LF.
 QString MortgageTablesHelpText();
 
-class MortgageTablesScreen : public QWidget
+class MortgageTablesScreen : public CalculationScreen
 {
     Q_OBJECT
 public:
@@ -42,49 +40,32 @@ public:
     const EntryFields& entryFields() const { return *m_entry; }
     EntryFields& entryFields() { return *m_entry; }
 
-signals:
-    // The screen was left ("E&xit to Menu" or a close request) and is going away: the menu comes back.
-    void leftScreen();
-    // Show Graph had results to draw: the screen has hidden itself and set the chart source; the
-    // Charts screen opens for it and shows it again when that is left.
-    void chartsRequested();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void onAllPaymentsClicked();
     void onAnnualTotalsClicked();
-    void onAdditionalPaymentsClicked();
-    void onHelpClicked();
-    void onChartsClicked();
-    void onExitClicked();
-    void onCalculateClicked();
-    void onPrintClicked();
+    void onChartsClicked() override;
+    void onCalculateClicked() override;
+    void onPrintClicked() override;
     // Opens the Work Backwards dialog on the current entries; what it hands back goes into them.
     void onWorkBackwardsClicked();
     void onWorkBackwardsAnswer(const WorkBackwardsAnswer& answer);
 
-    // Empties the results: the seven value boxes, and unless the help panel is open, the grid,
-    // closing the panel when its button reads "Close &Help".
-    void clearResults();
+    // Empties the results: the seven value boxes, and unless the help panel is open, the grid.
+    void clearResults() override;
+    // "Close &Help" empties the results and the next field left is not read again.
+    void helpPanelClosed() override;
     void setUpTableGrid();
     void calculate();
     void showTable(std::shared_ptr<const TableCalculation> calculation);
     void emptyValueBoxes();
-    void leaveScreen();
+    void leaveScreen() override;
 
-    Services m_services;
     EntryFields* m_entry = nullptr;
     // The calculation the grid shows; none while the grid is empty.
     std::shared_ptr<const TableCalculation> m_calculation;
     TableView m_view = TableView::AnnualTotals;
-    // True while the help panel is open.
-    bool m_helpShown = false;
     // Storage the grid's texts are passed in and handed back through, reused by every fill.
     std::vector<std::string> m_gridTexts;
-    bool m_left = false;
 
     // Result boxes and their captions.
     QLabel* m_daysCaption = nullptr;
@@ -105,18 +86,10 @@ private:
     QLabel* m_showPaymentsCaption = nullptr;
     QRadioButton* m_allPaymentsOption = nullptr;
     QRadioButton* m_annualTotalsOption = nullptr;
-    QLabel* m_additionalPaymentsCaption = nullptr;
     QPushButton* m_additionalPaymentsButton = nullptr;
 
     Grid* m_scheduleGrid = nullptr;
-    QPlainTextEdit* m_helpPanel = nullptr;
 
-    QLabel* m_commandBar = nullptr;
-    QPushButton* m_exitButton = nullptr;
-    QPushButton* m_printButton = nullptr;
-    QPushButton* m_chartsButton = nullptr;
-    QPushButton* m_helpButton = nullptr;
-    QPushButton* m_calculateButton = nullptr;
     QLabel* m_workBackwardsBar = nullptr;
     QPushButton* m_workBackwardsButton = nullptr;
 };

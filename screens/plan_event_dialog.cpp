@@ -7,7 +7,7 @@
 #include "platform/message_boxes.h"
 #include "platform/modal_guard.h"
 #include "platform/twips.h"
-#include "screens/entry_fields.h"
+#include "screens/form_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 #include "screens/comparisons_screen.h"
 #include "screens/entry_fields.h"
+#include "screens/form_controls.h"
 #include "screens/mortgage_planner_screen.h"
 #include "screens/mortgage_tables_screen.h"
 #include "screens/plan_event_dialog.h"

@@ -1,6 +1,7 @@
 // The loan entry fields driven by keys, as a user types them, on a small host screen.
 
 #include "screens/entry_fields.h"
+#include "screens/form_controls.h"
 
 #include "core/shared_state.h"
 #include "platform/message_boxes.h"
