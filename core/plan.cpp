@@ -229,11 +229,21 @@ struct Prepared
     std::vector<CivilDate> dates; // the date of payment k at [k - 1]
     std::vector<Change> changes;  // by payment, then order, then date, then event
     std::vector<int> emptyRanges; // extras whose range holds no payment
-    // The rates every run of the plan shares, worked out once: the first rate's conversion, and
-    // each renewal's (at its change in `changes`) when a run first reaches it. A stressed
-    // renewal's own rate is worked out by its run.
+    // The rates every run of the plan shares, worked out once: the first rate's conversion, the
+    // conversion of each rate a run reaches (a renewal's, a stressed renewal's), and each
+    // renewal's payment-setting conversion over its remaining years (at its change in `changes`)
+    // when a run first reaches it. A stressed renewal's is worked out by its run.
     RateConversionResult firstRates;
+    mutable std::vector<std::pair<Currency, RateConversionResult>> rates;
     mutable std::vector<std::optional<RateConversionResult>> renewalRates;
+
+    // The conversion of `rate` (over the whole amortization): made once for each rate.
+    const RateConversionResult& RateOf(Currency rate) const;
+    // The conversion of `rate` over `termYears`: the rate's parts from RateOf, the term's worked out.
+    RateConversionResult ForTerm(Currency rate, double termYears) const
+    {
+        return ConvertRatesForTerm(RateOf(rate), rate, *frequency, termYears);
+    }
 };
 
 // Rate, payment and the running values of the loop for one run of the plan.
@@ -289,14 +299,33 @@ RateConversionResult Convert(const Prepared& prepared, Currency rate, double ter
     return ConvertRates(rate, *prepared.compound, *prepared.frequency, prepared.twoWeek, prepared.oneWeek, termYears);
 }
 
+const RateConversionResult& Prepared::RateOf(Currency rate) const
+{
+    for (const auto& [known, conversion] : rates)
+        if (known == rate)
+            return conversion;
+    rates.emplace_back(rate, Convert(*this, rate, termYears));
+    return rates.back().second;
+}
+
 // Years of the amortization left before payment k.
 double RemainingYears(const Prepared& prepared, int k)
 {
     return prepared.termYears - static_cast<double>(k - 1) / prepared.perYear;
 }
 
-// The running values of one run through the payments between two events, kept in locals by the
-// quick loops below so that the compiler holds them in registers.
+// The values one run carries from payment to payment, kept in locals by the quick loops below so
+// that the compiler holds them in registers.
+struct LaneRunning
+{
+    double balance = 0.0;
+    double interestPart = 0.0;
+    double principalPart = 0.0;
+    double cumulativeInterest = 0.0;
+    double cumulativePrincipal = 0.0;
+};
+
+// The running values of one run through the payments between two events.
 struct Lane
 {
     double balance = 0.0;
@@ -305,7 +334,8 @@ struct Lane
     double cumulativeInterest = 0.0;
     double cumulativePrincipal = 0.0;
     // The unrounded interest and principal of the last row made in the loop; the balance and the
-    // cumulative interest before it (the final-payment adjustment needs them).
+    // cumulative interest before it (the final-payment adjustment needs them). The loops write
+    // these to memory with every payment and never read them back, so they take no registers.
     double lastInterest = 0.0;
     double lastPrincipal = 0.0;
     double balanceBefore = 0.0;
@@ -338,10 +368,10 @@ struct LaneStep
 // Works payment j from the lane into `step`; false when the payment needs more than the quick
 // steps (an amount that needs the exact rounding, a prepayment that may reach the balance, a
 // balance already below zero): it then goes through the full steps. A row written here for a
-// payment that is not kept is written again by the full steps. `yearStart`: j is the first
+// payment that is not kept is written again by the full steps. `YearStart`: j is the first
 // payment of a year of the amortization.
-template <bool WithExtra, bool WithRows>
-[[gnu::always_inline]] inline bool TryPayment(const Lane& lane, const LaneTerms& terms, int j, bool yearStart,
+template <bool WithExtra, bool WithRows, bool YearStart>
+[[gnu::always_inline]] inline bool TryPayment(const LaneRunning& lane, const Lane& kept, const LaneTerms& terms, int j,
                                               LaneStep& step)
 {
     double joinedPrincipal = lane.principalPart;
@@ -362,13 +392,13 @@ template <bool WithExtra, bool WithRows>
         // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
         joinedPrincipal = joinedTicks / Currency::Scale;
     } else {
-        if (yearStart) {
+        if constexpr (YearStart) {
             // The year's first payment joins the year's additional payment (none in a plan) to the
             // principal part rounded to four decimals when the balance exceeds the previous
             // principal: JoinYearStartPayment with the quick rounding.
             Currency balanceNow, previousPrincipal, regular;
             const bool quick = Currency::tryFromDoubleQuickly(lane.balance, balanceNow) &
-                               Currency::tryFromDoubleQuickly(lane.lastPrincipal, previousPrincipal) &
+                               Currency::tryFromDoubleQuickly(kept.lastPrincipal, previousPrincipal) &
                                Currency::tryFromDoubleQuickly(lane.principalPart, regular);
             if (!quick) [[unlikely]]
                 return false;
@@ -409,62 +439,127 @@ template <bool WithExtra, bool WithRows>
 
 // Keeps a payment worked by TryPayment.
 template <bool WithExtra>
-[[gnu::always_inline]] inline void KeepPayment(Lane& lane, const LaneTerms& terms, const LaneStep& step)
+[[gnu::always_inline]] inline void KeepPayment(LaneRunning& lane, Lane& kept, const LaneTerms& terms,
+                                               const LaneStep& step)
 {
-    lane.balanceBefore = lane.balance;
-    lane.interestSoFarBefore = lane.cumulativeInterest;
+    kept.balanceBefore = lane.balance;
+    kept.interestSoFarBefore = lane.cumulativeInterest;
+    kept.lastInterest = step.rowInterest;
+    kept.lastPrincipal = step.rowPrincipal;
+    if constexpr (WithExtra)
+        kept.lastRegularPrincipal = step.regularPrincipal;
     lane.balance = step.newBalance;
     lane.interestPart = terms.rate * lane.balance;
     lane.principalPart = terms.payment - lane.interestPart;
     lane.cumulativeInterest = step.newInterestSoFar;
     lane.cumulativePrincipal = step.newPrincipalSoFar;
-    lane.lastInterest = step.rowInterest;
-    lane.lastPrincipal = step.rowPrincipal;
-    if constexpr (WithExtra)
-        lane.lastRegularPrincipal = step.regularPrincipal;
+}
+
+LaneRunning RunningOf(const Lane& lane)
+{
+    return {lane.balance, lane.interestPart, lane.principalPart, lane.cumulativeInterest, lane.cumulativePrincipal};
+}
+
+void KeepRunning(Lane& lane, const LaneRunning& running)
+{
+    lane.balance = running.balance;
+    lane.interestPart = running.interestPart;
+    lane.principalPart = running.principalPart;
+    lane.cumulativeInterest = running.cumulativeInterest;
+    lane.cumulativePrincipal = running.cumulativePrincipal;
 }
 
 // Payments k + 1 to `stop` of one lane; returns the last payment kept (k for none). A year of
-// the amortization starts with payment `yearStart` and every `perYear` payments after it.
+// the amortization starts with payment `yearStart` and every `perYear` payments after it: that
+// payment is worked on its own, the payments up to the next one in a loop with nothing else in it.
 template <bool WithExtra, bool WithRows>
-int QuickPayments(Lane& lane, const LaneTerms& terms, int k, int stop, int yearStart, int perYear)
+int QuickPayments(Lane& laneKept, const LaneTerms& termsGiven, int k, int stop, int yearStart, int perYear)
 {
-    int j = k + 1;
-    for (; j <= stop; ++j) {
-        const bool startsYear = j == yearStart;
-        if (startsYear)
-            yearStart += perYear;
-        LaneStep step;
-        if (!TryPayment<WithExtra, WithRows>(lane, terms, j, startsYear, step))
-            break;
-        KeepPayment<WithExtra>(lane, terms, step);
-    }
-    return j - 1;
+    // Worked on copies in locals, which the compiler keeps in registers: through the references, a
+    // row written through its pointer could be taken to change them.
+    LaneRunning lane = RunningOf(laneKept);
+    const LaneTerms terms = termsGiven;
+    const int reached = [&] {
+        int j = k + 1;
+        while (j <= stop) {
+            if (j == yearStart) {
+                yearStart += perYear;
+                LaneStep step;
+                if (!TryPayment<WithExtra, WithRows, true>(lane, laneKept, terms, j, step))
+                    break;
+                KeepPayment<WithExtra>(lane, laneKept, terms, step);
+                ++j;
+                continue;
+            }
+            const int end = std::min(stop, yearStart - 1);
+            for (; j <= end; ++j) {
+                LaneStep step;
+                if (!TryPayment<WithExtra, WithRows, false>(lane, laneKept, terms, j, step))
+                    return j - 1;
+                KeepPayment<WithExtra>(lane, laneKept, terms, step);
+            }
+        }
+        return j - 1;
+    }();
+    KeepRunning(laneKept, lane);
+    return reached;
 }
 
 // The same for two lanes side by side: their chains of dependent operations (interest from the
 // balance, principal from the interest, balance from the principal) are independent, so the
 // processor works them at the same time. Both stop at the first payment either cannot make.
 template <bool ExtraA, bool RowsA, bool ExtraB>
-int QuickPaymentsSideBySide(Lane& a, const LaneTerms& termsA, Lane& b, const LaneTerms& termsB, int k, int stop,
-                            int yearStart, int perYear)
+int QuickPaymentsSideBySide(Lane& laneA, const LaneTerms& termsAGiven, Lane& laneB, const LaneTerms& termsBGiven, int k,
+                            int stop, int yearStart, int perYear)
 {
-    int j = k + 1;
-    for (; j <= stop; ++j) {
-        const bool startsYear = j == yearStart;
-        if (startsYear)
-            yearStart += perYear;
-        LaneStep stepA;
-        LaneStep stepB;
-        const bool madeA = TryPayment<ExtraA, RowsA>(a, termsA, j, startsYear, stepA);
-        const bool madeB = TryPayment<ExtraB, false>(b, termsB, j, startsYear, stepB);
-        if (!(madeA && madeB)) [[unlikely]]
-            break;
-        KeepPayment<ExtraA>(a, termsA, stepA);
-        KeepPayment<ExtraB>(b, termsB, stepB);
-    }
-    return j - 1;
+    // On copies in locals, as in QuickPayments.
+    LaneRunning a = RunningOf(laneA);
+    LaneRunning b = RunningOf(laneB);
+    const LaneTerms termsA = termsAGiven;
+    const LaneTerms termsB = termsBGiven;
+    const int reached = [&] {
+        int j = k + 1;
+        while (j <= stop) {
+            if (j == yearStart) {
+                yearStart += perYear;
+                LaneStep stepA;
+                LaneStep stepB;
+                const bool madeA = TryPayment<ExtraA, RowsA, true>(a, laneA, termsA, j, stepA);
+                const bool madeB = TryPayment<ExtraB, false, true>(b, laneB, termsB, j, stepB);
+                if (!(madeA && madeB)) [[unlikely]]
+                    break;
+                KeepPayment<ExtraA>(a, laneA, termsA, stepA);
+                KeepPayment<ExtraB>(b, laneB, termsB, stepB);
+                ++j;
+                continue;
+            }
+            const int end = std::min(stop, yearStart - 1);
+            for (; j <= end; ++j) {
+                LaneStep stepA;
+                LaneStep stepB;
+                const bool madeA = TryPayment<ExtraA, RowsA, false>(a, laneA, termsA, j, stepA);
+                const bool madeB = TryPayment<ExtraB, false, false>(b, laneB, termsB, j, stepB);
+                if (!(madeA && madeB)) [[unlikely]]
+                    return j - 1;
+                KeepPayment<ExtraA>(a, laneA, termsA, stepA);
+                KeepPayment<ExtraB>(b, laneB, termsB, stepB);
+            }
+        }
+        return j - 1;
+    }();
+    KeepRunning(laneA, a);
+    KeepRunning(laneB, b);
+    return reached;
 }
+
+// The side-by-side loop for each case, at (a with an extra) * 4 + (a keeps rows) * 2 + (b with an
+// extra).
+using SideBySideLoop = int (*)(Lane&, const LaneTerms&, Lane&, const LaneTerms&, int, int, int, int);
+constexpr SideBySideLoop SideBySideLoops[] = {
+    QuickPaymentsSideBySide<false, false, false>, QuickPaymentsSideBySide<false, false, true>,
+    QuickPaymentsSideBySide<false, true, false>,  QuickPaymentsSideBySide<false, true, true>,
+    QuickPaymentsSideBySide<true, false, false>,  QuickPaymentsSideBySide<true, false, true>,
+    QuickPaymentsSideBySide<true, true, false>,   QuickPaymentsSideBySide<true, true, true>};
 
 // One run of the plan, payment by payment: Pay() works the events at a payment and the payment
 // itself through the full steps; the payments after it up to the next event or year start, which
@@ -635,20 +730,20 @@ void PlanRun::Pay(int k)
             m_annualRate = event.rate;
             if (change.event == m_options.stressedRenewal)
                 m_annualRate += m_options.stressPoints;
-            RateConversionResult stressed;
-            const RateConversionResult* renewed = &stressed;
-            if (change.event == m_options.stressedRenewal) {
-                stressed = Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
-            } else {
-                // The same rate and remaining years in every run that reaches this change.
-                auto& shared = m_prepared.renewalRates[m_nextChange - 1];
-                if (!shared)
-                    shared = Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
-                renewed = &*shared;
+            // The rate charged depends on the rate alone; a new payment also on the years left.
+            m_rate = m_prepared.RateOf(m_annualRate).ratePerPayment;
+            if (!event.keepPayment) {
+                if (change.event == m_options.stressedRenewal) {
+                    m_payment =
+                        LevelPayment(m_balance, m_prepared.ForTerm(m_annualRate, RemainingYears(m_prepared, k)));
+                } else {
+                    // The same rate and remaining years in every run that reaches this change.
+                    auto& shared = m_prepared.renewalRates[m_nextChange - 1];
+                    if (!shared)
+                        shared = m_prepared.ForTerm(m_annualRate, RemainingYears(m_prepared, k));
+                    m_payment = LevelPayment(m_balance, *shared);
+                }
             }
-            m_rate = renewed->ratePerPayment;
-            if (!event.keepPayment)
-                m_payment = LevelPayment(m_balance, *renewed);
             m_interestPart = m_rate * m_balance;
             m_principalPart = m_payment - m_interestPart;
             outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(m_payment));
@@ -756,7 +851,7 @@ void PlanRun::Pay(int k)
         // Re-amortize what is left over the rest of the amortization.
         const double remaining = RemainingYears(m_prepared, k + 1);
         if (remaining > 0.0) {
-            m_payment = LevelPayment(m_balance, Convert(m_prepared, m_annualRate, remaining));
+            m_payment = LevelPayment(m_balance, m_prepared.ForTerm(m_annualRate, remaining));
             m_interestPart = m_rate * m_balance;
             m_principalPart = m_payment - m_interestPart;
         }
@@ -861,42 +956,8 @@ void RunPlans(const Prepared& prepared, PlanRun& a, PlanRun* b, std::exception_p
             LaneTerms termsA, termsB;
             a.ToLane(laneA, termsA);
             b->ToLane(laneB, termsB);
-            const int index = (a.withExtra() ? 4 : 0) + (a.withRows() ? 2 : 0) + (b->withExtra() ? 1 : 0);
-            int reached = k;
-            switch (index) {
-            case 0:
-                reached = QuickPaymentsSideBySide<false, false, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                       perYear);
-                break;
-            case 1:
-                reached = QuickPaymentsSideBySide<false, false, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                      perYear);
-                break;
-            case 2:
-                reached = QuickPaymentsSideBySide<false, true, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                      perYear);
-                break;
-            case 3:
-                reached = QuickPaymentsSideBySide<false, true, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                     perYear);
-                break;
-            case 4:
-                reached = QuickPaymentsSideBySide<true, false, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                      perYear);
-                break;
-            case 5:
-                reached = QuickPaymentsSideBySide<true, false, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                     perYear);
-                break;
-            case 6:
-                reached = QuickPaymentsSideBySide<true, true, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                     perYear);
-                break;
-            default:
-                reached = QuickPaymentsSideBySide<true, true, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                    perYear);
-                break;
-            }
+            const std::size_t index = (a.withExtra() ? 4u : 0u) + (a.withRows() ? 2u : 0u) + (b->withExtra() ? 1u : 0u);
+            const int reached = SideBySideLoops[index](laneA, termsA, laneB, termsB, k, stop, yearStart, perYear);
             a.FromLane(laneA, termsA, k, reached);
             b->FromLane(laneB, termsB, k, reached);
             k = reached; // the payment that left the loop, if any, is the next one above
@@ -1016,6 +1077,28 @@ std::optional<Refusal> CheckRequest(const PlanRequest& request)
     return std::nullopt;
 }
 
+// A date of the years 1 to 9999 as one number that orders as the dates do (the day in 5 bits, the
+// month in 4).
+std::uint32_t DateKey(const CivilDate& date)
+{
+    return static_cast<std::uint32_t>(date.year) << 9 | static_cast<std::uint32_t>(date.month) << 5 |
+           static_cast<std::uint32_t>(date.day);
+}
+
+// How many of the (sorted, not empty) payment dates come before the date with the given key. A
+// search without branches on the comparisons, which a plan's events make at random.
+int PaymentsBefore(const std::vector<CivilDate>& dates, std::uint32_t key)
+{
+    const CivilDate* base = dates.data();
+    std::size_t count = dates.size();
+    while (count > 1) {
+        const std::size_t half = count / 2;
+        base = DateKey(base[half]) < key ? base + half : base;
+        count -= half;
+    }
+    return static_cast<int>(base - dates.data()) + (DateKey(*base) < key ? 1 : 0);
+}
+
 // The dates, the bound and the events as changes at payment numbers. Refuses events outside the
 // amortization.
 std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
@@ -1040,11 +1123,9 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
     const int amortizationPayments = std::clamp(ToInteger(prepared.termYears * prepared.perYear), 1, prepared.bound);
     const CivilDate firstDate = prepared.dates.front();
     const CivilDate lastDate = prepared.dates[static_cast<std::size_t>(amortizationPayments - 1)];
-    auto paymentOnOrAfter = [&](const CivilDate& date) {
-        return static_cast<int>(std::lower_bound(prepared.dates.begin(), prepared.dates.end(), date) -
-                                prepared.dates.begin()) +
-               1;
-    };
+    // The first payment on or after a date (bound + 1 for none), and the first after it.
+    auto paymentOnOrAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared.dates, DateKey(date)) + 1; };
+    auto paymentAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared.dates, DateKey(date) + 1) + 1; };
     prepared.changes.reserve(2 * request.events.size());
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
@@ -1062,10 +1143,7 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
         if (event.kind == PlanEventKind::ExtraEachPayment) {
             // The first payment after the range: the extra stops there.
             if (event.until) {
-                const int end =
-                    static_cast<int>(std::upper_bound(prepared.dates.begin(), prepared.dates.end(), *event.until) -
-                                     prepared.dates.begin()) +
-                    1;
+                const int end = paymentAfter(*event.until);
                 if (end <= start) {
                     prepared.emptyRanges.push_back(index); // no payment falls in the range
                     continue;
@@ -1095,7 +1173,7 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
     std::sort(prepared.changes.begin(), prepared.changes.end(),
               [](const Change& a, const Change& b) { return a.sortKey < b.sortKey; });
     prepared.renewalRates.assign(prepared.changes.size(), std::nullopt);
-    prepared.firstRates = Convert(prepared, request.annualRate, prepared.termYears);
+    prepared.firstRates = prepared.RateOf(request.annualRate);
     return std::nullopt;
 }
 
@@ -1109,16 +1187,17 @@ int WholeMonthsBetween(const CivilDate& from, const CivilDate& to)
 
 void NoteOverlappingExtras(const PlanRequest& request, std::vector<std::string>& notes)
 {
-    std::vector<int> extras;
+    // The extras by start date, each as its date's key above its index: compared by the date alone,
+    // in the order of the events, as the notes have always been made.
+    std::vector<std::uint64_t> extras;
     for (std::size_t i = 0; i < request.events.size(); ++i)
         if (request.events[i].kind == PlanEventKind::ExtraEachPayment)
-            extras.push_back(static_cast<int>(i));
-    std::sort(extras.begin(), extras.end(), [&](int a, int b) {
-        return request.events[static_cast<std::size_t>(a)].date < request.events[static_cast<std::size_t>(b)].date;
-    });
+            extras.push_back(std::uint64_t{DateKey(request.events[i].date)} << 32 | i);
+    std::sort(extras.begin(), extras.end(), [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; });
     // Sorted by start: each range is checked against the one reaching furthest before it.
     int furthest = -1;
-    for (const int e : extras) {
+    for (const std::uint64_t extra : extras) {
+        const int e = static_cast<int>(extra & 0xffffffffu);
         const PlanEvent& event = request.events[static_cast<std::size_t>(e)];
         if (furthest >= 0) {
             const PlanEvent& before = request.events[static_cast<std::size_t>(furthest)];
