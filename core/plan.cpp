@@ -225,8 +225,14 @@ struct Prepared
     double oneWeek = 0.0;
     double termYears = 0.0;
     int perYear = 0;
-    int bound = 0;                // the most payments the amortization makes
-    std::vector<CivilDate> dates; // the date of payment k at [k - 1]
+    int bound = 0; // the most payments the amortization makes
+    // The date of payment k is that of the row at [k - 1] of the plan's rows: the dates are written
+    // there once and the plan writes the rest of each row around them. The rows stay at `bound`
+    // until every run of the plan is done.
+    const PlanRow* datedRows = nullptr;
+    int step = 0; // days between payments: 7 or 14, or 0 for payments on days of the month
+
+    const CivilDate& Date(int k) const { return datedRows[k - 1].date; }
     std::vector<Change> changes;  // by payment, then order, then date, then event
     std::vector<int> emptyRanges; // extras whose range holds no payment
     // The rates every run of the plan shares, worked out once: the first rate's conversion, the
@@ -350,8 +356,7 @@ struct LaneTerms
     double payment = 0.0;
     Currency extra;
     double extraTicks = 0.0;
-    PlanRow* rows = nullptr;
-    const CivilDate* dates = nullptr;
+    PlanRow* rows = nullptr; // their dates are written already
 };
 
 // One payment worked from a lane's values, not yet kept.
@@ -424,7 +429,6 @@ template <bool WithExtra, bool WithRows, bool YearStart>
             return false;
         PlanRow& row = terms.rows[j - 1];
         row.number = j;
-        row.date = terms.dates[j - 1];
         // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
         row.payment = Currency::fromTicks(interest.ticks() + principalPaid.ticks() - terms.extra.ticks());
         row.extra = terms.extra;
@@ -587,9 +591,6 @@ public:
         m_balance = principal;
         m_interestPart = m_rate * principal;
         m_principalPart = m_payment - m_interestPart;
-        // Every payment the amortization allows has its row; the rows not made are cut off at the end.
-        if (m_rows)
-            m_rows->resize(static_cast<std::size_t>(prepared.bound));
     }
 
     bool done() const { return m_done; }
@@ -629,7 +630,6 @@ public:
         terms.extra = m_activeExtra;
         terms.extraTicks = static_cast<double>(m_activeExtra.ticks());
         terms.rows = m_rows ? m_rows->data() : nullptr;
-        terms.dates = m_prepared.dates.data();
     }
     void FromLane(const Lane& lane, const LaneTerms& terms, int k, int reached)
     {
@@ -832,7 +832,7 @@ void PlanRun::Pay(int k)
         const ScheduleRowAmounts current = ToAmounts(m_currentDoubles);
         PlanRow row;
         row.number = k;
-        row.date = m_prepared.dates[static_cast<std::size_t>(k - 1)];
+        row.date = m_prepared.Date(k);
         row.extra = m_currentExtra;
         row.interest = current.interest;
         row.principal = current.principal;
@@ -862,8 +862,6 @@ RunOutcome PlanRun::Finish()
 {
     RunOutcome& outcome = m_outcome;
     const int last = m_last;
-    if (m_rows)
-        m_rows->resize(static_cast<std::size_t>(last));
     if (outcome.neverEnds)
         return std::move(outcome);
     if (!std::isfinite(m_balance))
@@ -885,7 +883,7 @@ RunOutcome PlanRun::Finish()
         if (m_capped)
             outcome.cappedTo = std::max(Currency(), current.principal - m_currentRegularPrincipal);
         if (m_rows) {
-            PlanRow& row = m_rows->back();
+            PlanRow& row = (*m_rows)[static_cast<std::size_t>(last - 1)];
             row.principal = current.principal;
             row.balance = current.balance;
             row.cumulativeInterest = current.cumulativeInterest;
@@ -897,7 +895,7 @@ RunOutcome PlanRun::Finish()
     outcome.last = last;
     outcome.lastBalance = current.balance;
     outcome.paidOff = last >= 1 && current.balance == Currency();
-    outcome.lastDate = last >= 1 ? m_prepared.dates[static_cast<std::size_t>(last - 1)] : CivilDate{};
+    outcome.lastDate = last >= 1 ? m_prepared.Date(last) : CivilDate{};
     outcome.cumulativeInterest = current.cumulativeInterest;
     outcome.cumulativePrincipal = current.cumulativePrincipal;
     for (const int e : m_prepared.emptyRanges)
@@ -978,36 +976,45 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
     return run.Finish();
 }
 
-// The payment dates of the amortization: monthly on the first payment's day, clamped to short
-// months; semi-monthly on that day and fifteen days later, both clamped; every 14 or 7 days.
-std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
+// Days between payments for the frequencies paid every 7 or 14 days; 0 for the others.
+int PaymentStepDays(PaymentFrequency frequency)
 {
-    std::vector<CivilDate> dates;
-    dates.reserve(static_cast<std::size_t>(count));
+    switch (frequency) {
+    case PaymentFrequency::Monthly:
+    case PaymentFrequency::Semimonthly:
+        return 0;
+    case PaymentFrequency::TwoWeeks:
+    case PaymentFrequency::BiweeklyAccelerated:
+        return 14;
+    default:
+        return 7;
+    }
+}
+
+// The payment dates of the amortization, written into `rows`: monthly on the first payment's
+// day, clamped to short months; semi-monthly on that day and fifteen days later, both clamped;
+// every 14 or 7 days.
+void PaymentDates(const PlanRequest& request, int count, PlanRow* rows)
+{
     const CivilDate first = request.firstPayment;
-    const int step =
-        request.frequency == PaymentFrequency::TwoWeeks || request.frequency == PaymentFrequency::BiweeklyAccelerated
-            ? 14
-            : 7;
     switch (request.frequency) {
     case PaymentFrequency::Monthly:
         for (int j = 0; j < count; ++j)
-            dates.push_back(MonthDayClamped(first, j, first.day));
+            rows[j].date = MonthDayClamped(first, j, first.day);
         break;
     case PaymentFrequency::Semimonthly:
         for (int j = 0; j < count; ++j)
-            dates.push_back(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15));
+            rows[j].date = MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15);
         break;
     default: {
         // 7 or 14 days on, a month at a time: the month's length is worked out once a month.
-        dates.resize(static_cast<std::size_t>(count));
-        CivilDate* const out = dates.data();
+        const int step = PaymentStepDays(request.frequency);
         CivilDate date = first;
         int j = 0;
         while (j < count) {
             const int length = DaysInMonth(date.year, date.month);
             for (; date.day <= length && j < count; date.day += step)
-                out[j++] = date;
+                rows[j++].date = date;
             date.day -= length;
             if (++date.month > 12) {
                 date.month = 1;
@@ -1017,7 +1024,6 @@ std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
         break;
     }
     }
-    return dates;
 }
 
 std::optional<Refusal> CheckRequest(const PlanRequest& request)
@@ -1085,23 +1091,32 @@ std::uint32_t DateKey(const CivilDate& date)
            static_cast<std::uint32_t>(date.day);
 }
 
-// How many of the (sorted, not empty) payment dates come before the date with the given key. A
-// search without branches on the comparisons, which a plan's events make at random.
-int PaymentsBefore(const std::vector<CivilDate>& dates, std::uint32_t key)
+// How many of the plan's payments come before the given day. Payments every 7 or 14 days are
+// counted from the first one's day number; payments on days of the month are searched for in
+// their dates, without branches on the comparisons (a plan's events make them at random).
+int PaymentsBefore(const Prepared& prepared, const CivilDate& day)
 {
-    const CivilDate* base = dates.data();
-    std::size_t count = dates.size();
-    while (count > 1) {
-        const std::size_t half = count / 2;
-        base = DateKey(base[half]) < key ? base + half : base;
-        count -= half;
+    const int count = prepared.bound;
+    if (prepared.step > 0) {
+        const std::int64_t days = DayNumber(day) - DayNumber(prepared.Date(1));
+        if (days <= 0)
+            return 0;
+        return static_cast<int>(std::min<std::int64_t>(count, (days + prepared.step - 1) / prepared.step));
     }
-    return static_cast<int>(base - dates.data()) + (DateKey(*base) < key ? 1 : 0);
+    const std::uint32_t key = DateKey(day);
+    const PlanRow* base = prepared.datedRows;
+    std::size_t left = static_cast<std::size_t>(count);
+    while (left > 1) {
+        const std::size_t half = left / 2;
+        base = DateKey(base[half].date) < key ? base + half : base;
+        left -= half;
+    }
+    return static_cast<int>(base - prepared.datedRows) + (DateKey(base->date) < key ? 1 : 0);
 }
 
 // The dates, the bound and the events as changes at payment numbers. Refuses events outside the
 // amortization.
-std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
+std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared, std::vector<PlanRow>& rows)
 {
     prepared.compound = &CompoundRow(request.compounding);
     prepared.frequency = &FrequencyRow(request.frequency);
@@ -1113,19 +1128,23 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
         request.months == 0 ? static_cast<double>(request.years) : request.years + request.months / 12.0;
     prepared.perYear = prepared.frequency->paymentsPerYear;
     prepared.bound = ToInteger(prepared.frequency->boundPerYear * prepared.termYears);
-    prepared.dates = PaymentDates(request, prepared.bound);
     if (prepared.bound < 1)
         return Refusal{"The amortization is too short for one payment."};
-    if (prepared.dates.back().year > 9999)
+    // Every payment the amortization allows has its row; the rows not made are cut off at the end.
+    rows.resize(static_cast<std::size_t>(prepared.bound));
+    PaymentDates(request, prepared.bound, rows.data());
+    prepared.datedRows = rows.data();
+    prepared.step = PaymentStepDays(request.frequency);
+    if (prepared.Date(prepared.bound).year > 9999)
         return Refusal{"The payments would run past the year 9999."};
 
     // The amortization's last payment: its years and months of payments.
     const int amortizationPayments = std::clamp(ToInteger(prepared.termYears * prepared.perYear), 1, prepared.bound);
-    const CivilDate firstDate = prepared.dates.front();
-    const CivilDate lastDate = prepared.dates[static_cast<std::size_t>(amortizationPayments - 1)];
+    const CivilDate firstDate = prepared.Date(1);
+    const CivilDate lastDate = prepared.Date(amortizationPayments);
     // The first payment on or after a date (bound + 1 for none), and the first after it.
-    auto paymentOnOrAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared.dates, DateKey(date)) + 1; };
-    auto paymentAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared.dates, DateKey(date) + 1) + 1; };
+    auto paymentOnOrAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date) + 1; };
+    auto paymentAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, AddDays(date, 1)) + 1; };
     prepared.changes.reserve(2 * request.events.size());
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
@@ -1246,7 +1265,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
         return;
     }
     Prepared prepared;
-    if (const auto refusal = Prepare(request, prepared)) {
+    if (const auto refusal = Prepare(request, prepared, result.rows)) {
         result.rows.clear();
         result.outcome = PlanOutcome::Refused;
         result.message = refusal->message;
@@ -1254,7 +1273,6 @@ void Compute(const PlanRequest& request, PlanResult& result)
         return;
     }
     result.paymentsPerYear = prepared.perYear;
-    result.rows.reserve(static_cast<std::size_t>(prepared.bound));
     // The plan and the same plan without lump sums and extras (the comparison) are worked side by
     // side; without prepayments the plan is its own comparison.
     const bool anyPrepayment = std::any_of(request.events.begin(), request.events.end(), [](const PlanEvent& event) {
@@ -1340,6 +1358,8 @@ void Compute(const PlanRequest& request, PlanResult& result)
                     Stress(request, prepared, renewal.eventIndex, points);
         result.renewals.push_back(renewal);
     }
+    // The rows hold the payment dates up to here (the comparison and the stress runs read them).
+    result.rows.resize(static_cast<std::size_t>(plan.last));
 }
 
 } // namespace
