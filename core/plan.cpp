@@ -231,6 +231,7 @@ struct Prepared
     // until every run of the plan is done.
     const PlanRow* datedRows = nullptr;
     int step = 0; // days between payments: 7 or 14, or 0 for payments on days of the month
+    std::int64_t firstDayNumber = 0;
 
     const CivilDate& Date(int k) const { return datedRows[k - 1].date; }
     std::vector<Change> changes;  // by payment, then order, then date, then event
@@ -1091,19 +1092,22 @@ std::uint32_t DateKey(const CivilDate& date)
            static_cast<std::uint32_t>(date.day);
 }
 
-// How many of the plan's payments come before the given day. Payments every 7 or 14 days are
-// counted from the first one's day number; payments on days of the month are searched for in
-// their dates, without branches on the comparisons (a plan's events make them at random).
-int PaymentsBefore(const Prepared& prepared, const CivilDate& day)
+// How many of the plan's payments come before the given day (`throughDay`: on or before it).
+// Payments every 7 or 14 days are counted from the first one's day number; payments on days of
+// the month are searched for in their dates, without branches on the comparisons (a plan's
+// events make them at random).
+int PaymentsBefore(const Prepared& prepared, const CivilDate& day, bool throughDay)
 {
     const int count = prepared.bound;
+    const int through = throughDay ? 1 : 0;
     if (prepared.step > 0) {
-        const std::int64_t days = DayNumber(day) - DayNumber(prepared.Date(1));
+        const std::int64_t days = DayNumber(day) + through - prepared.firstDayNumber;
         if (days <= 0)
             return 0;
         return static_cast<int>(std::min<std::int64_t>(count, (days + prepared.step - 1) / prepared.step));
     }
-    const std::uint32_t key = DateKey(day);
+    // Days take 5 bits (1 to 31): a date is on or before the day when its key is below the key plus one.
+    const std::uint32_t key = DateKey(day) + static_cast<std::uint32_t>(through);
     const PlanRow* base = prepared.datedRows;
     std::size_t left = static_cast<std::size_t>(count);
     while (left > 1) {
@@ -1135,6 +1139,7 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared, s
     PaymentDates(request, prepared.bound, rows.data());
     prepared.datedRows = rows.data();
     prepared.step = PaymentStepDays(request.frequency);
+    prepared.firstDayNumber = DayNumber(request.firstPayment);
     if (prepared.Date(prepared.bound).year > 9999)
         return Refusal{"The payments would run past the year 9999."};
 
@@ -1143,8 +1148,8 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared, s
     const CivilDate firstDate = prepared.Date(1);
     const CivilDate lastDate = prepared.Date(amortizationPayments);
     // The first payment on or after a date (bound + 1 for none), and the first after it.
-    auto paymentOnOrAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date) + 1; };
-    auto paymentAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, AddDays(date, 1)) + 1; };
+    auto paymentOnOrAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date, false) + 1; };
+    auto paymentAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date, true) + 1; };
     prepared.changes.reserve(2 * request.events.size());
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
