@@ -510,51 +510,172 @@ int QuickPayments(Lane& laneKept, const LaneTerms& termsGiven, int k, int stop, 
     return reached;
 }
 
-// The same for two lanes side by side: their chains of dependent operations (interest from the
-// balance, principal from the interest, balance from the principal) are independent, so the
-// processor works them at the same time. Both stop at the first payment either cannot make.
-template <bool ExtraA, bool RowsA, bool ExtraB>
-int QuickPaymentsSideBySide(Lane& laneA, const LaneTerms& termsAGiven, Lane& laneB, const LaneTerms& termsBGiven, int k,
-                            int stop, int yearStart, int perYear)
+// Two doubles worked as one, the plan's value in [0] and its comparison's in [1] (GCC's vector
+// extension: SSE2 on x86-64). Each lane of an operation is the same IEEE operation as the scalar
+// one, so every figure is exactly what the scalar steps give.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = std::int64_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Pair Abs(Pair value)
 {
-    // On copies in locals, as in QuickPayments.
-    LaneRunning a = RunningOf(laneA);
-    LaneRunning b = RunningOf(laneB);
-    const LaneTerms termsA = termsAGiven;
-    const LaneTerms termsB = termsBGiven;
-    const int reached = [&] {
-        int j = k + 1;
-        while (j <= stop) {
-            if (j == yearStart) {
-                yearStart += perYear;
-                LaneStep stepA;
-                LaneStep stepB;
-                const bool madeA = TryPayment<ExtraA, RowsA, true>(a, laneA, termsA, j, stepA);
-                const bool madeB = TryPayment<ExtraB, false, true>(b, laneB, termsB, j, stepB);
-                if (!(madeA && madeB)) [[unlikely]]
-                    break;
-                KeepPayment<ExtraA>(a, laneA, termsA, stepA);
-                KeepPayment<ExtraB>(b, laneB, termsB, stepB);
-                ++j;
-                continue;
-            }
-            const int end = std::min(stop, yearStart - 1);
-            for (; j <= end; ++j) {
-                LaneStep stepA;
-                LaneStep stepB;
-                const bool madeA = TryPayment<ExtraA, RowsA, false>(a, laneA, termsA, j, stepA);
-                const bool madeB = TryPayment<ExtraB, false, false>(b, laneB, termsB, j, stepB);
-                if (!(madeA && madeB)) [[unlikely]]
-                    return j - 1;
-                KeepPayment<ExtraA>(a, laneA, termsA, stepA);
-                KeepPayment<ExtraB>(b, laneB, termsB, stepB);
-            }
+    return reinterpret_cast<Pair>(reinterpret_cast<PairMask>(value) & std::numeric_limits<std::int64_t>::max());
+}
+
+// `ifSet` where the mask is set, else `otherwise`.
+[[gnu::always_inline]] inline Pair Select(PairMask mask, Pair ifSet, Pair otherwise)
+{
+    return reinterpret_cast<Pair>((reinterpret_cast<PairMask>(ifSet) & mask) |
+                                  (reinterpret_cast<PairMask>(otherwise) & ~mask));
+}
+
+// Both values take Currency::tryFromDoubleQuickly's quick path: all ones where one does; `nearest`
+// gets their scaled values rounded to whole numbers (the ticks, where the quick path holds).
+[[gnu::always_inline]] inline PairMask QuickPair(Pair values, Pair& nearest)
+{
+    const Pair scaled = values * static_cast<double>(Currency::Scale);
+    nearest = (scaled + 0x1.8p52) - 0x1.8p52;
+    const Pair fraction = scaled - nearest;
+    return (Abs(scaled) < 0x1p40) & (Abs(fraction) < 0.5 - 0x1p-12);
+}
+
+// The values the pair loop writes with every payment it keeps (what Lane keeps besides the
+// running values), in memory: the loop never reads them back.
+struct PairHistory
+{
+    Pair balanceBefore;
+    Pair interestSoFarBefore;
+    Pair lastInterest;
+    Pair lastPrincipal;
+    Pair lastRegularTicks; // the regular principal part rounded, in ten-thousandths (with an extra)
+};
+
+// Payments j to `end` (none of them a year's first payment) of both lanes as pairs: the same steps
+// as TryPayment and KeepPayment for each lane, with one test for everything either lane's payment
+// needs. Returns the last payment kept (j - 1 for none); the lanes are brought up to it.
+template <bool ExtraA, bool RowsA, bool ExtraB>
+int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerms& termsB, int j, const int end)
+{
+    Pair balance = {laneA.balance, laneB.balance};
+    Pair interestPart = {laneA.interestPart, laneB.interestPart};
+    Pair principalPart = {laneA.principalPart, laneB.principalPart};
+    Pair interestSoFar = {laneA.cumulativeInterest, laneB.cumulativeInterest};
+    Pair principalSoFar = {laneA.cumulativePrincipal, laneB.cumulativePrincipal};
+    const Pair rate = {termsA.rate, termsB.rate};
+    const Pair payment = {termsA.payment, termsB.payment};
+    const Pair extraTicks = {termsA.extraTicks, termsB.extraTicks};
+    constexpr PairMask withExtra = {ExtraA ? -1 : 0, ExtraB ? -1 : 0};
+    const std::int64_t extraA = termsA.extra.ticks();
+    PlanRow* const rows = termsA.rows;
+    PairHistory history;
+    const int first = j;
+    for (; j <= end; ++j) {
+        Pair joined = principalPart;
+        Pair regularTicks{};
+        PairMask quick = ~(interestPart < 0.0); // the balance had already fallen below zero
+        if constexpr (ExtraA || ExtraB) {
+            // As TryPayment: the principal part rounded to ten-thousandths with the extra's ticks
+            // added, where a lane has an extra.
+            const PairMask rounded = QuickPair(principalPart, regularTicks);
+            const Pair joinedTicks = regularTicks + extraTicks;
+            const PairMask below = joinedTicks + 1.0 < balance * static_cast<double>(Currency::Scale);
+            quick &= (rounded & below) | ~withExtra;
+            joined = Select(withExtra, joinedTicks / static_cast<double>(Currency::Scale), principalPart);
         }
-        return j - 1;
-    }();
-    KeepRunning(laneA, a);
-    KeepRunning(laneB, b);
-    return reached;
+        const Pair newBalance = balance - joined;
+        const Pair newInterestSoFar = interestSoFar + interestPart;
+        const Pair newPrincipalSoFar = principalSoFar + joined;
+        Pair interestAndPrincipal{}, balanceAndInterestSoFar{}, principalSoFarTwice{};
+        if constexpr (RowsA) {
+            // The plan's five amounts, two at a time.
+            quick &= QuickPair(Pair{interestPart[0], joined[0]}, interestAndPrincipal) &
+                     QuickPair(Pair{newBalance[0], newInterestSoFar[0]}, balanceAndInterestSoFar) &
+                     QuickPair(Pair{newPrincipalSoFar[0], newPrincipalSoFar[0]}, principalSoFarTwice);
+        }
+        if (!(quick[0] & quick[1])) [[unlikely]]
+            break;
+        if constexpr (RowsA) {
+            const auto interest = static_cast<std::int64_t>(interestAndPrincipal[0]);
+            const auto principalPaid = static_cast<std::int64_t>(interestAndPrincipal[1]);
+            PlanRow& row = rows[j - 1];
+            row.number = j;
+            // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
+            row.payment = Currency::fromTicks(interest + principalPaid - extraA);
+            row.extra = termsA.extra;
+            row.interest = Currency::fromTicks(interest);
+            row.principal = Currency::fromTicks(principalPaid);
+            row.balance = Currency::fromTicks(static_cast<std::int64_t>(balanceAndInterestSoFar[0]));
+            row.cumulativeInterest = Currency::fromTicks(static_cast<std::int64_t>(balanceAndInterestSoFar[1]));
+            row.cumulativePrincipal = Currency::fromTicks(static_cast<std::int64_t>(principalSoFarTwice[0]));
+        }
+        history.balanceBefore = balance;
+        history.interestSoFarBefore = interestSoFar;
+        history.lastInterest = interestPart;
+        history.lastPrincipal = joined;
+        history.lastRegularTicks = regularTicks;
+        balance = newBalance;
+        interestPart = rate * balance;
+        principalPart = payment - interestPart;
+        interestSoFar = newInterestSoFar;
+        principalSoFar = newPrincipalSoFar;
+    }
+    laneA.balance = balance[0];
+    laneB.balance = balance[1];
+    laneA.interestPart = interestPart[0];
+    laneB.interestPart = interestPart[1];
+    laneA.principalPart = principalPart[0];
+    laneB.principalPart = principalPart[1];
+    laneA.cumulativeInterest = interestSoFar[0];
+    laneB.cumulativeInterest = interestSoFar[1];
+    laneA.cumulativePrincipal = principalSoFar[0];
+    laneB.cumulativePrincipal = principalSoFar[1];
+    if (j > first) {
+        Lane* const lanes[2] = {&laneA, &laneB};
+        for (int i = 0; i < 2; ++i) {
+            Lane& lane = *lanes[i];
+            lane.balanceBefore = history.balanceBefore[i];
+            lane.interestSoFarBefore = history.interestSoFarBefore[i];
+            lane.lastInterest = history.lastInterest[i];
+            lane.lastPrincipal = history.lastPrincipal[i];
+            if (withExtra[i])
+                lane.lastRegularPrincipal = Currency::fromTicks(static_cast<std::int64_t>(history.lastRegularTicks[i]));
+        }
+    }
+    return j - 1;
+}
+
+// The same for two lanes side by side: a year's first payment through the steps of TryPayment
+// for each, the payments up to the next one as pairs (QuickPairs). Both stop at the first payment
+// either cannot make.
+template <bool ExtraA, bool RowsA, bool ExtraB>
+int QuickPaymentsSideBySide(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerms& termsB, int k, int stop,
+                            int yearStart, int perYear)
+{
+    int j = k + 1;
+    while (j <= stop) {
+        if (j == yearStart) {
+            yearStart += perYear;
+            LaneRunning a = RunningOf(laneA);
+            LaneRunning b = RunningOf(laneB);
+            LaneStep stepA;
+            LaneStep stepB;
+            const bool madeA = TryPayment<ExtraA, RowsA, true>(a, laneA, termsA, j, stepA);
+            const bool madeB = TryPayment<ExtraB, false, true>(b, laneB, termsB, j, stepB);
+            if (!(madeA && madeB)) [[unlikely]]
+                break;
+            KeepPayment<ExtraA>(a, laneA, termsA, stepA);
+            KeepPayment<ExtraB>(b, laneB, termsB, stepB);
+            KeepRunning(laneA, a);
+            KeepRunning(laneB, b);
+            ++j;
+            continue;
+        }
+        const int end = std::min(stop, yearStart - 1);
+        const int reached = QuickPairs<ExtraA, RowsA, ExtraB>(laneA, termsA, laneB, termsB, j, end);
+        if (reached < end)
+            return reached;
+        j = end + 1;
+    }
+    return j - 1;
 }
 
 // The side-by-side loop for each case, at (a with an extra) * 4 + (a keeps rows) * 2 + (b with an
