@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <exception>
 #include <limits>
 
@@ -528,6 +531,31 @@ using PairMask = std::int64_t __attribute__((vector_size(16)));
                                   (reinterpret_cast<PairMask>(otherwise) & ~mask));
 }
 
+// All ones in each lane where a < b (false for a NaN), else zero.
+[[gnu::always_inline]] inline PairMask Below(Pair a, Pair b)
+{
+#if defined(__SSE2__)
+    return reinterpret_cast<PairMask>(_mm_cmplt_pd(a, b));
+#else
+    return a < b;
+#endif
+}
+
+[[gnu::always_inline]] inline Pair Both(double value)
+{
+    return Pair{value, value};
+}
+
+// Whether the mask is set in both lanes.
+[[gnu::always_inline]] inline bool BothSet(PairMask mask)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) == 3;
+#else
+    return (mask[0] & mask[1]) != 0;
+#endif
+}
+
 // Both values take Currency::tryFromDoubleQuickly's quick path: all ones where one does; `nearest`
 // gets their scaled values rounded to whole numbers (the ticks, where the quick path holds).
 [[gnu::always_inline]] inline PairMask QuickPair(Pair values, Pair& nearest)
@@ -535,7 +563,7 @@ using PairMask = std::int64_t __attribute__((vector_size(16)));
     const Pair scaled = values * static_cast<double>(Currency::Scale);
     nearest = (scaled + 0x1.8p52) - 0x1.8p52;
     const Pair fraction = scaled - nearest;
-    return (Abs(scaled) < 0x1p40) & (Abs(fraction) < 0.5 - 0x1p-12);
+    return Below(Abs(scaled), Both(0x1p40)) & Below(Abs(fraction), Both(0.5 - 0x1p-12));
 }
 
 // The values the pair loop writes with every payment it keeps (what Lane keeps besides the
@@ -564,20 +592,20 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
     const Pair payment = {termsA.payment, termsB.payment};
     const Pair extraTicks = {termsA.extraTicks, termsB.extraTicks};
     constexpr PairMask withExtra = {ExtraA ? -1 : 0, ExtraB ? -1 : 0};
-    const std::int64_t extraA = termsA.extra.ticks();
+    const Currency extraA = termsA.extra;
     PlanRow* const rows = termsA.rows;
     PairHistory history;
     const int first = j;
     for (; j <= end; ++j) {
         Pair joined = principalPart;
         Pair regularTicks{};
-        PairMask quick = ~(interestPart < 0.0); // the balance had already fallen below zero
+        PairMask quick = ~Below(interestPart, Pair{}); // the balance had already fallen below zero
         if constexpr (ExtraA || ExtraB) {
             // As TryPayment: the principal part rounded to ten-thousandths with the extra's ticks
             // added, where a lane has an extra.
             const PairMask rounded = QuickPair(principalPart, regularTicks);
             const Pair joinedTicks = regularTicks + extraTicks;
-            const PairMask below = joinedTicks + 1.0 < balance * static_cast<double>(Currency::Scale);
+            const PairMask below = Below(joinedTicks + 1.0, balance * static_cast<double>(Currency::Scale));
             quick &= (rounded & below) | ~withExtra;
             joined = Select(withExtra, joinedTicks / static_cast<double>(Currency::Scale), principalPart);
         }
@@ -591,7 +619,7 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
                      QuickPair(Pair{newBalance[0], newInterestSoFar[0]}, balanceAndInterestSoFar) &
                      QuickPair(Pair{newPrincipalSoFar[0], newPrincipalSoFar[0]}, principalSoFarTwice);
         }
-        if (!(quick[0] & quick[1])) [[unlikely]]
+        if (!BothSet(quick)) [[unlikely]]
             break;
         if constexpr (RowsA) {
             const auto interest = static_cast<std::int64_t>(interestAndPrincipal[0]);
@@ -599,8 +627,8 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
             PlanRow& row = rows[j - 1];
             row.number = j;
             // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
-            row.payment = Currency::fromTicks(interest + principalPaid - extraA);
-            row.extra = termsA.extra;
+            row.payment = Currency::fromTicks(interest + principalPaid - extraA.ticks());
+            row.extra = extraA;
             row.interest = Currency::fromTicks(interest);
             row.principal = Currency::fromTicks(principalPaid);
             row.balance = Currency::fromTicks(static_cast<std::int64_t>(balanceAndInterestSoFar[0]));
@@ -611,7 +639,8 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
         history.interestSoFarBefore = interestSoFar;
         history.lastInterest = interestPart;
         history.lastPrincipal = joined;
-        history.lastRegularTicks = regularTicks;
+        if constexpr (ExtraA || ExtraB)
+            history.lastRegularTicks = regularTicks;
         balance = newBalance;
         interestPart = rate * balance;
         principalPart = payment - interestPart;
