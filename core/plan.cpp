@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -143,7 +144,7 @@ struct Refusal
     int event = -1;
 };
 
-const char* KindName(PlanEventKind kind)
+std::string_view KindName(PlanEventKind kind)
 {
     switch (kind) {
     case PlanEventKind::LumpSum:
@@ -165,15 +166,16 @@ void AppendEventName(std::string& text, const PlanRequest& request, int index)
     const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
     const CivilDate& date = event.date;
     if (!IsValidDate(date)) {
-        text += "Event " + std::to_string(index + 1) + " (" + KindName(event.kind) + " on " + IsoDate(date) + ")";
+        text += "Event " + std::to_string(index + 1) + " (" + std::string(KindName(event.kind)) + " on " +
+                IsoDate(date) + ")";
         return;
     }
     // "Event ", at most 10 digits, " (", the longest kind (24), " on ", the date (10) and ")".
     char buffer[64];
     char* out = buffer;
     auto put = [&](std::string_view part) {
-        for (const char c : part)
-            *out++ = c;
+        std::memcpy(out, part.data(), part.size());
+        out += part.size();
     };
     put("Event ");
     char digits[10];
@@ -233,7 +235,8 @@ struct Prepared
     // there once and the plan writes the rest of each row around them. The rows stay at `bound`
     // until every run of the plan is done.
     const PlanRow* datedRows = nullptr;
-    int step = 0; // days between payments: 7 or 14, or 0 for payments on days of the month
+    int renewals = 0; // renewal events that meet a payment
+    int step = 0;     // days between payments: 7 or 14, or 0 for payments on days of the month
     std::int64_t firstDayNumber = 0;
 
     const CivilDate& Date(int k) const { return datedRows[k - 1].date; }
@@ -730,6 +733,9 @@ public:
           m_rows(rows),
           m_started(request.events.size(), 0)
     {
+        m_outcome.renewalPayments.reserve(static_cast<std::size_t>(prepared.renewals));
+        m_outcome.renewalPaymentsUnrounded.reserve(static_cast<std::size_t>(prepared.renewals));
+        m_outcome.renewalPaymentNumbers.reserve(static_cast<std::size_t>(prepared.renewals));
         const double principal = request.principal.toDouble();
         const RateConversionResult& rates = prepared.firstRates;
         m_rate = rates.ratePerPayment;
@@ -1329,6 +1335,8 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared, s
             }
         }
         const int order = event.kind == PlanEventKind::Renewal || event.kind == PlanEventKind::PaymentChange ? 0 : 1;
+        if (event.kind == PlanEventKind::Renewal)
+            ++prepared.renewals;
         prepared.changes.push_back({start, order, date, index});
     }
     // Extras end before anything starts at a payment, so a range that ends where another begins
@@ -1498,6 +1506,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
             result.monthsSaved = WholeMonthsBetween(result.mortgageFree, result.comparisonMortgageFree);
     }
 
+    result.renewals.reserve(plan.renewalPayments.size());
     for (std::size_t i = 0; i < plan.renewalPayments.size(); ++i) {
         PlanRenewal renewal;
         renewal.eventIndex = plan.renewalPayments[i].first;
