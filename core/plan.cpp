@@ -339,13 +339,8 @@ struct LaneRunning
 };
 
 // The running values of one run through the payments between two events.
-struct Lane
+struct Lane : LaneRunning
 {
-    double balance = 0.0;
-    double interestPart = 0.0;
-    double principalPart = 0.0;
-    double cumulativeInterest = 0.0;
-    double cumulativePrincipal = 0.0;
     // The unrounded interest and principal of the last row made in the loop; the balance and the
     // cumulative interest before it (the final-payment adjustment needs them). The loops write
     // these to memory with every payment and never read them back, so they take no registers.
@@ -468,16 +463,12 @@ template <bool WithExtra>
 
 LaneRunning RunningOf(const Lane& lane)
 {
-    return {lane.balance, lane.interestPart, lane.principalPart, lane.cumulativeInterest, lane.cumulativePrincipal};
+    return lane;
 }
 
 void KeepRunning(Lane& lane, const LaneRunning& running)
 {
-    lane.balance = running.balance;
-    lane.interestPart = running.interestPart;
-    lane.principalPart = running.principalPart;
-    lane.cumulativeInterest = running.cumulativeInterest;
-    lane.cumulativePrincipal = running.cumulativePrincipal;
+    static_cast<LaneRunning&>(lane) = running;
 }
 
 // Payments k + 1 to `stop` of one lane; returns the last payment kept (k for none). A year of
