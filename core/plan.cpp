@@ -584,7 +584,7 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
     Pair principalSoFar = {laneA.cumulativePrincipal, laneB.cumulativePrincipal};
     const Pair rate = {termsA.rate, termsB.rate};
     const Pair payment = {termsA.payment, termsB.payment};
-    const Pair extraTicks = {termsA.extraTicks, termsB.extraTicks};
+    const Pair shiftedLessExtra = Both(0x1.8p52) - Pair{termsA.extraTicks, termsB.extraTicks};
     constexpr PairMask withExtra = {ExtraA ? -1 : 0, ExtraB ? -1 : 0};
     const Currency extraA = termsA.extra;
     PlanRow* const rows = termsA.rows;
@@ -597,8 +597,14 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
         if constexpr (ExtraA || ExtraB) {
             // As TryPayment: the principal part rounded to ten-thousandths with the extra's ticks
             // added, where a lane has an extra.
-            const PairMask rounded = QuickPair(principalPart, regularTicks);
-            const Pair joinedTicks = regularTicks + extraTicks;
+            const Pair scaled = principalPart * static_cast<double>(Currency::Scale);
+            const Pair shifted = scaled + 0x1.8p52; // the nearest whole number plus 1.5 * 2^52
+            regularTicks = shifted - 0x1.8p52;
+            const PairMask rounded = Below(Abs(scaled), Both(0x1p40)) &
+                                     Below(Abs(scaled - regularTicks), Both(0.5 - 0x1p-12));
+            // (1.5 * 2^52 + n) - (1.5 * 2^52 - e) is n + e exactly (every term a whole number
+            // below 2^53): the joined amount one addition sooner on the chain from payment to payment.
+            const Pair joinedTicks = shifted - shiftedLessExtra;
             const PairMask below = Below(joinedTicks + 1.0, balance * static_cast<double>(Currency::Scale));
             quick &= (rounded & below) | ~withExtra;
             joined = Select(withExtra, joinedTicks / static_cast<double>(Currency::Scale), principalPart);

@@ -921,6 +921,9 @@ void MortgagePlannerScreen::calculate()
 {
     if (m_helpButton->text() == QLatin1String(CloseHelpCaption))
         onHelpClicked();
+    // The last plan's rows are written over (ComputePlan keeps their storage): no new table of
+    // some 2,000 rows to allocate and fill with zeros on every Calculate.
+    PlanResult result = m_result ? std::move(*m_result) : PlanResult{};
     clearResults();
     std::optional<BusyPointer> busy;
     busy.emplace();
@@ -930,7 +933,7 @@ void MortgagePlannerScreen::calculate()
         m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
         return;
     }
-    PlanResult result = ComputePlan(*request);
+    ComputePlan(*request, result);
     if (result.outcome != PlanOutcome::Completed) {
         busy.reset();
         // The entries and the events stay as they are; the event at fault is the one chosen.
