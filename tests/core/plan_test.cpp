@@ -153,6 +153,29 @@ TEST(PlanDates, PaymentDatesFollowTheFrequencyRules)
     }
 }
 
+// Weekly and bi-weekly dates over the longest amortization: every payment 7 or 14 days after the
+// one before, through month ends, year ends and leap days.
+TEST(PlanDates, SevenAndFourteenDaysApartOverFortyYears)
+{
+    for (const CivilDate first : {CivilDate{2025, 1, 6}, CivilDate{2028, 2, 29}, CivilDate{2027, 12, 31},
+                                  CivilDate{2026, 2, 22}, CivilDate{2030, 11, 30}}) {
+        for (const auto& [frequency, step] :
+             {std::pair{PaymentFrequency::OneWeek, 7}, std::pair{PaymentFrequency::BiweeklyAccelerated, 14}}) {
+            PlanRequest request;
+            request.years = 40;
+            request.frequency = frequency;
+            request.firstPayment = first;
+            const PlanResult plan = ComputePlan(request);
+            ASSERT_EQ(plan.outcome, PlanOutcome::Completed) << plan.message;
+            for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+                ASSERT_TRUE(IsValidDate(plan.rows[i].date)) << IsoDate(plan.rows[i].date);
+                ASSERT_EQ(DayNumber(plan.rows[i].date) - DayNumber(first), step * static_cast<std::int64_t>(i))
+                    << IsoDate(first) << " row " << i;
+            }
+        }
+    }
+}
+
 // An event takes effect with the first payment on or after its date, and an extra ends with the
 // last payment on or before its end date: for every frequency, with the dates on a payment, a day
 // before it and a day after it (payment days are counted from the first one's day for the 7- and
