@@ -518,13 +518,6 @@ using PairMask = std::int64_t __attribute__((vector_size(16)));
     return reinterpret_cast<Pair>(reinterpret_cast<PairMask>(value) & std::numeric_limits<std::int64_t>::max());
 }
 
-// `ifSet` where the mask is set, else `otherwise`.
-[[gnu::always_inline]] inline Pair Select(PairMask mask, Pair ifSet, Pair otherwise)
-{
-    return reinterpret_cast<Pair>((reinterpret_cast<PairMask>(ifSet) & mask) |
-                                  (reinterpret_cast<PairMask>(otherwise) & ~mask));
-}
-
 // All ones in each lane where a < b (false for a NaN), else zero.
 [[gnu::always_inline]] inline PairMask Below(Pair a, Pair b)
 {
@@ -600,14 +593,15 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
             const Pair scaled = principalPart * static_cast<double>(Currency::Scale);
             const Pair shifted = scaled + 0x1.8p52; // the nearest whole number plus 1.5 * 2^52
             regularTicks = shifted - 0x1.8p52;
-            const PairMask rounded = Below(Abs(scaled), Both(0x1p40)) &
-                                     Below(Abs(scaled - regularTicks), Both(0.5 - 0x1p-12));
+            const PairMask rounded =
+                Below(Abs(scaled), Both(0x1p40)) & Below(Abs(scaled - regularTicks), Both(0.5 - 0x1p-12));
             // (1.5 * 2^52 + n) - (1.5 * 2^52 - e) is n + e exactly (every term a whole number
             // below 2^53): the joined amount one addition sooner on the chain from payment to payment.
             const Pair joinedTicks = shifted - shiftedLessExtra;
             const PairMask below = Below(joinedTicks + 1.0, balance * static_cast<double>(Currency::Scale));
             quick &= (rounded & below) | ~withExtra;
-            joined = Select(withExtra, joinedTicks / static_cast<double>(Currency::Scale), principalPart);
+            const Pair joinedExtra = joinedTicks / static_cast<double>(Currency::Scale);
+            joined = Pair{ExtraA ? joinedExtra[0] : principalPart[0], ExtraB ? joinedExtra[1] : principalPart[1]};
         }
         const Pair newBalance = balance - joined;
         const Pair newInterestSoFar = interestSoFar + interestPart;
