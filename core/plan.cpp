@@ -301,10 +301,20 @@ struct RowDoubles
     double cumulativePrincipal = 0.0;
 };
 
+// Currency::fromDouble with its quick path always written in place (the compiler calls it out of
+// line here otherwise).
+[[gnu::always_inline]] inline Currency ToCurrency(double value)
+{
+    Currency amount;
+    if (Currency::tryFromDoubleQuickly(value, amount)) [[likely]]
+        return amount;
+    return Currency::fromDouble(value);
+}
+
 ScheduleRowAmounts ToAmounts(const RowDoubles& row)
 {
-    return {Currency::fromDouble(row.interest), Currency::fromDouble(row.principal), Currency::fromDouble(row.balance),
-            Currency::fromDouble(row.cumulativeInterest), Currency::fromDouble(row.cumulativePrincipal)};
+    return {ToCurrency(row.interest), ToCurrency(row.principal), ToCurrency(row.balance),
+            ToCurrency(row.cumulativeInterest), ToCurrency(row.cumulativePrincipal)};
 }
 
 RateConversionResult Convert(const Prepared& prepared, Currency rate, double termYears)
@@ -945,11 +955,11 @@ void PlanRun::Pay(int k)
 
     const Currency prepayment = lump + m_activeExtra;
     if (prepayment > Currency()) {
-        m_currentRegularPrincipal = Currency::fromDouble(m_principalPart);
+        m_currentRegularPrincipal = ToCurrency(m_principalPart);
         // The prepayment joins the principal part rounded to four decimals, as the year's
         // additional payment does; one that reaches the balance ends the loan with this
         // payment (the final-payment adjustment in Finish takes off what is too much).
-        m_capped = m_currentRegularPrincipal + prepayment >= Currency::fromDouble(m_balance);
+        m_capped = m_currentRegularPrincipal + prepayment >= ToCurrency(m_balance);
         m_principalPart = (m_currentRegularPrincipal + prepayment).toDouble();
         m_currentExtra = prepayment;
     } else {
@@ -1297,7 +1307,9 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared, s
     // The first payment on or after a date (bound + 1 for none), and the first after it.
     auto paymentOnOrAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date, false) + 1; };
     auto paymentAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date, true) + 1; };
-    prepared.changes.reserve(2 * request.events.size());
+    // Each event makes at most two changes, written in place.
+    prepared.changes.resize(2 * request.events.size());
+    Change* nextChange = prepared.changes.data();
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
         const int index = static_cast<int>(i);
@@ -1319,17 +1331,18 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared, s
                     prepared.emptyRanges.push_back(index); // no payment falls in the range
                     continue;
                 }
-                prepared.changes.push_back({start, 1, date, index});
+                *nextChange++ = {start, 1, date, index};
                 if (end <= prepared.bound)
-                    prepared.changes.push_back({end, 2, date, index});
+                    *nextChange++ = {end, 2, date, index};
                 continue;
             }
         }
         const int order = event.kind == PlanEventKind::Renewal || event.kind == PlanEventKind::PaymentChange ? 0 : 1;
         if (event.kind == PlanEventKind::Renewal)
             ++prepared.renewals;
-        prepared.changes.push_back({start, order, date, index});
+        *nextChange++ = {start, order, date, index};
     }
+    prepared.changes.resize(static_cast<std::size_t>(nextChange - prepared.changes.data()));
     // Extras end before anything starts at a payment, so a range that ends where another begins
     // never counts twice; rate and payment changes come before the prepayments of the payment.
     // The four keys packed into one number, most significant first (payment below 2^20, the order
