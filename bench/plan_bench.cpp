@@ -1,6 +1,7 @@
 // The largest plan: 40 years of weekly payments (2,080 rows) with 100 events, against the plain
 // 2,080-row ComputeSchedule in the same program (the goal: within twice its time).
 // BM_Plan100Events is the whole plan with its comparison without prepayments;
+// BM_Plan100EventsFreshResult is the same into a new result each time (the command line's case);
 // BM_Plan100EventsWithStress adds the stress table (three more runs for each renewal);
 // BM_PlanNoEvents is the plan of the plain loan.
 
@@ -101,8 +102,8 @@ PlanRequest LargestPlan(int events)
 
 void RunPlan(benchmark::State& bench, const PlanRequest& request)
 {
-    // A result kept between calculations, as a screen keeps its last one (the schedule, too,
-    // writes into tables that live as long as the screen).
+    // A result kept between calculations, as the Mortgage Planner keeps its last one (the
+    // schedule, too, writes into tables that live as long as the screen).
     PlanResult result;
     for (auto _ : bench) {
         ComputePlan(request, result);
@@ -123,6 +124,20 @@ void BM_Plan100Events(benchmark::State& bench)
     RunPlan(bench, LargestPlan(100));
 }
 BENCHMARK(BM_Plan100Events)->ComputeStatistics("min", Min);
+
+// The same plan into a new result every time, as the command line works its one plan: the rows'
+// storage is allocated and filled anew with each calculation.
+void BM_Plan100EventsFreshResult(benchmark::State& bench)
+{
+    const PlanRequest request = LargestPlan(100);
+    for (auto _ : bench) {
+        PlanResult result = ComputePlan(request);
+        benchmark::DoNotOptimize(result);
+        if (result.outcome != PlanOutcome::Completed || result.rows.size() != 2080)
+            bench.SkipWithError("expected 2,080 rows");
+    }
+}
+BENCHMARK(BM_Plan100EventsFreshResult)->ComputeStatistics("min", Min);
 
 void BM_Plan100EventsWithStress(benchmark::State& bench)
 {

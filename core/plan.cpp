@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <exception>
 #include <limits>
 
@@ -140,7 +144,7 @@ struct Refusal
     int event = -1;
 };
 
-const char* KindName(PlanEventKind kind)
+std::string_view KindName(PlanEventKind kind)
 {
     switch (kind) {
     case PlanEventKind::LumpSum:
@@ -162,15 +166,16 @@ void AppendEventName(std::string& text, const PlanRequest& request, int index)
     const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
     const CivilDate& date = event.date;
     if (!IsValidDate(date)) {
-        text += "Event " + std::to_string(index + 1) + " (" + KindName(event.kind) + " on " + IsoDate(date) + ")";
+        text += "Event " + std::to_string(index + 1) + " (" + std::string(KindName(event.kind)) + " on " +
+                IsoDate(date) + ")";
         return;
     }
     // "Event ", at most 10 digits, " (", the longest kind (24), " on ", the date (10) and ")".
     char buffer[64];
     char* out = buffer;
     auto put = [&](std::string_view part) {
-        for (const char c : part)
-            *out++ = c;
+        std::memcpy(out, part.data(), part.size());
+        out += part.size();
     };
     put("Event ");
     char digits[10];
@@ -225,15 +230,33 @@ struct Prepared
     double oneWeek = 0.0;
     double termYears = 0.0;
     int perYear = 0;
-    int bound = 0;                // the most payments the amortization makes
-    std::vector<CivilDate> dates; // the date of payment k at [k - 1]
+    int bound = 0; // the most payments the amortization makes
+    // The date of payment k is that of the row at [k - 1] of the plan's rows: the dates are written
+    // there once and the plan writes the rest of each row around them. The rows stay at `bound`
+    // until every run of the plan is done.
+    const PlanRow* datedRows = nullptr;
+    int renewals = 0; // renewal events that meet a payment
+    int step = 0;     // days between payments: 7 or 14, or 0 for payments on days of the month
+    std::int64_t firstDayNumber = 0;
+
+    const CivilDate& Date(int k) const { return datedRows[k - 1].date; }
     std::vector<Change> changes;  // by payment, then order, then date, then event
     std::vector<int> emptyRanges; // extras whose range holds no payment
-    // The rates every run of the plan shares, worked out once: the first rate's conversion, and
-    // each renewal's (at its change in `changes`) when a run first reaches it. A stressed
-    // renewal's own rate is worked out by its run.
+    // The rates every run of the plan shares, worked out once: the first rate's conversion, the
+    // conversion of each rate a run reaches (a renewal's, a stressed renewal's), and each
+    // renewal's payment-setting conversion over its remaining years (at its change in `changes`)
+    // when a run first reaches it. A stressed renewal's is worked out by its run.
     RateConversionResult firstRates;
+    mutable std::vector<std::pair<Currency, RateConversionResult>> rates;
     mutable std::vector<std::optional<RateConversionResult>> renewalRates;
+
+    // The conversion of `rate` (over the whole amortization): made once for each rate.
+    const RateConversionResult& RateOf(Currency rate) const;
+    // The conversion of `rate` over `termYears`: the rate's parts from RateOf, the term's worked out.
+    RateConversionResult ForTerm(Currency rate, double termYears) const
+    {
+        return ConvertRatesForTerm(RateOf(rate), rate, *frequency, termYears);
+    }
 };
 
 // Rate, payment and the running values of the loop for one run of the plan.
@@ -278,15 +301,34 @@ struct RowDoubles
     double cumulativePrincipal = 0.0;
 };
 
+// Currency::fromDouble with its quick path always written in place (the compiler calls it out of
+// line here otherwise).
+[[gnu::always_inline]] inline Currency ToCurrency(double value)
+{
+    Currency amount;
+    if (Currency::tryFromDoubleQuickly(value, amount)) [[likely]]
+        return amount;
+    return Currency::fromDouble(value);
+}
+
 ScheduleRowAmounts ToAmounts(const RowDoubles& row)
 {
-    return {Currency::fromDouble(row.interest), Currency::fromDouble(row.principal), Currency::fromDouble(row.balance),
-            Currency::fromDouble(row.cumulativeInterest), Currency::fromDouble(row.cumulativePrincipal)};
+    return {ToCurrency(row.interest), ToCurrency(row.principal), ToCurrency(row.balance),
+            ToCurrency(row.cumulativeInterest), ToCurrency(row.cumulativePrincipal)};
 }
 
 RateConversionResult Convert(const Prepared& prepared, Currency rate, double termYears)
 {
     return ConvertRates(rate, *prepared.compound, *prepared.frequency, prepared.twoWeek, prepared.oneWeek, termYears);
+}
+
+const RateConversionResult& Prepared::RateOf(Currency rate) const
+{
+    for (const auto& [known, conversion] : rates)
+        if (known == rate)
+            return conversion;
+    rates.emplace_back(rate, Convert(*this, rate, termYears));
+    return rates.back().second;
 }
 
 // Years of the amortization left before payment k.
@@ -295,17 +337,23 @@ double RemainingYears(const Prepared& prepared, int k)
     return prepared.termYears - static_cast<double>(k - 1) / prepared.perYear;
 }
 
-// The running values of one run through the payments between two events, kept in locals by the
-// quick loops below so that the compiler holds them in registers.
-struct Lane
+// The values one run carries from payment to payment, kept in locals by the quick loops below so
+// that the compiler holds them in registers.
+struct LaneRunning
 {
     double balance = 0.0;
     double interestPart = 0.0;
     double principalPart = 0.0;
     double cumulativeInterest = 0.0;
     double cumulativePrincipal = 0.0;
+};
+
+// The running values of one run through the payments between two events.
+struct Lane : LaneRunning
+{
     // The unrounded interest and principal of the last row made in the loop; the balance and the
-    // cumulative interest before it (the final-payment adjustment needs them).
+    // cumulative interest before it (the final-payment adjustment needs them). The loops write
+    // these to memory with every payment and never read them back, so they take no registers.
     double lastInterest = 0.0;
     double lastPrincipal = 0.0;
     double balanceBefore = 0.0;
@@ -320,8 +368,7 @@ struct LaneTerms
     double payment = 0.0;
     Currency extra;
     double extraTicks = 0.0;
-    PlanRow* rows = nullptr;
-    const CivilDate* dates = nullptr;
+    PlanRow* rows = nullptr; // their dates are written already
 };
 
 // One payment worked from a lane's values, not yet kept.
@@ -338,10 +385,10 @@ struct LaneStep
 // Works payment j from the lane into `step`; false when the payment needs more than the quick
 // steps (an amount that needs the exact rounding, a prepayment that may reach the balance, a
 // balance already below zero): it then goes through the full steps. A row written here for a
-// payment that is not kept is written again by the full steps. `yearStart`: j is the first
+// payment that is not kept is written again by the full steps. `YearStart`: j is the first
 // payment of a year of the amortization.
-template <bool WithExtra, bool WithRows>
-[[gnu::always_inline]] inline bool TryPayment(const Lane& lane, const LaneTerms& terms, int j, bool yearStart,
+template <bool WithExtra, bool WithRows, bool YearStart>
+[[gnu::always_inline]] inline bool TryPayment(const LaneRunning& lane, const Lane& kept, const LaneTerms& terms, int j,
                                               LaneStep& step)
 {
     double joinedPrincipal = lane.principalPart;
@@ -362,13 +409,13 @@ template <bool WithExtra, bool WithRows>
         // Below the balance, so below 2^40 ten-thousandths: Currency::toDouble's quick path.
         joinedPrincipal = joinedTicks / Currency::Scale;
     } else {
-        if (yearStart) {
+        if constexpr (YearStart) {
             // The year's first payment joins the year's additional payment (none in a plan) to the
             // principal part rounded to four decimals when the balance exceeds the previous
             // principal: JoinYearStartPayment with the quick rounding.
             Currency balanceNow, previousPrincipal, regular;
             const bool quick = Currency::tryFromDoubleQuickly(lane.balance, balanceNow) &
-                               Currency::tryFromDoubleQuickly(lane.lastPrincipal, previousPrincipal) &
+                               Currency::tryFromDoubleQuickly(kept.lastPrincipal, previousPrincipal) &
                                Currency::tryFromDoubleQuickly(lane.principalPart, regular);
             if (!quick) [[unlikely]]
                 return false;
@@ -394,7 +441,6 @@ template <bool WithExtra, bool WithRows>
             return false;
         PlanRow& row = terms.rows[j - 1];
         row.number = j;
-        row.date = terms.dates[j - 1];
         // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
         row.payment = Currency::fromTicks(interest.ticks() + principalPaid.ticks() - terms.extra.ticks());
         row.extra = terms.extra;
@@ -409,62 +455,270 @@ template <bool WithExtra, bool WithRows>
 
 // Keeps a payment worked by TryPayment.
 template <bool WithExtra>
-[[gnu::always_inline]] inline void KeepPayment(Lane& lane, const LaneTerms& terms, const LaneStep& step)
+[[gnu::always_inline]] inline void KeepPayment(LaneRunning& lane, Lane& kept, const LaneTerms& terms,
+                                               const LaneStep& step)
 {
-    lane.balanceBefore = lane.balance;
-    lane.interestSoFarBefore = lane.cumulativeInterest;
+    kept.balanceBefore = lane.balance;
+    kept.interestSoFarBefore = lane.cumulativeInterest;
+    kept.lastInterest = step.rowInterest;
+    kept.lastPrincipal = step.rowPrincipal;
+    if constexpr (WithExtra)
+        kept.lastRegularPrincipal = step.regularPrincipal;
     lane.balance = step.newBalance;
     lane.interestPart = terms.rate * lane.balance;
     lane.principalPart = terms.payment - lane.interestPart;
     lane.cumulativeInterest = step.newInterestSoFar;
     lane.cumulativePrincipal = step.newPrincipalSoFar;
-    lane.lastInterest = step.rowInterest;
-    lane.lastPrincipal = step.rowPrincipal;
-    if constexpr (WithExtra)
-        lane.lastRegularPrincipal = step.regularPrincipal;
+}
+
+LaneRunning RunningOf(const Lane& lane)
+{
+    return lane;
+}
+
+void KeepRunning(Lane& lane, const LaneRunning& running)
+{
+    static_cast<LaneRunning&>(lane) = running;
 }
 
 // Payments k + 1 to `stop` of one lane; returns the last payment kept (k for none). A year of
-// the amortization starts with payment `yearStart` and every `perYear` payments after it.
+// the amortization starts with payment `yearStart` and every `perYear` payments after it: that
+// payment is worked on its own, the payments up to the next one in a loop with nothing else in it.
 template <bool WithExtra, bool WithRows>
-int QuickPayments(Lane& lane, const LaneTerms& terms, int k, int stop, int yearStart, int perYear)
+int QuickPayments(Lane& laneKept, const LaneTerms& termsGiven, int k, int stop, int yearStart, int perYear)
 {
-    int j = k + 1;
-    for (; j <= stop; ++j) {
-        const bool startsYear = j == yearStart;
-        if (startsYear)
-            yearStart += perYear;
-        LaneStep step;
-        if (!TryPayment<WithExtra, WithRows>(lane, terms, j, startsYear, step))
+    // Worked on copies in locals, which the compiler keeps in registers: through the references, a
+    // row written through its pointer could be taken to change them.
+    LaneRunning lane = RunningOf(laneKept);
+    const LaneTerms terms = termsGiven;
+    const int reached = [&] {
+        int j = k + 1;
+        while (j <= stop) {
+            if (j == yearStart) {
+                yearStart += perYear;
+                LaneStep step;
+                if (!TryPayment<WithExtra, WithRows, true>(lane, laneKept, terms, j, step))
+                    break;
+                KeepPayment<WithExtra>(lane, laneKept, terms, step);
+                ++j;
+                continue;
+            }
+            const int end = std::min(stop, yearStart - 1);
+            for (; j <= end; ++j) {
+                LaneStep step;
+                if (!TryPayment<WithExtra, WithRows, false>(lane, laneKept, terms, j, step))
+                    return j - 1;
+                KeepPayment<WithExtra>(lane, laneKept, terms, step);
+            }
+        }
+        return j - 1;
+    }();
+    KeepRunning(laneKept, lane);
+    return reached;
+}
+
+// Two doubles worked as one, the plan's value in [0] and its comparison's in [1] (GCC's vector
+// extension: SSE2 on x86-64). Each lane of an operation is the same IEEE operation as the scalar
+// one, so every figure is exactly what the scalar steps give.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = std::int64_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Pair Abs(Pair value)
+{
+    return reinterpret_cast<Pair>(reinterpret_cast<PairMask>(value) & std::numeric_limits<std::int64_t>::max());
+}
+
+// All ones in each lane where a < b (false for a NaN), else zero.
+[[gnu::always_inline]] inline PairMask Below(Pair a, Pair b)
+{
+#if defined(__SSE2__)
+    return reinterpret_cast<PairMask>(_mm_cmplt_pd(a, b));
+#else
+    return a < b;
+#endif
+}
+
+[[gnu::always_inline]] inline Pair Both(double value)
+{
+    return Pair{value, value};
+}
+
+// Whether the mask is set in both lanes.
+[[gnu::always_inline]] inline bool BothSet(PairMask mask)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) == 3;
+#else
+    return (mask[0] & mask[1]) != 0;
+#endif
+}
+
+// Both values take Currency::tryFromDoubleQuickly's quick path: all ones where one does; `nearest`
+// gets their scaled values rounded to whole numbers (the ticks, where the quick path holds).
+[[gnu::always_inline]] inline PairMask QuickPair(Pair values, Pair& nearest)
+{
+    const Pair scaled = values * static_cast<double>(Currency::Scale);
+    nearest = (scaled + 0x1.8p52) - 0x1.8p52;
+    const Pair fraction = scaled - nearest;
+    return Below(Abs(scaled), Both(0x1p40)) & Below(Abs(fraction), Both(0.5 - 0x1p-12));
+}
+
+// The values the pair loop writes with every payment it keeps (what Lane keeps besides the
+// running values), in memory: the loop never reads them back.
+struct PairHistory
+{
+    Pair balanceBefore;
+    Pair interestSoFarBefore;
+    Pair lastInterest;
+    Pair lastPrincipal;
+    Pair lastRegularTicks; // the regular principal part rounded, in ten-thousandths (with an extra)
+};
+
+// Payments j to `end` (none of them a year's first payment) of both lanes as pairs: the same steps
+// as TryPayment and KeepPayment for each lane, with one test for everything either lane's payment
+// needs. Returns the last payment kept (j - 1 for none); the lanes are brought up to it.
+template <bool ExtraA, bool RowsA, bool ExtraB>
+int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerms& termsB, int j, const int end)
+{
+    Pair balance = {laneA.balance, laneB.balance};
+    Pair interestPart = {laneA.interestPart, laneB.interestPart};
+    Pair principalPart = {laneA.principalPart, laneB.principalPart};
+    Pair interestSoFar = {laneA.cumulativeInterest, laneB.cumulativeInterest};
+    Pair principalSoFar = {laneA.cumulativePrincipal, laneB.cumulativePrincipal};
+    const Pair rate = {termsA.rate, termsB.rate};
+    const Pair payment = {termsA.payment, termsB.payment};
+    const Pair shiftedLessExtra = Both(0x1.8p52) - Pair{termsA.extraTicks, termsB.extraTicks};
+    constexpr PairMask withExtra = {ExtraA ? -1 : 0, ExtraB ? -1 : 0};
+    const Currency extraA = termsA.extra;
+    PlanRow* const rows = termsA.rows;
+    PairHistory history;
+    const int first = j;
+    for (; j <= end; ++j) {
+        Pair joined = principalPart;
+        Pair regularTicks{};
+        PairMask quick = ~Below(interestPart, Pair{}); // the balance had already fallen below zero
+        if constexpr (ExtraA || ExtraB) {
+            // As TryPayment: the principal part rounded to ten-thousandths with the extra's ticks
+            // added, where a lane has an extra.
+            const Pair scaled = principalPart * static_cast<double>(Currency::Scale);
+            const Pair shifted = scaled + 0x1.8p52; // the nearest whole number plus 1.5 * 2^52
+            regularTicks = shifted - 0x1.8p52;
+            const PairMask rounded =
+                Below(Abs(scaled), Both(0x1p40)) & Below(Abs(scaled - regularTicks), Both(0.5 - 0x1p-12));
+            // (1.5 * 2^52 + n) - (1.5 * 2^52 - e) is n + e exactly (every term a whole number
+            // below 2^53): the joined amount one addition sooner on the chain from payment to payment.
+            const Pair joinedTicks = shifted - shiftedLessExtra;
+            const PairMask below = Below(joinedTicks + 1.0, balance * static_cast<double>(Currency::Scale));
+            quick &= (rounded & below) | ~withExtra;
+            const Pair joinedExtra = joinedTicks / static_cast<double>(Currency::Scale);
+            joined = Pair{ExtraA ? joinedExtra[0] : principalPart[0], ExtraB ? joinedExtra[1] : principalPart[1]};
+        }
+        const Pair newBalance = balance - joined;
+        const Pair newInterestSoFar = interestSoFar + interestPart;
+        const Pair newPrincipalSoFar = principalSoFar + joined;
+        Pair interestAndPrincipal{}, balanceAndInterestSoFar{}, principalSoFarTwice{};
+        if constexpr (RowsA) {
+            // The plan's five amounts, two at a time.
+            quick &= QuickPair(Pair{interestPart[0], joined[0]}, interestAndPrincipal) &
+                     QuickPair(Pair{newBalance[0], newInterestSoFar[0]}, balanceAndInterestSoFar) &
+                     QuickPair(Pair{newPrincipalSoFar[0], newPrincipalSoFar[0]}, principalSoFarTwice);
+        }
+        if (!BothSet(quick)) [[unlikely]]
             break;
-        KeepPayment<WithExtra>(lane, terms, step);
+        if constexpr (RowsA) {
+            const auto interest = static_cast<std::int64_t>(interestAndPrincipal[0]);
+            const auto principalPaid = static_cast<std::int64_t>(interestAndPrincipal[1]);
+            PlanRow& row = rows[j - 1];
+            row.number = j;
+            // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
+            row.payment = Currency::fromTicks(interest + principalPaid - extraA.ticks());
+            row.extra = extraA;
+            row.interest = Currency::fromTicks(interest);
+            row.principal = Currency::fromTicks(principalPaid);
+            row.balance = Currency::fromTicks(static_cast<std::int64_t>(balanceAndInterestSoFar[0]));
+            row.cumulativeInterest = Currency::fromTicks(static_cast<std::int64_t>(balanceAndInterestSoFar[1]));
+            row.cumulativePrincipal = Currency::fromTicks(static_cast<std::int64_t>(principalSoFarTwice[0]));
+        }
+        history.balanceBefore = balance;
+        history.interestSoFarBefore = interestSoFar;
+        history.lastInterest = interestPart;
+        history.lastPrincipal = joined;
+        if constexpr (ExtraA || ExtraB)
+            history.lastRegularTicks = regularTicks;
+        balance = newBalance;
+        interestPart = rate * balance;
+        principalPart = payment - interestPart;
+        interestSoFar = newInterestSoFar;
+        principalSoFar = newPrincipalSoFar;
+    }
+    laneA.balance = balance[0];
+    laneB.balance = balance[1];
+    laneA.interestPart = interestPart[0];
+    laneB.interestPart = interestPart[1];
+    laneA.principalPart = principalPart[0];
+    laneB.principalPart = principalPart[1];
+    laneA.cumulativeInterest = interestSoFar[0];
+    laneB.cumulativeInterest = interestSoFar[1];
+    laneA.cumulativePrincipal = principalSoFar[0];
+    laneB.cumulativePrincipal = principalSoFar[1];
+    if (j > first) {
+        Lane* const lanes[2] = {&laneA, &laneB};
+        for (int i = 0; i < 2; ++i) {
+            Lane& lane = *lanes[i];
+            lane.balanceBefore = history.balanceBefore[i];
+            lane.interestSoFarBefore = history.interestSoFarBefore[i];
+            lane.lastInterest = history.lastInterest[i];
+            lane.lastPrincipal = history.lastPrincipal[i];
+            if (withExtra[i])
+                lane.lastRegularPrincipal = Currency::fromTicks(static_cast<std::int64_t>(history.lastRegularTicks[i]));
+        }
     }
     return j - 1;
 }
 
-// The same for two lanes side by side: their chains of dependent operations (interest from the
-// balance, principal from the interest, balance from the principal) are independent, so the
-// processor works them at the same time. Both stop at the first payment either cannot make.
+// The same for two lanes side by side: a year's first payment through the steps of TryPayment
+// for each, the payments up to the next one as pairs (QuickPairs). Both stop at the first payment
+// either cannot make.
 template <bool ExtraA, bool RowsA, bool ExtraB>
-int QuickPaymentsSideBySide(Lane& a, const LaneTerms& termsA, Lane& b, const LaneTerms& termsB, int k, int stop,
+int QuickPaymentsSideBySide(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerms& termsB, int k, int stop,
                             int yearStart, int perYear)
 {
     int j = k + 1;
-    for (; j <= stop; ++j) {
-        const bool startsYear = j == yearStart;
-        if (startsYear)
+    while (j <= stop) {
+        if (j == yearStart) {
             yearStart += perYear;
-        LaneStep stepA;
-        LaneStep stepB;
-        const bool madeA = TryPayment<ExtraA, RowsA>(a, termsA, j, startsYear, stepA);
-        const bool madeB = TryPayment<ExtraB, false>(b, termsB, j, startsYear, stepB);
-        if (!(madeA && madeB)) [[unlikely]]
-            break;
-        KeepPayment<ExtraA>(a, termsA, stepA);
-        KeepPayment<ExtraB>(b, termsB, stepB);
+            LaneRunning a = RunningOf(laneA);
+            LaneRunning b = RunningOf(laneB);
+            LaneStep stepA;
+            LaneStep stepB;
+            const bool madeA = TryPayment<ExtraA, RowsA, true>(a, laneA, termsA, j, stepA);
+            const bool madeB = TryPayment<ExtraB, false, true>(b, laneB, termsB, j, stepB);
+            if (!(madeA && madeB)) [[unlikely]]
+                break;
+            KeepPayment<ExtraA>(a, laneA, termsA, stepA);
+            KeepPayment<ExtraB>(b, laneB, termsB, stepB);
+            KeepRunning(laneA, a);
+            KeepRunning(laneB, b);
+            ++j;
+            continue;
+        }
+        const int end = std::min(stop, yearStart - 1);
+        const int reached = QuickPairs<ExtraA, RowsA, ExtraB>(laneA, termsA, laneB, termsB, j, end);
+        if (reached < end)
+            return reached;
+        j = end + 1;
     }
     return j - 1;
 }
+
+// The side-by-side loop for each case, at (a with an extra) * 4 + (a keeps rows) * 2 + (b with an
+// extra).
+using SideBySideLoop = int (*)(Lane&, const LaneTerms&, Lane&, const LaneTerms&, int, int, int, int);
+constexpr SideBySideLoop SideBySideLoops[] = {
+    QuickPaymentsSideBySide<false, false, false>, QuickPaymentsSideBySide<false, false, true>,
+    QuickPaymentsSideBySide<false, true, false>,  QuickPaymentsSideBySide<false, true, true>,
+    QuickPaymentsSideBySide<true, false, false>,  QuickPaymentsSideBySide<true, false, true>,
+    QuickPaymentsSideBySide<true, true, false>,   QuickPaymentsSideBySide<true, true, true>};
 
 // One run of the plan, payment by payment: Pay() works the events at a payment and the payment
 // itself through the full steps; the payments after it up to the next event or year start, which
@@ -480,6 +734,9 @@ public:
           m_rows(rows),
           m_started(request.events.size(), 0)
     {
+        m_outcome.renewalPayments.reserve(static_cast<std::size_t>(prepared.renewals));
+        m_outcome.renewalPaymentsUnrounded.reserve(static_cast<std::size_t>(prepared.renewals));
+        m_outcome.renewalPaymentNumbers.reserve(static_cast<std::size_t>(prepared.renewals));
         const double principal = request.principal.toDouble();
         const RateConversionResult& rates = prepared.firstRates;
         m_rate = rates.ratePerPayment;
@@ -492,9 +749,6 @@ public:
         m_balance = principal;
         m_interestPart = m_rate * principal;
         m_principalPart = m_payment - m_interestPart;
-        // Every payment the amortization allows has its row; the rows not made are cut off at the end.
-        if (m_rows)
-            m_rows->resize(static_cast<std::size_t>(prepared.bound));
     }
 
     bool done() const { return m_done; }
@@ -534,7 +788,6 @@ public:
         terms.extra = m_activeExtra;
         terms.extraTicks = static_cast<double>(m_activeExtra.ticks());
         terms.rows = m_rows ? m_rows->data() : nullptr;
-        terms.dates = m_prepared.dates.data();
     }
     void FromLane(const Lane& lane, const LaneTerms& terms, int k, int reached)
     {
@@ -635,20 +888,20 @@ void PlanRun::Pay(int k)
             m_annualRate = event.rate;
             if (change.event == m_options.stressedRenewal)
                 m_annualRate += m_options.stressPoints;
-            RateConversionResult stressed;
-            const RateConversionResult* renewed = &stressed;
-            if (change.event == m_options.stressedRenewal) {
-                stressed = Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
-            } else {
-                // The same rate and remaining years in every run that reaches this change.
-                auto& shared = m_prepared.renewalRates[m_nextChange - 1];
-                if (!shared)
-                    shared = Convert(m_prepared, m_annualRate, RemainingYears(m_prepared, k));
-                renewed = &*shared;
+            // The rate charged depends on the rate alone; a new payment also on the years left.
+            m_rate = m_prepared.RateOf(m_annualRate).ratePerPayment;
+            if (!event.keepPayment) {
+                if (change.event == m_options.stressedRenewal) {
+                    m_payment =
+                        LevelPayment(m_balance, m_prepared.ForTerm(m_annualRate, RemainingYears(m_prepared, k)));
+                } else {
+                    // The same rate and remaining years in every run that reaches this change.
+                    auto& shared = m_prepared.renewalRates[m_nextChange - 1];
+                    if (!shared)
+                        shared = m_prepared.ForTerm(m_annualRate, RemainingYears(m_prepared, k));
+                    m_payment = LevelPayment(m_balance, *shared);
+                }
             }
-            m_rate = renewed->ratePerPayment;
-            if (!event.keepPayment)
-                m_payment = LevelPayment(m_balance, *renewed);
             m_interestPart = m_rate * m_balance;
             m_principalPart = m_payment - m_interestPart;
             outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(m_payment));
@@ -702,11 +955,11 @@ void PlanRun::Pay(int k)
 
     const Currency prepayment = lump + m_activeExtra;
     if (prepayment > Currency()) {
-        m_currentRegularPrincipal = Currency::fromDouble(m_principalPart);
+        m_currentRegularPrincipal = ToCurrency(m_principalPart);
         // The prepayment joins the principal part rounded to four decimals, as the year's
         // additional payment does; one that reaches the balance ends the loan with this
         // payment (the final-payment adjustment in Finish takes off what is too much).
-        m_capped = m_currentRegularPrincipal + prepayment >= Currency::fromDouble(m_balance);
+        m_capped = m_currentRegularPrincipal + prepayment >= ToCurrency(m_balance);
         m_principalPart = (m_currentRegularPrincipal + prepayment).toDouble();
         m_currentExtra = prepayment;
     } else {
@@ -737,7 +990,7 @@ void PlanRun::Pay(int k)
         const ScheduleRowAmounts current = ToAmounts(m_currentDoubles);
         PlanRow row;
         row.number = k;
-        row.date = m_prepared.dates[static_cast<std::size_t>(k - 1)];
+        row.date = m_prepared.Date(k);
         row.extra = m_currentExtra;
         row.interest = current.interest;
         row.principal = current.principal;
@@ -756,7 +1009,7 @@ void PlanRun::Pay(int k)
         // Re-amortize what is left over the rest of the amortization.
         const double remaining = RemainingYears(m_prepared, k + 1);
         if (remaining > 0.0) {
-            m_payment = LevelPayment(m_balance, Convert(m_prepared, m_annualRate, remaining));
+            m_payment = LevelPayment(m_balance, m_prepared.ForTerm(m_annualRate, remaining));
             m_interestPart = m_rate * m_balance;
             m_principalPart = m_payment - m_interestPart;
         }
@@ -767,8 +1020,6 @@ RunOutcome PlanRun::Finish()
 {
     RunOutcome& outcome = m_outcome;
     const int last = m_last;
-    if (m_rows)
-        m_rows->resize(static_cast<std::size_t>(last));
     if (outcome.neverEnds)
         return std::move(outcome);
     if (!std::isfinite(m_balance))
@@ -790,7 +1041,7 @@ RunOutcome PlanRun::Finish()
         if (m_capped)
             outcome.cappedTo = std::max(Currency(), current.principal - m_currentRegularPrincipal);
         if (m_rows) {
-            PlanRow& row = m_rows->back();
+            PlanRow& row = (*m_rows)[static_cast<std::size_t>(last - 1)];
             row.principal = current.principal;
             row.balance = current.balance;
             row.cumulativeInterest = current.cumulativeInterest;
@@ -802,7 +1053,7 @@ RunOutcome PlanRun::Finish()
     outcome.last = last;
     outcome.lastBalance = current.balance;
     outcome.paidOff = last >= 1 && current.balance == Currency();
-    outcome.lastDate = last >= 1 ? m_prepared.dates[static_cast<std::size_t>(last - 1)] : CivilDate{};
+    outcome.lastDate = last >= 1 ? m_prepared.Date(last) : CivilDate{};
     outcome.cumulativeInterest = current.cumulativeInterest;
     outcome.cumulativePrincipal = current.cumulativePrincipal;
     for (const int e : m_prepared.emptyRanges)
@@ -861,42 +1112,8 @@ void RunPlans(const Prepared& prepared, PlanRun& a, PlanRun* b, std::exception_p
             LaneTerms termsA, termsB;
             a.ToLane(laneA, termsA);
             b->ToLane(laneB, termsB);
-            const int index = (a.withExtra() ? 4 : 0) + (a.withRows() ? 2 : 0) + (b->withExtra() ? 1 : 0);
-            int reached = k;
-            switch (index) {
-            case 0:
-                reached = QuickPaymentsSideBySide<false, false, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                       perYear);
-                break;
-            case 1:
-                reached = QuickPaymentsSideBySide<false, false, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                      perYear);
-                break;
-            case 2:
-                reached = QuickPaymentsSideBySide<false, true, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                      perYear);
-                break;
-            case 3:
-                reached = QuickPaymentsSideBySide<false, true, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                     perYear);
-                break;
-            case 4:
-                reached = QuickPaymentsSideBySide<true, false, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                      perYear);
-                break;
-            case 5:
-                reached = QuickPaymentsSideBySide<true, false, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                     perYear);
-                break;
-            case 6:
-                reached = QuickPaymentsSideBySide<true, true, false>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                     perYear);
-                break;
-            default:
-                reached = QuickPaymentsSideBySide<true, true, true>(laneA, termsA, laneB, termsB, k, stop, yearStart,
-                                                                    perYear);
-                break;
-            }
+            const std::size_t index = (a.withExtra() ? 4u : 0u) + (a.withRows() ? 2u : 0u) + (b->withExtra() ? 1u : 0u);
+            const int reached = SideBySideLoops[index](laneA, termsA, laneB, termsB, k, stop, yearStart, perYear);
             a.FromLane(laneA, termsA, k, reached);
             b->FromLane(laneB, termsB, k, reached);
             k = reached; // the payment that left the loop, if any, is the next one above
@@ -917,36 +1134,45 @@ RunOutcome Run(const PlanRequest& request, const Prepared& prepared, const RunOp
     return run.Finish();
 }
 
-// The payment dates of the amortization: monthly on the first payment's day, clamped to short
-// months; semi-monthly on that day and fifteen days later, both clamped; every 14 or 7 days.
-std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
+// Days between payments for the frequencies paid every 7 or 14 days; 0 for the others.
+int PaymentStepDays(PaymentFrequency frequency)
 {
-    std::vector<CivilDate> dates;
-    dates.reserve(static_cast<std::size_t>(count));
+    switch (frequency) {
+    case PaymentFrequency::Monthly:
+    case PaymentFrequency::Semimonthly:
+        return 0;
+    case PaymentFrequency::TwoWeeks:
+    case PaymentFrequency::BiweeklyAccelerated:
+        return 14;
+    default:
+        return 7;
+    }
+}
+
+// The payment dates of the amortization, written into `rows`: monthly on the first payment's
+// day, clamped to short months; semi-monthly on that day and fifteen days later, both clamped;
+// every 14 or 7 days.
+void PaymentDates(const PlanRequest& request, int count, PlanRow* rows)
+{
     const CivilDate first = request.firstPayment;
-    const int step =
-        request.frequency == PaymentFrequency::TwoWeeks || request.frequency == PaymentFrequency::BiweeklyAccelerated
-            ? 14
-            : 7;
     switch (request.frequency) {
     case PaymentFrequency::Monthly:
         for (int j = 0; j < count; ++j)
-            dates.push_back(MonthDayClamped(first, j, first.day));
+            rows[j].date = MonthDayClamped(first, j, first.day);
         break;
     case PaymentFrequency::Semimonthly:
         for (int j = 0; j < count; ++j)
-            dates.push_back(MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15));
+            rows[j].date = MonthDayClamped(first, j / 2, j % 2 == 0 ? first.day : first.day + 15);
         break;
     default: {
         // 7 or 14 days on, a month at a time: the month's length is worked out once a month.
-        dates.resize(static_cast<std::size_t>(count));
-        CivilDate* const out = dates.data();
+        const int step = PaymentStepDays(request.frequency);
         CivilDate date = first;
         int j = 0;
         while (j < count) {
             const int length = DaysInMonth(date.year, date.month);
             for (; date.day <= length && j < count; date.day += step)
-                out[j++] = date;
+                rows[j++].date = date;
             date.day -= length;
             if (++date.month > 12) {
                 date.month = 1;
@@ -956,7 +1182,6 @@ std::vector<CivilDate> PaymentDates(const PlanRequest& request, int count)
         break;
     }
     }
-    return dates;
 }
 
 std::optional<Refusal> CheckRequest(const PlanRequest& request)
@@ -1016,9 +1241,43 @@ std::optional<Refusal> CheckRequest(const PlanRequest& request)
     return std::nullopt;
 }
 
+// A date of the years 1 to 9999 as one number that orders as the dates do (the day in 5 bits, the
+// month in 4).
+std::uint32_t DateKey(const CivilDate& date)
+{
+    return static_cast<std::uint32_t>(date.year) << 9 | static_cast<std::uint32_t>(date.month) << 5 |
+           static_cast<std::uint32_t>(date.day);
+}
+
+// How many of the plan's payments come before the given day (`throughDay`: on or before it).
+// Payments every 7 or 14 days are counted from the first one's day number; payments on days of
+// the month are searched for in their dates, without branches on the comparisons (a plan's
+// events make them at random).
+int PaymentsBefore(const Prepared& prepared, const CivilDate& day, bool throughDay)
+{
+    const int count = prepared.bound;
+    const int through = throughDay ? 1 : 0;
+    if (prepared.step > 0) {
+        const std::int64_t days = DayNumber(day) + through - prepared.firstDayNumber;
+        if (days <= 0)
+            return 0;
+        return static_cast<int>(std::min<std::int64_t>(count, (days + prepared.step - 1) / prepared.step));
+    }
+    // Days take 5 bits (1 to 31): a date is on or before the day when its key is below the key plus one.
+    const std::uint32_t key = DateKey(day) + static_cast<std::uint32_t>(through);
+    const PlanRow* base = prepared.datedRows;
+    std::size_t left = static_cast<std::size_t>(count);
+    while (left > 1) {
+        const std::size_t half = left / 2;
+        base = DateKey(base[half].date) < key ? base + half : base;
+        left -= half;
+    }
+    return static_cast<int>(base - prepared.datedRows) + (DateKey(base->date) < key ? 1 : 0);
+}
+
 // The dates, the bound and the events as changes at payment numbers. Refuses events outside the
 // amortization.
-std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
+std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared, std::vector<PlanRow>& rows)
 {
     prepared.compound = &CompoundRow(request.compounding);
     prepared.frequency = &FrequencyRow(request.frequency);
@@ -1030,22 +1289,27 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
         request.months == 0 ? static_cast<double>(request.years) : request.years + request.months / 12.0;
     prepared.perYear = prepared.frequency->paymentsPerYear;
     prepared.bound = ToInteger(prepared.frequency->boundPerYear * prepared.termYears);
-    prepared.dates = PaymentDates(request, prepared.bound);
     if (prepared.bound < 1)
         return Refusal{"The amortization is too short for one payment."};
-    if (prepared.dates.back().year > 9999)
+    // Every payment the amortization allows has its row; the rows not made are cut off at the end.
+    rows.resize(static_cast<std::size_t>(prepared.bound));
+    PaymentDates(request, prepared.bound, rows.data());
+    prepared.datedRows = rows.data();
+    prepared.step = PaymentStepDays(request.frequency);
+    prepared.firstDayNumber = DayNumber(request.firstPayment);
+    if (prepared.Date(prepared.bound).year > 9999)
         return Refusal{"The payments would run past the year 9999."};
 
     // The amortization's last payment: its years and months of payments.
     const int amortizationPayments = std::clamp(ToInteger(prepared.termYears * prepared.perYear), 1, prepared.bound);
-    const CivilDate firstDate = prepared.dates.front();
-    const CivilDate lastDate = prepared.dates[static_cast<std::size_t>(amortizationPayments - 1)];
-    auto paymentOnOrAfter = [&](const CivilDate& date) {
-        return static_cast<int>(std::lower_bound(prepared.dates.begin(), prepared.dates.end(), date) -
-                                prepared.dates.begin()) +
-               1;
-    };
-    prepared.changes.reserve(2 * request.events.size());
+    const CivilDate firstDate = prepared.Date(1);
+    const CivilDate lastDate = prepared.Date(amortizationPayments);
+    // The first payment on or after a date (bound + 1 for none), and the first after it.
+    auto paymentOnOrAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date, false) + 1; };
+    auto paymentAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date, true) + 1; };
+    // Each event makes at most two changes, written in place.
+    prepared.changes.resize(2 * request.events.size());
+    Change* nextChange = prepared.changes.data();
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
         const int index = static_cast<int>(i);
@@ -1062,23 +1326,23 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
         if (event.kind == PlanEventKind::ExtraEachPayment) {
             // The first payment after the range: the extra stops there.
             if (event.until) {
-                const int end =
-                    static_cast<int>(std::upper_bound(prepared.dates.begin(), prepared.dates.end(), *event.until) -
-                                     prepared.dates.begin()) +
-                    1;
+                const int end = paymentAfter(*event.until);
                 if (end <= start) {
                     prepared.emptyRanges.push_back(index); // no payment falls in the range
                     continue;
                 }
-                prepared.changes.push_back({start, 1, date, index});
+                *nextChange++ = {start, 1, date, index};
                 if (end <= prepared.bound)
-                    prepared.changes.push_back({end, 2, date, index});
+                    *nextChange++ = {end, 2, date, index};
                 continue;
             }
         }
         const int order = event.kind == PlanEventKind::Renewal || event.kind == PlanEventKind::PaymentChange ? 0 : 1;
-        prepared.changes.push_back({start, order, date, index});
+        if (event.kind == PlanEventKind::Renewal)
+            ++prepared.renewals;
+        *nextChange++ = {start, order, date, index};
     }
+    prepared.changes.resize(static_cast<std::size_t>(nextChange - prepared.changes.data()));
     // Extras end before anything starts at a payment, so a range that ends where another begins
     // never counts twice; rate and payment changes come before the prepayments of the payment.
     // The four keys packed into one number, most significant first (payment below 2^20, the order
@@ -1095,7 +1359,7 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared)
     std::sort(prepared.changes.begin(), prepared.changes.end(),
               [](const Change& a, const Change& b) { return a.sortKey < b.sortKey; });
     prepared.renewalRates.assign(prepared.changes.size(), std::nullopt);
-    prepared.firstRates = Convert(prepared, request.annualRate, prepared.termYears);
+    prepared.firstRates = prepared.RateOf(request.annualRate);
     return std::nullopt;
 }
 
@@ -1109,16 +1373,17 @@ int WholeMonthsBetween(const CivilDate& from, const CivilDate& to)
 
 void NoteOverlappingExtras(const PlanRequest& request, std::vector<std::string>& notes)
 {
-    std::vector<int> extras;
+    // The extras by start date, each as its date's key above its index: compared by the date alone,
+    // in the order of the events, as the notes have always been made.
+    std::vector<std::uint64_t> extras;
     for (std::size_t i = 0; i < request.events.size(); ++i)
         if (request.events[i].kind == PlanEventKind::ExtraEachPayment)
-            extras.push_back(static_cast<int>(i));
-    std::sort(extras.begin(), extras.end(), [&](int a, int b) {
-        return request.events[static_cast<std::size_t>(a)].date < request.events[static_cast<std::size_t>(b)].date;
-    });
+            extras.push_back(std::uint64_t{DateKey(request.events[i].date)} << 32 | i);
+    std::sort(extras.begin(), extras.end(), [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; });
     // Sorted by start: each range is checked against the one reaching furthest before it.
     int furthest = -1;
-    for (const int e : extras) {
+    for (const std::uint64_t extra : extras) {
+        const int e = static_cast<int>(extra & 0xffffffffu);
         const PlanEvent& event = request.events[static_cast<std::size_t>(e)];
         if (furthest >= 0) {
             const PlanEvent& before = request.events[static_cast<std::size_t>(furthest)];
@@ -1167,7 +1432,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
         return;
     }
     Prepared prepared;
-    if (const auto refusal = Prepare(request, prepared)) {
+    if (const auto refusal = Prepare(request, prepared, result.rows)) {
         result.rows.clear();
         result.outcome = PlanOutcome::Refused;
         result.message = refusal->message;
@@ -1175,7 +1440,6 @@ void Compute(const PlanRequest& request, PlanResult& result)
         return;
     }
     result.paymentsPerYear = prepared.perYear;
-    result.rows.reserve(static_cast<std::size_t>(prepared.bound));
     // The plan and the same plan without lump sums and extras (the comparison) are worked side by
     // side; without prepayments the plan is its own comparison.
     const bool anyPrepayment = std::any_of(request.events.begin(), request.events.end(), [](const PlanEvent& event) {
@@ -1246,6 +1510,7 @@ void Compute(const PlanRequest& request, PlanResult& result)
             result.monthsSaved = WholeMonthsBetween(result.mortgageFree, result.comparisonMortgageFree);
     }
 
+    result.renewals.reserve(plan.renewalPayments.size());
     for (std::size_t i = 0; i < plan.renewalPayments.size(); ++i) {
         PlanRenewal renewal;
         renewal.eventIndex = plan.renewalPayments[i].first;
@@ -1261,6 +1526,8 @@ void Compute(const PlanRequest& request, PlanResult& result)
                     Stress(request, prepared, renewal.eventIndex, points);
         result.renewals.push_back(renewal);
     }
+    // The rows hold the payment dates up to here (the comparison and the stress runs read them).
+    result.rows.resize(static_cast<std::size_t>(plan.last));
 }
 
 } // namespace

@@ -245,6 +245,19 @@ RateConversionResult RateConversion(Currency annualRatePercent, Compounding comp
                         days.oneWeekPeriodsPerYear, years.toDouble());
 }
 
+namespace {
+
+// The parts of a conversion that depend on the term: the discount factor over it and the bound
+// of the schedule. `base` is the single-precision 1 + rate per compounding period.
+void SetTerm(RateConversionResult& result, float base, const PaymentFrequencyRow& frequency, double term)
+{
+    const int c = result.compoundingPeriods;
+    result.roundedDiscountFactor = RoundRate(Finite(1.0 / std::pow(static_cast<double>(base), c * term)));
+    result.scheduleBound = ToInteger(frequency.boundPerYear * term);
+}
+
+} // namespace
+
 RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeriodRow& compound,
                                   const PaymentFrequencyRow& frequency, double twoWeekPeriodsPerYear,
                                   double oneWeekPeriodsPerYear, double termYears)
@@ -274,11 +287,20 @@ RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeri
     result.periodicRate =
         Finite(std::pow(static_cast<double>(base), static_cast<double>(c) / result.conversionPeriods) - 1.0);
     result.roundedPeriodicRate = RoundRate(result.periodicRate);
-    result.roundedDiscountFactor = RoundRate(Finite(1.0 / std::pow(static_cast<double>(base), c * term)));
     result.paymentRate = ScaleRate(result.monthlyRate, frequency.scale);
-    result.scheduleBound = ToInteger(frequency.boundPerYear * term);
     result.ratePerPayment =
         frequency.frequencyClass == FrequencyClass::Monthly ? result.roundedMonthlyRate : result.roundedPeriodicRate;
+    SetTerm(result, base, frequency, term);
+    return result;
+}
+
+RateConversionResult ConvertRatesForTerm(const RateConversionResult& sameRate, Currency annualRatePercent,
+                                         const PaymentFrequencyRow& frequency, double termYears)
+{
+    RateConversionResult result = sameRate;
+    const float r = static_cast<float>(annualRatePercent.toDouble() / 100);
+    const float base = 1.0f + r / static_cast<float>(result.compoundingPeriods);
+    SetTerm(result, base, frequency, termYears);
     return result;
 }
 

@@ -104,6 +104,10 @@ struct RateConversionResult
 RateConversionResult ConvertRates(Currency annualRatePercent, const CompoundPeriodRow& compound,
                                   const PaymentFrequencyRow& frequency, double twoWeekPeriodsPerYear,
                                   double oneWeekPeriodsPerYear, double termYears);
+// The conversion `sameRate` (made by ConvertRates for the same rate and rows) for another term: the
+// rate's conversions stay, the discount factor and the schedule's bound are worked out again.
+RateConversionResult ConvertRatesForTerm(const RateConversionResult& sameRate, Currency annualRatePercent,
+                                         const PaymentFrequencyRow& frequency, double termYears);
 
 // The whole conversion for an annual rate in percent and a term in years. Throws ArithmeticError
 // where the arithmetic fails (an overflow).

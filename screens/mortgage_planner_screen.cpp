@@ -846,6 +846,9 @@ void MortgagePlannerScreen::calculate()
     // An open help panel closes as its command closes it.
     if (helpPanelOpen())
         onHelpClicked();
+    // The last plan's rows are written over (ComputePlan keeps their storage): no new table of
+    // some 2,000 rows to allocate and fill with zeros on every Calculate.
+    PlanResult result = m_result ? std::move(*m_result) : PlanResult{};
     clearResults();
     std::optional<BusyPointer> busy;
     busy.emplace();
@@ -855,7 +858,7 @@ void MortgagePlannerScreen::calculate()
         m_services.messages.show(QStringLiteral("Wrong entry, try again"), QStringLiteral("Help"), MessageButtons::Ok);
         return;
     }
-    PlanResult result = ComputePlan(*request);
+    ComputePlan(*request, result);
     if (result.outcome != PlanOutcome::Completed) {
         busy.reset();
         // The entries and the events stay as they are; the event at fault is the one chosen.

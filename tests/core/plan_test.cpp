@@ -153,6 +153,70 @@ TEST(PlanDates, PaymentDatesFollowTheFrequencyRules)
     }
 }
 
+// Weekly and bi-weekly dates over the longest amortization: every payment 7 or 14 days after the
+// one before, through month ends, year ends and leap days.
+TEST(PlanDates, SevenAndFourteenDaysApartOverFortyYears)
+{
+    for (const CivilDate first : {CivilDate{2025, 1, 6}, CivilDate{2028, 2, 29}, CivilDate{2027, 12, 31},
+                                  CivilDate{2026, 2, 22}, CivilDate{2030, 11, 30}}) {
+        for (const auto& [frequency, step] :
+             {std::pair{PaymentFrequency::OneWeek, 7}, std::pair{PaymentFrequency::BiweeklyAccelerated, 14}}) {
+            PlanRequest request;
+            request.years = 40;
+            request.frequency = frequency;
+            request.firstPayment = first;
+            const PlanResult plan = ComputePlan(request);
+            ASSERT_EQ(plan.outcome, PlanOutcome::Completed) << plan.message;
+            for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+                ASSERT_TRUE(IsValidDate(plan.rows[i].date)) << IsoDate(plan.rows[i].date);
+                ASSERT_EQ(DayNumber(plan.rows[i].date) - DayNumber(first), step * static_cast<std::int64_t>(i))
+                    << IsoDate(first) << " row " << i;
+            }
+        }
+    }
+}
+
+// An event takes effect with the first payment on or after its date, and an extra ends with the
+// last payment on or before its end date: for every frequency, with the dates on a payment, a day
+// before it and a day after it (payment days are counted from the first one's day for the 7- and
+// 14-day frequencies, and looked up in the dates for the others).
+TEST(PlanDates, EventsMeetThePaymentsOnOrAfterTheirDates)
+{
+    for (const PaymentFrequency frequency :
+         {PaymentFrequency::Monthly, PaymentFrequency::Semimonthly, PaymentFrequency::TwoWeeks,
+          PaymentFrequency::BiweeklyAccelerated, PaymentFrequency::OneWeek, PaymentFrequency::WeeklyAccelerated}) {
+        PlanRequest request;
+        request.years = 3;
+        request.frequency = frequency;
+        request.firstPayment = {2025, 1, 27};
+        const PlanResult dates = ComputePlan(request);
+        ASSERT_EQ(dates.outcome, PlanOutcome::Completed);
+        for (const std::size_t at : {std::size_t{0}, std::size_t{5}, std::size_t{17}, dates.rows.size() - 6}) {
+            const CivilDate payment = dates.rows[at].date;
+            for (const int shift : {-1, 0, 1}) {
+                const CivilDate from = AddDays(payment, shift);
+                if (from < request.firstPayment)
+                    continue;
+                PlanRequest plan = request;
+                const CivilDate until = AddDays(dates.rows[at + 3].date, shift);
+                plan.events = {Lump(from, 5), Extra(from, until, 1)};
+                const PlanResult result = ComputePlan(plan);
+                ASSERT_EQ(result.outcome, PlanOutcome::Completed) << result.message;
+                const auto firstOnOrAfter = std::find_if(result.rows.begin(), result.rows.end(),
+                                                         [&](const PlanRow& row) { return !(row.date < from); });
+                // The last payment's extra is what clears the balance: left out.
+                for (auto row = result.rows.begin(); row + 1 != result.rows.end(); ++row) {
+                    const bool inRange = !(row->date < from) && !(until < row->date);
+                    const int expected = (inRange ? 1 : 0) + (row == firstOnOrAfter ? 5 : 0);
+                    ASSERT_EQ(row->extra, Currency::fromWhole(expected))
+                        << "frequency " << static_cast<int>(frequency) << ", row " << row->number << ", shift "
+                        << shift;
+                }
+            }
+        }
+    }
+}
+
 // A plan with no events is the Mortgage Tables All view: every compounding, frequency and rate factor.
 TEST(PlanExactness, NoEventsEqualsMortgageTablesForAll210Combinations)
 {
