@@ -13,15 +13,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Whether every one of several readings (e.g. Currency::tryFromDoubleQuickly) succeeded. Each is
-// made whatever the others gave, with no short-circuit: a loop that uses all their results tests
-// once instead of branching after each.
-template <typename... Readings>
-[[gnu::always_inline]] inline bool AllSucceeded(Readings... readings)
-{
-    return (static_cast<unsigned>(readings) & ...) != 0u;
-}
-
 // Money and rates as a 64-bit count of ten-thousandths: exact addition and subtraction,
 // floating values rounded to the nearest ten-thousandth when stored.
 class Currency

@@ -414,9 +414,9 @@ template <bool WithExtra, bool WithRows, bool YearStart>
             // principal part rounded to four decimals when the balance exceeds the previous
             // principal: JoinYearStartPayment with the quick rounding.
             Currency balanceNow, previousPrincipal, regular;
-            const bool quick = AllSucceeded(Currency::tryFromDoubleQuickly(lane.balance, balanceNow),
-                                            Currency::tryFromDoubleQuickly(kept.lastPrincipal, previousPrincipal),
-                                            Currency::tryFromDoubleQuickly(lane.principalPart, regular));
+            const bool quick = Currency::tryFromDoubleQuickly(lane.balance, balanceNow) &
+                               Currency::tryFromDoubleQuickly(kept.lastPrincipal, previousPrincipal) &
+                               Currency::tryFromDoubleQuickly(lane.principalPart, regular);
             if (!quick) [[unlikely]]
                 return false;
             if (balanceNow.ticks() - previousPrincipal.ticks() > 0)
@@ -432,11 +432,11 @@ template <bool WithExtra, bool WithRows, bool YearStart>
     step.newPrincipalSoFar = lane.cumulativePrincipal + step.rowPrincipal;
     if constexpr (WithRows) {
         Currency interest, principalPaid, balanceLeft, interestSoFar, principalSoFar;
-        const bool quick = AllSucceeded(Currency::tryFromDoubleQuickly(step.rowInterest, interest),
-                                        Currency::tryFromDoubleQuickly(step.rowPrincipal, principalPaid),
-                                        Currency::tryFromDoubleQuickly(step.newBalance, balanceLeft),
-                                        Currency::tryFromDoubleQuickly(step.newInterestSoFar, interestSoFar),
-                                        Currency::tryFromDoubleQuickly(step.newPrincipalSoFar, principalSoFar));
+        const bool quick = Currency::tryFromDoubleQuickly(step.rowInterest, interest) &
+                           Currency::tryFromDoubleQuickly(step.rowPrincipal, principalPaid) &
+                           Currency::tryFromDoubleQuickly(step.newBalance, balanceLeft) &
+                           Currency::tryFromDoubleQuickly(step.newInterestSoFar, interestSoFar) &
+                           Currency::tryFromDoubleQuickly(step.newPrincipalSoFar, principalSoFar);
         if (!quick) [[unlikely]]
             return false;
         PlanRow& row = terms.rows[j - 1];

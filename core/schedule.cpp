@@ -160,11 +160,11 @@ void Run(const TableRequest& request, const ScheduleOverrides* overrides, Schedu
             cumulativePrincipal += rowPrincipal;
             Currency* const row = table.row(k); // throws past the table's last row
             Currency interest, principalPaid, balanceLeft, interestSoFar, principalSoFar;
-            const bool quick = AllSucceeded(Currency::tryFromDoubleQuickly(rowInterest, interest),
-                                            Currency::tryFromDoubleQuickly(rowPrincipal, principalPaid),
-                                            Currency::tryFromDoubleQuickly(balance, balanceLeft),
-                                            Currency::tryFromDoubleQuickly(cumulativeInterest, interestSoFar),
-                                            Currency::tryFromDoubleQuickly(cumulativePrincipal, principalSoFar));
+            const bool quick = Currency::tryFromDoubleQuickly(rowInterest, interest) &
+                               Currency::tryFromDoubleQuickly(rowPrincipal, principalPaid) &
+                               Currency::tryFromDoubleQuickly(balance, balanceLeft) &
+                               Currency::tryFromDoubleQuickly(cumulativeInterest, interestSoFar) &
+                               Currency::tryFromDoubleQuickly(cumulativePrincipal, principalSoFar);
             if (!quick) [[unlikely]] {
                 exactRow = true;
                 break;
