@@ -21,6 +21,7 @@ packages=(
   libx11-dev                             # start-up benchmark: watches windows mapped on an Xvfb display
   libpng-dev                             # the window icon, decoded without Qt's image-format plugins
   locales                                # tests: the figures under decimal-comma locales (see below)
+  clang                                  # tests: the libFuzzer targets built and run briefly (scripts/fuzz-smoke.sh)
   clang-format shellcheck git            # CI: the house style of the sources and scripts (scripts/check-style.sh)
 )
 
