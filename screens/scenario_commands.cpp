@@ -95,6 +95,14 @@ ScenarioCommands::ScenarioCommands(QWidget* screen, Services& services, Scenario
         // In the column's order: Work Backwards, Save, Open, then the events.
         if (auto* workBackwards = screen->findChild<QPushButton*>(QStringLiteral("workBackwardsButton")))
             QWidget::setTabOrder(workBackwards, m_saveButton);
+    } else if (auto* workBackwards = screen->findChild<QPushButton*>(QStringLiteral("workBackwardsButton"))) {
+        // Mortgage Tables already has a bar below its commands, holding Work Backwards at its left
+        // (225 to 2340 twips): Save and Open follow it there, in the order of the tab chain.
+        m_saveButton =
+            MakeCommandButton(screen, "saveScenarioButton", QStringLiteral("Sa&ve..."), {2505, 6420, 1545, 325});
+        m_openButton =
+            MakeCommandButton(screen, "openScenarioButton", QStringLiteral("&Open..."), {4215, 6420, 1455, 325});
+        QWidget::setTabOrder(workBackwards, m_saveButton);
     } else {
         const QRect grown = TwipsRect(0, 0, ScreenWidth, BarTop + BarHeight);
         screen->setFixedSize(grown.size());

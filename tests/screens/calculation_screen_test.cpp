@@ -151,4 +151,26 @@ TYPED_TEST(CalculationScreenTest, EscapeStaysAndExitLeavesOnce)
     EXPECT_FALSE(this->screen->isVisible());
 }
 
+// Every command button lies wholly inside the window and no two overlap, so none hides another's
+// caption (the file commands and Work Backwards once shared a place on Mortgage Tables).
+TYPED_TEST(CalculationScreenTest, CommandButtonsLieInsideTheWindowAndNeverOverlap)
+{
+    const QRect window = this->screen->rect();
+    QList<QPushButton*> buttons;
+    for (QPushButton* button : this->screen->template findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(this->screen.data()) && button->window() == this->screen.data())
+            buttons.append(button);
+    }
+    ASSERT_GE(buttons.size(), 6);
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QRect place(buttons[i]->mapTo(this->screen.data(), QPoint(0, 0)), buttons[i]->size());
+        EXPECT_TRUE(window.contains(place)) << buttons[i]->objectName().toStdString();
+        for (int j = i + 1; j < buttons.size(); ++j) {
+            const QRect other(buttons[j]->mapTo(this->screen.data(), QPoint(0, 0)), buttons[j]->size());
+            EXPECT_FALSE(place.intersects(other))
+                << buttons[i]->objectName().toStdString() << " overlaps " << buttons[j]->objectName().toStdString();
+        }
+    }
+}
+
 } // namespace
