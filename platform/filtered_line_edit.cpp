@@ -16,7 +16,6 @@
 #include <QValidator>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -248,12 +247,15 @@ void FilteredLineEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // Shown without a nested event loop and deleted when it closes, as QLineEdit does: a command
+    // arriving while the menu is open may close the screen and delete this field with its menu.
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
         disconnect(paste, &QAction::triggered, this, nullptr);
         connect(paste, &QAction::triggered, this, [this] { insertText(QGuiApplication::clipboard()->text()); });
     }
-    menu->exec(event->globalPos());
+    menu->popup(event->globalPos());
 }
 
 void FilteredLineEdit::dropEvent(QDropEvent* event)
