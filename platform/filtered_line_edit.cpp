@@ -16,6 +16,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -247,15 +248,12 @@ void FilteredLineEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    // Shown without a nested event loop and deleted when it closes, as QLineEdit does: a command
-    // arriving while the menu is open may close the screen and delete this field with its menu.
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
     if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
         disconnect(paste, &QAction::triggered, this, nullptr);
         connect(paste, &QAction::triggered, this, [this] { insertText(QGuiApplication::clipboard()->text()); });
     }
-    menu->popup(event->globalPos());
+    menu->exec(event->globalPos());
 }
 
 void FilteredLineEdit::dropEvent(QDropEvent* event)

@@ -216,20 +216,17 @@ void ValueBox::mouseReleaseEvent(QMouseEvent* event)
 
 void ValueBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    // Shown without a nested event loop and deleted when it closes: a command arriving while the
-    // menu is open may close the screen and delete this box with its menu.
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copy = menu->addAction(tr("&Copy"), this, [this] { copySelection(QClipboard::Clipboard); });
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copy"), this, [this] { copySelection(QClipboard::Clipboard); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(hasSelectedText());
-    menu->addSeparator();
-    QAction* selectAll = menu->addAction(tr("Select All"), this, [this] {
+    menu.addSeparator();
+    QAction* selectAll = menu.addAction(tr("Select All"), this, [this] {
         selectValue();
         copySelection(QClipboard::Selection);
     });
     selectAll->setShortcut(QKeySequence::SelectAll);
     selectAll->setEnabled(!text().trimmed().isEmpty());
-    menu->popup(event->globalPos());
+    menu.exec(event->globalPos());
     event->accept();
 }
