@@ -13,10 +13,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QValidator>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -248,12 +248,15 @@ void FilteredLineEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The menu is this field's child: a command arriving while it is open may close the screen and
+    // delete the field, and the menu with it. The guard then reads null and nothing is freed twice.
+    const QPointer<QMenu> menu(createStandardContextMenu());
     if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
         disconnect(paste, &QAction::triggered, this, nullptr);
         connect(paste, &QAction::triggered, this, [this] { insertText(QGuiApplication::clipboard()->text()); });
     }
     menu->exec(event->globalPos());
+    delete menu.data();
 }
 
 void FilteredLineEdit::dropEvent(QDropEvent* event)

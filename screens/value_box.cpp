@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -216,17 +217,20 @@ void ValueBox::mouseReleaseEvent(QMouseEvent* event)
 
 void ValueBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    QAction* copy = menu.addAction(tr("&Copy"), this, [this] { copySelection(QClipboard::Clipboard); });
+    // The menu is this box's child: a command arriving while it is open may close the screen and
+    // delete the box, and the menu with it. The guard then reads null and nothing is freed twice.
+    const QPointer<QMenu> menu(new QMenu(this));
+    QAction* copy = menu->addAction(tr("&Copy"), this, [this] { copySelection(QClipboard::Clipboard); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(hasSelectedText());
-    menu.addSeparator();
-    QAction* selectAll = menu.addAction(tr("Select All"), this, [this] {
+    menu->addSeparator();
+    QAction* selectAll = menu->addAction(tr("Select All"), this, [this] {
         selectValue();
         copySelection(QClipboard::Selection);
     });
     selectAll->setShortcut(QKeySequence::SelectAll);
     selectAll->setEnabled(!text().trimmed().isEmpty());
-    menu.exec(event->globalPos());
+    menu->exec(event->globalPos());
+    delete menu.data();
     event->accept();
 }
