@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one briefly from its seed corpus, so that
-# the fuzz build keeps compiling and no reader fails on its own seeds. Longer fuzzing sessions are
-# run by hand (CONTRIBUTING.md, Fuzzing).
+# Compiles the fuzz targets with clang and gives each one ten seconds of fuzzing, starting from the
+# sample inputs in fuzz/corpus, so that the fuzz build keeps compiling and no reader fails on them.
+# Longer fuzzing sessions are run by hand (CONTRIBUTING.md, Fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
