@@ -2,6 +2,8 @@
 // 2,080-row ComputeSchedule in the same program (the goal: within twice its time).
 // BM_Plan100Events is the whole plan with its comparison without prepayments;
 // BM_Plan100EventsFreshResult is the same into a new result each time (the command line's case);
+// BM_Plan100EventsBaselineLoops is the same with the payment loops' baseline x86-64 build, as a
+// processor without AVX-512 runs them;
 // BM_Plan100EventsWithStress adds the stress table (three more runs for each renewal);
 // BM_PlanNoEvents is the plan of the plain loan.
 
@@ -138,6 +140,14 @@ void BM_Plan100EventsFreshResult(benchmark::State& bench)
     }
 }
 BENCHMARK(BM_Plan100EventsFreshResult)->ComputeStatistics("min", Min);
+
+void BM_Plan100EventsBaselineLoops(benchmark::State& bench)
+{
+    UseBaselinePlanLoops(true);
+    RunPlan(bench, LargestPlan(100));
+    UseBaselinePlanLoops(false);
+}
+BENCHMARK(BM_Plan100EventsBaselineLoops)->ComputeStatistics("min", Min);
 
 void BM_Plan100EventsWithStress(benchmark::State& bench)
 {

@@ -5,13 +5,25 @@
 #include "core/schedule.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <exception>
 #include <limits>
+#include <type_traits>
+
+// The pair loops have a second build for processors with AVX-512, chosen at run time, where GCC
+// builds for x86-64 (see WideSideBySideLoops).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define NORVANE_WIDE_PLAN_LOOPS 1
+#else
+#define NORVANE_WIDE_PLAN_LOOPS 0
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Dates
@@ -159,24 +171,23 @@ std::string_view KindName(PlanEventKind kind)
     return "event";
 }
 
-// DescribePlanEvent's text appended to `text` (the index in range): written in place, since a
-// plan's notes may name many events.
-void AppendEventName(std::string& text, const PlanRequest& request, int index)
+// "Event ", at most 10 digits, " (", the longest kind (24), " on ", the date (10) and ")".
+constexpr std::size_t EventNameLimit = 57;
+
+char* Put(char* out, std::string_view part)
+{
+    std::memcpy(out, part.data(), part.size());
+    return out + part.size();
+}
+
+// DescribePlanEvent's text written at `out` (the index in range, the event's date one that
+// exists), at most EventNameLimit characters; returns the end. Written in place, since a plan's
+// notes may name many events.
+char* WriteEventName(char* out, const PlanRequest& request, int index)
 {
     const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
     const CivilDate& date = event.date;
-    if (!IsValidDate(date)) {
-        text += "Event " + std::to_string(index + 1) + " (" + std::string(KindName(event.kind)) + " on " +
-                IsoDate(date) + ")";
-        return;
-    }
-    // "Event ", at most 10 digits, " (", the longest kind (24), " on ", the date (10) and ")".
-    char buffer[64];
-    char* out = buffer;
-    auto put = [&](std::string_view part) {
-        std::memcpy(out, part.data(), part.size());
-        out += part.size();
-    };
+    auto put = [&](std::string_view part) { out = Put(out, part); };
     put("Event ");
     char digits[10];
     int length = 0;
@@ -187,17 +198,39 @@ void AppendEventName(std::string& text, const PlanRequest& request, int index)
     put(" (");
     put(KindName(event.kind));
     put(" on ");
-    int year = date.year;
-    for (int i = 3; i >= 0; --i, year /= 10)
-        out[i] = static_cast<char>('0' + year % 10);
+    // The date's digits two at a time (its year 1 to 9999, month and day below 100).
+    auto twoDigits = [](char* at, int value) {
+        static constexpr auto pairs = [] {
+            std::array<char, 200> digits{};
+            for (int i = 0; i < 100; ++i) {
+                digits[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+                digits[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+            }
+            return digits;
+        }();
+        std::memcpy(at, &pairs[static_cast<std::size_t>(2 * value)], 2);
+    };
+    twoDigits(out, date.year / 100);
+    twoDigits(out + 2, date.year % 100);
     out[4] = out[7] = '-';
-    out[5] = static_cast<char>('0' + date.month / 10);
-    out[6] = static_cast<char>('0' + date.month % 10);
-    out[8] = static_cast<char>('0' + date.day / 10);
-    out[9] = static_cast<char>('0' + date.day % 10);
+    twoDigits(out + 5, date.month);
+    twoDigits(out + 8, date.day);
     out += 10;
     *out++ = ')';
-    text.append(buffer, static_cast<std::size_t>(out - buffer));
+    return out;
+}
+
+// DescribePlanEvent's text appended to `text` (the index in range).
+void AppendEventName(std::string& text, const PlanRequest& request, int index)
+{
+    const PlanEvent& event = request.events[static_cast<std::size_t>(index)];
+    if (!IsValidDate(event.date)) {
+        text += "Event " + std::to_string(index + 1) + " (" + std::string(KindName(event.kind)) + " on " +
+                IsoDate(event.date) + ")";
+        return;
+    }
+    char buffer[EventNameLimit];
+    text.append(buffer, static_cast<std::size_t>(WriteEventName(buffer, request, index) - buffer));
 }
 
 std::string RateText(Currency rate)
@@ -214,13 +247,35 @@ bool ValidRate(Currency rate)
 // allows, and the events as changes at payment numbers.
 struct Change
 {
-    int payment = 0; // the payment it takes effect with (1-based)
-    int order = 0;   // 0 rate or payment changes, 1 prepayments starting, 2 extras ending
-    CivilDate date;  // the event's
-    int event = 0;
-    std::uint64_t sortKey = 0; // payment, order (extras ending first), date, event
-    static_assert(PlanEventLimit < (1 << 15), "the sort key keeps the event in 15 bits");
+    int payment = 0;      // the payment it takes effect with (1-based)
+    int order = 0;        // 0 rate or payment changes, 1 prepayments starting, 2 extras ending
+    int event = 0;        // its index in the request's events
+    int renewalSlot = -1; // a renewal's place in Prepared::renewalRates
 };
+
+// A change as one number that orders the changes as the plan takes them: by payment, then extras
+// ending before anything starts (so that a range ending where another begins never counts twice),
+// rate and payment changes before prepayments, then by the event's date, then by the event. Most
+// significant first: the payment below 2^20, the order in 2 bits, the year below 2^14, the month
+// in 4 bits, the day in 5, the event in 15.
+std::uint64_t ChangeKey(int payment, int order, const CivilDate& date, int event)
+{
+    static_assert(PlanEventLimit < (1 << 15), "the key keeps the event in 15 bits");
+    const std::uint64_t rank = order == 2 ? 0 : static_cast<std::uint64_t>(order) + 1;
+    return static_cast<std::uint64_t>(payment) << 40 | rank << 38 | static_cast<std::uint64_t>(date.year) << 24 |
+           static_cast<std::uint64_t>(date.month) << 20 | static_cast<std::uint64_t>(date.day) << 15 |
+           static_cast<std::uint64_t>(event);
+}
+
+Change ChangeOfKey(std::uint64_t key)
+{
+    Change change;
+    change.payment = static_cast<int>(key >> 40);
+    const int rank = static_cast<int>(key >> 38 & 3);
+    change.order = rank == 0 ? 2 : rank - 1;
+    change.event = static_cast<int>(key & 0x7fff);
+    return change;
+}
 
 struct Prepared
 {
@@ -244,7 +299,7 @@ struct Prepared
     std::vector<int> emptyRanges; // extras whose range holds no payment
     // The rates every run of the plan shares, worked out once: the first rate's conversion, the
     // conversion of each rate a run reaches (a renewal's, a stressed renewal's), and each
-    // renewal's payment-setting conversion over its remaining years (at its change in `changes`)
+    // renewal's payment-setting conversion over its remaining years (at its change's renewalSlot)
     // when a run first reaches it. A stressed renewal's is worked out by its run.
     RateConversionResult firstRates;
     mutable std::vector<std::pair<Currency, RateConversionResult>> rates;
@@ -282,11 +337,16 @@ struct RunOutcome
     Currency cumulativePrincipal;
     Currency firstPayment;
     double firstPaymentUnrounded = 0.0;
-    std::vector<double> renewalPaymentsUnrounded;
     double periodicRate = 0.0;
     double ratePerPayment = 0.0;
-    std::vector<std::pair<int, Currency>> renewalPayments; // (event, payment after it)
-    std::vector<int> renewalPaymentNumbers;
+    struct Renewed
+    {
+        int event = 0;
+        Currency payment; // the regular payment after it
+        double paymentUnrounded = 0.0;
+        int paymentNumber = 0; // the first payment at the new rate
+    };
+    std::vector<Renewed> renewals;
     int cappedLumpEvent = -1;      // the lump sum that reached the balance, -1 for none
     Currency cappedTo;             // the prepayment actually paid with it
     std::vector<int> unusedEvents; // events whose payment never came (the loan ended before)
@@ -538,6 +598,16 @@ using PairMask = std::int64_t __attribute__((vector_size(16)));
 #endif
 }
 
+// All ones in each lane where a == b, else zero.
+[[gnu::always_inline]] inline PairMask Equal(Pair a, Pair b)
+{
+#if defined(__SSE2__)
+    return reinterpret_cast<PairMask>(_mm_cmpeq_pd(a, b));
+#else
+    return a == b;
+#endif
+}
+
 [[gnu::always_inline]] inline Pair Both(double value)
 {
     return Pair{value, value};
@@ -563,8 +633,69 @@ using PairMask = std::int64_t __attribute__((vector_size(16)));
     return Below(Abs(scaled), Both(0x1p40)) & Below(Abs(fraction), Both(0.5 - 0x1p-12));
 }
 
-// The values the pair loop writes with every payment it keeps (what Lane keeps besides the
-// running values), in memory: the loop never reads them back.
+// The larger of each lane (the one of `b` when either is a NaN).
+[[gnu::always_inline]] inline Pair Larger(Pair a, Pair b)
+{
+#if defined(__SSE2__)
+    return _mm_max_pd(a, b);
+#else
+    return Pair{a[0] > b[0] ? a[0] : b[0], a[1] > b[1] ? a[1] : b[1]};
+#endif
+}
+
+// The values of three pairs take Currency::tryFromDoubleQuickly's quick path: all ones in a lane
+// where all three of its values do; `shifted` gets each scaled value plus 1.5 * 2^52 (TicksOf reads
+// the ticks from it where the quick path holds). QuickPair's test for each value, made once for the
+// three:
+// - each magnitude is below 2^40 when their sum is (the rounded sum reaches 2^40 when the exact one
+//   does, and a NaN or an infinity makes it one too);
+// - each fraction is within 0.5 - 2^-12 of zero when the largest is (a fraction is a NaN only when
+//   its value is a NaN or an infinity, which the sum already refuses, so Larger dropping a NaN loses
+//   nothing).
+// The sum is a little stricter than three tests: values whose magnitudes together reach 2^40 (some
+// 110 million in currency) take the full steps, which give the same figures.
+[[gnu::always_inline]] inline PairMask QuickPairs3(Pair a, Pair b, Pair c, Pair& shiftedA, Pair& shiftedB,
+                                                   Pair& shiftedC)
+{
+    const Pair scaledA = a * static_cast<double>(Currency::Scale);
+    const Pair scaledB = b * static_cast<double>(Currency::Scale);
+    const Pair scaledC = c * static_cast<double>(Currency::Scale);
+    shiftedA = scaledA + 0x1.8p52;
+    shiftedB = scaledB + 0x1.8p52;
+    shiftedC = scaledC + 0x1.8p52;
+    const Pair nearestA = shiftedA - 0x1.8p52;
+    const Pair nearestB = shiftedB - 0x1.8p52;
+    const Pair nearestC = shiftedC - 0x1.8p52;
+    const Pair magnitudes = Abs(scaledA) + Abs(scaledB) + Abs(scaledC);
+    const Pair largestFraction =
+        Larger(Larger(Abs(scaledA - nearestA), Abs(scaledB - nearestB)), Abs(scaledC - nearestC));
+    return Below(magnitudes, Both(0x1p40)) & Below(largestFraction, Both(0.5 - 0x1p-12));
+}
+
+// The ticks of a pair of scaled values plus 1.5 * 2^52 that take the quick path (magnitudes below
+// 2^40): such a sum lies in [2^52, 2^53), where doubles are the whole numbers, so its bits less
+// those of 1.5 * 2^52 are the rounded value itself, as a whole number of ten-thousandths.
+[[gnu::always_inline]] inline PairMask TicksOf(Pair shifted)
+{
+    return reinterpret_cast<PairMask>(shifted) - reinterpret_cast<PairMask>(Both(0x1.8p52));
+}
+
+// Two neighbouring amounts of a row written at once.
+void WritePair(PlanRow& row, std::size_t offset, PairMask ticks)
+{
+    static_assert(std::is_trivially_copyable_v<PlanRow> && sizeof(Currency) == sizeof(std::int64_t));
+    std::memcpy(reinterpret_cast<char*>(&row) + offset, &ticks, sizeof ticks);
+}
+
+// 1/10000 as a sum: the first part is 1/10000 rounded to 12 significant bits, the second is the
+// exact rest 1/10000 - 0x1.a36p-14 rounded to a double (not the double 1e-4 less the first part,
+// which carries 1e-4's own rounding).
+constexpr double TenThousandthHigh = 0x1.a36p-14;
+constexpr double TenThousandthLow = 0x1.c5d63886594afp-27;
+static_assert(Currency::Scale == 10000, "the parts are those of 1/10000");
+
+// The values the pair loop keeps of the last payment it made (what Lane keeps besides the running
+// values). It reads back only the principal, at a year's first payment.
 struct PairHistory
 {
     Pair balanceBefore;
@@ -574,11 +705,14 @@ struct PairHistory
     Pair lastRegularTicks; // the regular principal part rounded, in ten-thousandths (with an extra)
 };
 
-// Payments j to `end` (none of them a year's first payment) of both lanes as pairs: the same steps
-// as TryPayment and KeepPayment for each lane, with one test for everything either lane's payment
-// needs. Returns the last payment kept (j - 1 for none); the lanes are brought up to it.
+// Payments j to `end` of both lanes as pairs: the same steps as TryPayment and KeepPayment for
+// each lane, with one test for everything either lane's payment needs. A year of the amortization
+// starts with payment `yearStart` and every `perYear` payments after it. Both lanes stop at the
+// first payment either cannot make; returns the last payment kept (j - 1 for none), and the lanes
+// are brought up to it.
 template <bool ExtraA, bool RowsA, bool ExtraB>
-int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerms& termsB, int j, const int end)
+[[gnu::always_inline]] inline int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerms& termsB,
+                                             int j, const int end, int yearStart, const int perYear)
 {
     Pair balance = {laneA.balance, laneB.balance};
     Pair interestPart = {laneA.interestPart, laneB.interestPart};
@@ -592,6 +726,7 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
     const Currency extraA = termsA.extra;
     PlanRow* const rows = termsA.rows;
     PairHistory history;
+    history.lastPrincipal = Pair{laneA.lastPrincipal, laneB.lastPrincipal};
     const int first = j;
     for (; j <= end; ++j) {
         Pair joined = principalPart;
@@ -610,8 +745,33 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
             const Pair joinedTicks = shifted - shiftedLessExtra;
             const PairMask below = Below(joinedTicks + 1.0, balance * static_cast<double>(Currency::Scale));
             quick &= (rounded & below) | ~withExtra;
-            const Pair joinedExtra = joinedTicks / static_cast<double>(Currency::Scale);
+            // The joined amount in currency is joinedTicks / Scale rounded once. A division is the
+            // slowest step on the chain from one payment to the next, so the chain takes the
+            // product with 1/Scale in two parts instead: the first part has 12 significant bits,
+            // so its product with an amount below 2^41 ticks is exact, and the sum is the
+            // correctly rounded quotient for such amounts. The division is still worked, off the
+            // chain, and a payment where the two differ leaves this loop for the full steps.
+            const Pair joinedExtra = joinedTicks * Both(TenThousandthHigh) + joinedTicks * Both(TenThousandthLow);
+            quick &= Equal(joinedExtra, joinedTicks / static_cast<double>(Currency::Scale)) | ~withExtra;
             joined = Pair{ExtraA ? joinedExtra[0] : principalPart[0], ExtraB ? joinedExtra[1] : principalPart[1]};
+        }
+        if constexpr (!(ExtraA && ExtraB)) {
+            if (j == yearStart) [[unlikely]] {
+                yearStart += perYear;
+                // A year's first payment, in a lane without an extra, joins the year's additional
+                // payment (none in a plan) to the principal part rounded to four decimals when the
+                // balance exceeds the previous payment's principal: TryPayment's year-start step.
+                Pair balanceTicks, previousTicks, regularTicksNow;
+                const PairMask rounded = QuickPair(balance, balanceTicks) &
+                                         QuickPair(history.lastPrincipal, previousTicks) &
+                                         QuickPair(principalPart, regularTicksNow);
+                quick &= rounded | withExtra;
+                // Whole numbers below 2^40: the comparison of the doubles is that of the ticks.
+                const PairMask joins = Below(previousTicks, balanceTicks) & ~withExtra;
+                const Pair joinedRounded = regularTicksNow / static_cast<double>(Currency::Scale);
+                joined = reinterpret_cast<Pair>((joins & reinterpret_cast<PairMask>(joinedRounded)) |
+                                                (~joins & reinterpret_cast<PairMask>(joined)));
+            }
         }
         const Pair newBalance = balance - joined;
         const Pair newInterestSoFar = interestSoFar + interestPart;
@@ -619,25 +779,25 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
         Pair interestAndPrincipal{}, balanceAndInterestSoFar{}, principalSoFarTwice{};
         if constexpr (RowsA) {
             // The plan's five amounts, two at a time.
-            quick &= QuickPair(Pair{interestPart[0], joined[0]}, interestAndPrincipal) &
-                     QuickPair(Pair{newBalance[0], newInterestSoFar[0]}, balanceAndInterestSoFar) &
-                     QuickPair(Pair{newPrincipalSoFar[0], newPrincipalSoFar[0]}, principalSoFarTwice);
+            quick &= QuickPairs3(Pair{interestPart[0], joined[0]}, Pair{newBalance[0], newInterestSoFar[0]},
+                                 Both(newPrincipalSoFar[0]), interestAndPrincipal, balanceAndInterestSoFar,
+                                 principalSoFarTwice);
         }
         if (!BothSet(quick)) [[unlikely]]
             break;
         if constexpr (RowsA) {
-            const auto interest = static_cast<std::int64_t>(interestAndPrincipal[0]);
-            const auto principalPaid = static_cast<std::int64_t>(interestAndPrincipal[1]);
+            static_assert(offsetof(PlanRow, principal) == offsetof(PlanRow, interest) + sizeof(Currency) &&
+                          offsetof(PlanRow, cumulativeInterest) == offsetof(PlanRow, balance) + sizeof(Currency));
+            const PairMask interestAndPrincipalTicks = TicksOf(interestAndPrincipal);
             PlanRow& row = rows[j - 1];
             row.number = j;
             // All three below 2^41 in magnitude (the extra is part of the principal): no overflow.
-            row.payment = Currency::fromTicks(interest + principalPaid - extraA.ticks());
+            row.payment =
+                Currency::fromTicks(interestAndPrincipalTicks[0] + interestAndPrincipalTicks[1] - extraA.ticks());
             row.extra = extraA;
-            row.interest = Currency::fromTicks(interest);
-            row.principal = Currency::fromTicks(principalPaid);
-            row.balance = Currency::fromTicks(static_cast<std::int64_t>(balanceAndInterestSoFar[0]));
-            row.cumulativeInterest = Currency::fromTicks(static_cast<std::int64_t>(balanceAndInterestSoFar[1]));
-            row.cumulativePrincipal = Currency::fromTicks(static_cast<std::int64_t>(principalSoFarTwice[0]));
+            WritePair(row, offsetof(PlanRow, interest), interestAndPrincipalTicks);
+            WritePair(row, offsetof(PlanRow, balance), TicksOf(balanceAndInterestSoFar));
+            row.cumulativePrincipal = Currency::fromTicks(TicksOf(principalSoFarTwice)[0]);
         }
         history.balanceBefore = balance;
         history.interestSoFarBefore = interestSoFar;
@@ -676,49 +836,69 @@ int QuickPairs(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerm
     return j - 1;
 }
 
-// The same for two lanes side by side: a year's first payment through the steps of TryPayment
-// for each, the payments up to the next one as pairs (QuickPairs). Both stop at the first payment
-// either cannot make.
+// Payments k + 1 to `stop` of two lanes side by side (QuickPairs), as built for the baseline x86-64
+// processor (SSE2).
 template <bool ExtraA, bool RowsA, bool ExtraB>
 int QuickPaymentsSideBySide(Lane& laneA, const LaneTerms& termsA, Lane& laneB, const LaneTerms& termsB, int k, int stop,
                             int yearStart, int perYear)
 {
-    int j = k + 1;
-    while (j <= stop) {
-        if (j == yearStart) {
-            yearStart += perYear;
-            LaneRunning a = RunningOf(laneA);
-            LaneRunning b = RunningOf(laneB);
-            LaneStep stepA;
-            LaneStep stepB;
-            const bool madeA = TryPayment<ExtraA, RowsA, true>(a, laneA, termsA, j, stepA);
-            const bool madeB = TryPayment<ExtraB, false, true>(b, laneB, termsB, j, stepB);
-            if (!(madeA && madeB)) [[unlikely]]
-                break;
-            KeepPayment<ExtraA>(a, laneA, termsA, stepA);
-            KeepPayment<ExtraB>(b, laneB, termsB, stepB);
-            KeepRunning(laneA, a);
-            KeepRunning(laneB, b);
-            ++j;
-            continue;
-        }
-        const int end = std::min(stop, yearStart - 1);
-        const int reached = QuickPairs<ExtraA, RowsA, ExtraB>(laneA, termsA, laneB, termsB, j, end);
-        if (reached < end)
-            return reached;
-        j = end + 1;
-    }
-    return j - 1;
+    return QuickPairs<ExtraA, RowsA, ExtraB>(laneA, termsA, laneB, termsB, k + 1, stop, yearStart, perYear);
 }
+
+using SideBySideLoop = int (*)(Lane&, const LaneTerms&, Lane&, const LaneTerms&, int, int, int, int);
 
 // The side-by-side loop for each case, at (a with an extra) * 4 + (a keeps rows) * 2 + (b with an
 // extra).
-using SideBySideLoop = int (*)(Lane&, const LaneTerms&, Lane&, const LaneTerms&, int, int, int, int);
-constexpr SideBySideLoop SideBySideLoops[] = {
-    QuickPaymentsSideBySide<false, false, false>, QuickPaymentsSideBySide<false, false, true>,
-    QuickPaymentsSideBySide<false, true, false>,  QuickPaymentsSideBySide<false, true, true>,
-    QuickPaymentsSideBySide<true, false, false>,  QuickPaymentsSideBySide<true, false, true>,
-    QuickPaymentsSideBySide<true, true, false>,   QuickPaymentsSideBySide<true, true, true>};
+template <template <bool, bool, bool> class Loop>
+constexpr std::array<SideBySideLoop, 8> SideBySideLoopsOf()
+{
+    return {Loop<false, false, false>::run, Loop<false, false, true>::run, Loop<false, true, false>::run,
+            Loop<false, true, true>::run,   Loop<true, false, false>::run, Loop<true, false, true>::run,
+            Loop<true, true, false>::run,   Loop<true, true, true>::run};
+}
+
+template <bool ExtraA, bool RowsA, bool ExtraB>
+struct BaselineLoop
+{
+    static constexpr SideBySideLoop run = QuickPaymentsSideBySide<ExtraA, RowsA, ExtraB>;
+};
+constexpr std::array<SideBySideLoop, 8> BaselineSideBySideLoops = SideBySideLoopsOf<BaselineLoop>();
+
+#if NORVANE_WIDE_PLAN_LOOPS
+// The same loops built for processors with AVX-512 (F and VL): their 32 vector registers hold every
+// running value of a loop, where the baseline's 16 send one of them through memory on the chain
+// from one payment to the next. The arithmetic is the same: each operation is the same IEEE
+// operation in both builds (plan.cpp is compiled without fused multiply-add contraction, which
+// these processors could otherwise use), so both give the same figures to the last bit.
+template <bool ExtraA, bool RowsA, bool ExtraB>
+[[gnu::target("avx512f,avx512vl")]] int QuickPaymentsSideBySideWide(Lane& laneA, const LaneTerms& termsA, Lane& laneB,
+                                                                    const LaneTerms& termsB, int k, int stop,
+                                                                    int yearStart, int perYear)
+{
+    return QuickPairs<ExtraA, RowsA, ExtraB>(laneA, termsA, laneB, termsB, k + 1, stop, yearStart, perYear);
+}
+
+template <bool ExtraA, bool RowsA, bool ExtraB>
+struct WideLoop
+{
+    static constexpr SideBySideLoop run = QuickPaymentsSideBySideWide<ExtraA, RowsA, ExtraB>;
+};
+constexpr std::array<SideBySideLoop, 8> WideSideBySideLoops = SideBySideLoopsOf<WideLoop>();
+#endif
+
+std::atomic<bool> baselineLoopsOnly{false};
+
+// The loops for this processor: the wide build where it has AVX-512 F and VL (and the system
+// saves their registers), unless UseBaselinePlanLoops asked for the baseline.
+const std::array<SideBySideLoop, 8>& SideBySideLoops()
+{
+#if NORVANE_WIDE_PLAN_LOOPS
+    static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    if (wide && !baselineLoopsOnly.load(std::memory_order_relaxed))
+        return WideSideBySideLoops;
+#endif
+    return BaselineSideBySideLoops;
+}
 
 // One run of the plan, payment by payment: Pay() works the events at a payment and the payment
 // itself through the full steps; the payments after it up to the next event or year start, which
@@ -734,9 +914,7 @@ public:
           m_rows(rows),
           m_started(request.events.size(), 0)
     {
-        m_outcome.renewalPayments.reserve(static_cast<std::size_t>(prepared.renewals));
-        m_outcome.renewalPaymentsUnrounded.reserve(static_cast<std::size_t>(prepared.renewals));
-        m_outcome.renewalPaymentNumbers.reserve(static_cast<std::size_t>(prepared.renewals));
+        m_outcome.renewals.reserve(static_cast<std::size_t>(prepared.renewals));
         const double principal = request.principal.toDouble();
         const RateConversionResult& rates = prepared.firstRates;
         m_rate = rates.ratePerPayment;
@@ -826,6 +1004,40 @@ public:
         return reached;
     }
 
+    // Payment k through the quick step, for a run without prepayments (the comparison) when every
+    // change at k is a prepayment, which such a run passes over: the same arithmetic as Pay(k) for
+    // such a payment, without its full steps. False, with nothing changed, when the payment needs
+    // the full steps (Pay(k) then makes it).
+    bool TryPassingOverPrepayments(int k)
+    {
+        const auto& changes = m_prepared.changes;
+        const auto& events = m_request.events;
+        if (m_options.prepayments || m_rows || m_last < 1 || !Quick())
+            return false;
+        std::size_t next = m_nextChange;
+        for (; next < changes.size() && changes[next].payment == k; ++next) {
+            const PlanEventKind kind = events[static_cast<std::size_t>(changes[next].event)].kind;
+            if (kind != PlanEventKind::LumpSum && kind != PlanEventKind::ExtraEachPayment)
+                return false;
+        }
+        Lane lane;
+        LaneTerms terms;
+        ToLane(lane, terms);
+        LaneStep step;
+        const bool yearStart = (k - 1) % m_prepared.perYear == 0;
+        const bool made = yearStart ? TryPayment<false, false, true>(lane, lane, terms, k, step)
+                                    : TryPayment<false, false, false>(lane, lane, terms, k, step);
+        if (!made)
+            return false;
+        KeepPayment<false>(lane, lane, terms, step);
+        FromLane(lane, terms, k - 1, k);
+        m_nextYearStart = k - (k - 1) % m_prepared.perYear;
+        for (; m_nextChange < next; ++m_nextChange)
+            if (changes[m_nextChange].order != 2)
+                m_started[static_cast<std::size_t>(changes[m_nextChange].event)] = 1;
+        return true;
+    }
+
     // What the run came to, once the payments are done.
     RunOutcome Finish();
 
@@ -896,7 +1108,7 @@ void PlanRun::Pay(int k)
                         LevelPayment(m_balance, m_prepared.ForTerm(m_annualRate, RemainingYears(m_prepared, k)));
                 } else {
                     // The same rate and remaining years in every run that reaches this change.
-                    auto& shared = m_prepared.renewalRates[m_nextChange - 1];
+                    auto& shared = m_prepared.renewalRates[static_cast<std::size_t>(change.renewalSlot)];
                     if (!shared)
                         shared = m_prepared.ForTerm(m_annualRate, RemainingYears(m_prepared, k));
                     m_payment = LevelPayment(m_balance, *shared);
@@ -904,9 +1116,7 @@ void PlanRun::Pay(int k)
             }
             m_interestPart = m_rate * m_balance;
             m_principalPart = m_payment - m_interestPart;
-            outcome.renewalPayments.emplace_back(change.event, Currency::fromDouble(m_payment));
-            outcome.renewalPaymentsUnrounded.push_back(m_payment);
-            outcome.renewalPaymentNumbers.push_back(k);
+            outcome.renewals.push_back({change.event, Currency::fromDouble(m_payment), m_payment, k});
             if (m_principalPart <= 0.0 && !outcome.neverEnds) {
                 outcome.neverEnds = true;
                 outcome.neverEndsEvent = change.event;
@@ -1075,6 +1285,7 @@ RunOutcome PlanRun::Finish()
 void RunPlans(const Prepared& prepared, PlanRun& a, PlanRun* b, std::exception_ptr* bFailure)
 {
     const int bound = prepared.bound;
+    const auto& loops = SideBySideLoops();
     auto payB = [&](int k) {
         try {
             b->Pay(k);
@@ -1090,7 +1301,7 @@ void RunPlans(const Prepared& prepared, PlanRun& a, PlanRun* b, std::exception_p
             break;
         if (!a.done())
             a.Pay(k);
-        if (b)
+        if (b && !b->TryPassingOverPrepayments(k))
             payB(k);
         const bool aOn = !a.done();
         const bool bOn = b && !b->done();
@@ -1113,7 +1324,7 @@ void RunPlans(const Prepared& prepared, PlanRun& a, PlanRun* b, std::exception_p
             a.ToLane(laneA, termsA);
             b->ToLane(laneB, termsB);
             const std::size_t index = (a.withExtra() ? 4u : 0u) + (a.withRows() ? 2u : 0u) + (b->withExtra() ? 1u : 0u);
-            const int reached = SideBySideLoops[index](laneA, termsA, laneB, termsB, k, stop, yearStart, perYear);
+            const int reached = loops[index](laneA, termsA, laneB, termsB, k, stop, yearStart, perYear);
             a.FromLane(laneA, termsA, k, reached);
             b->FromLane(laneB, termsB, k, reached);
             k = reached; // the payment that left the loop, if any, is the next one above
@@ -1261,7 +1472,9 @@ int PaymentsBefore(const Prepared& prepared, const CivilDate& day, bool throughD
         const std::int64_t days = DayNumber(day) + through - prepared.firstDayNumber;
         if (days <= 0)
             return 0;
-        return static_cast<int>(std::min<std::int64_t>(count, (days + prepared.step - 1) / prepared.step));
+        // Divided by the step as a constant (a multiplication), not as a variable (a division).
+        const std::int64_t payments = prepared.step == 7 ? (days + 6) / 7 : (days + 13) / 14;
+        return static_cast<int>(std::min<std::int64_t>(count, payments));
     }
     // Days take 5 bits (1 to 31): a date is on or before the day when its key is below the key plus one.
     const std::uint32_t key = DateKey(day) + static_cast<std::uint32_t>(through);
@@ -1307,9 +1520,9 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared, s
     // The first payment on or after a date (bound + 1 for none), and the first after it.
     auto paymentOnOrAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date, false) + 1; };
     auto paymentAfter = [&](const CivilDate& date) { return PaymentsBefore(prepared, date, true) + 1; };
-    // Each event makes at most two changes, written in place.
-    prepared.changes.resize(2 * request.events.size());
-    Change* nextChange = prepared.changes.data();
+    // Each event makes at most two changes, gathered as their keys and sorted as numbers.
+    std::vector<std::uint64_t> keys(2 * request.events.size());
+    std::uint64_t* nextKey = keys.data();
     for (std::size_t i = 0; i < request.events.size(); ++i) {
         const PlanEvent& event = request.events[i];
         const int index = static_cast<int>(i);
@@ -1331,34 +1544,28 @@ std::optional<Refusal> Prepare(const PlanRequest& request, Prepared& prepared, s
                     prepared.emptyRanges.push_back(index); // no payment falls in the range
                     continue;
                 }
-                *nextChange++ = {start, 1, date, index};
+                *nextKey++ = ChangeKey(start, 1, date, index);
                 if (end <= prepared.bound)
-                    *nextChange++ = {end, 2, date, index};
+                    *nextKey++ = ChangeKey(end, 2, date, index);
                 continue;
             }
         }
         const int order = event.kind == PlanEventKind::Renewal || event.kind == PlanEventKind::PaymentChange ? 0 : 1;
         if (event.kind == PlanEventKind::Renewal)
             ++prepared.renewals;
-        *nextChange++ = {start, order, date, index};
+        *nextKey++ = ChangeKey(start, order, date, index);
     }
-    prepared.changes.resize(static_cast<std::size_t>(nextChange - prepared.changes.data()));
-    // Extras end before anything starts at a payment, so a range that ends where another begins
-    // never counts twice; rate and payment changes come before the prepayments of the payment.
-    // The four keys packed into one number, most significant first (payment below 2^20, the order
-    // in 2 bits, the year below 2^14, month, day, the event below 2^10).
-    auto sortKey = [](const Change& change) {
-        const std::uint64_t order = change.order == 2 ? 0 : static_cast<std::uint64_t>(change.order) + 1;
-        return static_cast<std::uint64_t>(change.payment) << 40 | order << 38 |
-               static_cast<std::uint64_t>(change.date.year) << 24 |
-               static_cast<std::uint64_t>(change.date.month) << 20 | static_cast<std::uint64_t>(change.date.day) << 15 |
-               static_cast<std::uint64_t>(change.event);
-    };
-    for (Change& change : prepared.changes)
-        change.sortKey = sortKey(change);
-    std::sort(prepared.changes.begin(), prepared.changes.end(),
-              [](const Change& a, const Change& b) { return a.sortKey < b.sortKey; });
-    prepared.renewalRates.assign(prepared.changes.size(), std::nullopt);
+    keys.resize(static_cast<std::size_t>(nextKey - keys.data()));
+    std::sort(keys.begin(), keys.end());
+    prepared.changes.resize(keys.size());
+    int renewalSlots = 0;
+    for (std::size_t c = 0; c < keys.size(); ++c) {
+        Change& change = prepared.changes[c];
+        change = ChangeOfKey(keys[c]);
+        if (request.events[static_cast<std::size_t>(change.event)].kind == PlanEventKind::Renewal)
+            change.renewalSlot = renewalSlots++;
+    }
+    prepared.renewalRates.assign(static_cast<std::size_t>(renewalSlots), std::nullopt);
     prepared.firstRates = prepared.RateOf(request.annualRate);
     return std::nullopt;
 }
@@ -1371,15 +1578,19 @@ int WholeMonthsBetween(const CivilDate& from, const CivilDate& to)
     return months;
 }
 
+// One note for each extra whose range meets that of an extra starting before it (the dates of a
+// plan that is not refused all exist).
 void NoteOverlappingExtras(const PlanRequest& request, std::vector<std::string>& notes)
 {
-    // The extras by start date, each as its date's key above its index: compared by the date alone,
-    // in the order of the events, as the notes have always been made.
+    // The extras by start date, then in the order of the events: each as its date's key above its
+    // index, so that the numbers sort in that order.
     std::vector<std::uint64_t> extras;
+    extras.reserve(request.events.size());
     for (std::size_t i = 0; i < request.events.size(); ++i)
         if (request.events[i].kind == PlanEventKind::ExtraEachPayment)
             extras.push_back(std::uint64_t{DateKey(request.events[i].date)} << 32 | i);
-    std::sort(extras.begin(), extras.end(), [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; });
+    std::sort(extras.begin(), extras.end());
+    notes.reserve(notes.size() + extras.size());
     // Sorted by start: each range is checked against the one reaching furthest before it.
     int furthest = -1;
     for (const std::uint64_t extra : extras) {
@@ -1388,13 +1599,13 @@ void NoteOverlappingExtras(const PlanRequest& request, std::vector<std::string>&
         if (furthest >= 0) {
             const PlanEvent& before = request.events[static_cast<std::size_t>(furthest)];
             if (!before.until || *before.until >= event.date) {
-                std::string note;
-                note.reserve(160);
-                AppendEventName(note, request, furthest);
-                note += " and ";
-                AppendEventName(note, request, e);
-                note += " overlap: on the payments they share, both amounts are paid.";
-                notes.push_back(std::move(note));
+                constexpr std::string_view overlap = " overlap: on the payments they share, both amounts are paid.";
+                char note[2 * EventNameLimit + 5 + overlap.size()];
+                char* out = WriteEventName(note, request, furthest);
+                out = Put(out, " and ");
+                out = WriteEventName(out, request, e);
+                out = Put(out, overlap);
+                notes.emplace_back(note, static_cast<std::size_t>(out - note));
             }
         }
         const PlanEvent* reach = furthest >= 0 ? &request.events[static_cast<std::size_t>(furthest)] : nullptr;
@@ -1412,9 +1623,9 @@ StressCase Stress(const PlanRequest& request, const Prepared& prepared, int rene
     StressCase stress;
     stress.rate = request.events[static_cast<std::size_t>(renewalEvent)].rate + options.stressPoints;
     const RunOutcome outcome = Run(request, prepared, options, nullptr);
-    for (const auto& [event, payment] : outcome.renewalPayments)
-        if (event == renewalEvent)
-            stress.payment = payment;
+    for (const RunOutcome::Renewed& renewed : outcome.renewals)
+        if (renewed.event == renewalEvent)
+            stress.payment = renewed.payment;
     stress.neverEnds = outcome.neverEnds;
     stress.paidOff = !outcome.neverEnds && outcome.paidOff;
     if (stress.paidOff)
@@ -1510,16 +1721,16 @@ void Compute(const PlanRequest& request, PlanResult& result)
             result.monthsSaved = WholeMonthsBetween(result.mortgageFree, result.comparisonMortgageFree);
     }
 
-    result.renewals.reserve(plan.renewalPayments.size());
-    for (std::size_t i = 0; i < plan.renewalPayments.size(); ++i) {
+    result.renewals.reserve(plan.renewals.size());
+    for (const RunOutcome::Renewed& renewed : plan.renewals) {
         PlanRenewal renewal;
-        renewal.eventIndex = plan.renewalPayments[i].first;
+        renewal.eventIndex = renewed.event;
         const PlanEvent& event = request.events[static_cast<std::size_t>(renewal.eventIndex)];
         renewal.date = event.date;
         renewal.rate = event.rate;
-        renewal.payment = plan.renewalPayments[i].second;
-        renewal.paymentUnrounded = plan.renewalPaymentsUnrounded[i];
-        renewal.paymentNumber = plan.renewalPaymentNumbers[i];
+        renewal.payment = renewed.payment;
+        renewal.paymentUnrounded = renewed.paymentUnrounded;
+        renewal.paymentNumber = renewed.paymentNumber;
         if (request.stressTest)
             for (int points = 1; points <= 3; ++points)
                 renewal.stress[static_cast<std::size_t>(points - 1)] =
@@ -1531,6 +1742,11 @@ void Compute(const PlanRequest& request, PlanResult& result)
 }
 
 } // namespace
+
+void UseBaselinePlanLoops(bool baselineOnly)
+{
+    baselineLoopsOnly.store(baselineOnly, std::memory_order_relaxed);
+}
 
 PlanResult ComputePlan(const PlanRequest& request)
 {

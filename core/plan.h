@@ -189,6 +189,11 @@ PlanResult ComputePlan(const PlanRequest& request);
 // that recalculates does not allocate (and fault in) a new table every time.
 void ComputePlan(const PlanRequest& request, PlanResult& result);
 
+// The payment loops have a build for the baseline x86-64 processor and, where the compiler can
+// make one, a faster build for processors with AVX-512, chosen when the processor has it. Both give
+// the same figures to the last bit; true keeps to the baseline build (the tests compare the two).
+void UseBaselinePlanLoops(bool baselineOnly);
+
 // One row per calendar year of the payments' dates.
 std::vector<PlanYearRow> FoldPlanByYear(const std::vector<PlanRow>& rows);
 

@@ -454,6 +454,23 @@ TEST(PlanEvents, CappedLumpSumAndOverlappingExtrasAreTold)
     EXPECT_EQ(plan.rows[18].extra, Currency::fromWhole(50));
 }
 
+// Extras starting the same day are named in the order of the events, however many there are (an
+// unstable sort once named them in an order of its own past 16 of them).
+TEST(PlanEvents, OverlappingExtrasStartingTheSameDayAreNamedInTheirOrder)
+{
+    PlanRequest request;
+    request.firstPayment = {2025, 1, 1};
+    for (int i = 0; i < 20; ++i)
+        request.events.push_back(Extra({2025, 3, 1}, CivilDate{2025, 12, 31}, 1));
+    const PlanResult plan = ComputePlan(request);
+    ASSERT_EQ(plan.outcome, PlanOutcome::Completed);
+    ASSERT_EQ(plan.notes.size(), 19u);
+    for (std::size_t i = 0; i < plan.notes.size(); ++i)
+        EXPECT_EQ(plan.notes[i], "Event 1 (extra with every payment on 2025-03-01) and Event " + std::to_string(i + 2) +
+                                     " (extra with every payment on 2025-03-01) overlap: on the payments they share, "
+                                     "both amounts are paid.");
+}
+
 void ExpectSamePlan(const PlanResult& a, const PlanResult& b)
 {
     ASSERT_EQ(a.outcome, b.outcome) << a.message << " / " << b.message;
@@ -548,6 +565,55 @@ TEST(PlanExactness, ResultKeptBetweenCalculationsEqualsAFreshOne)
     ExpectSamePlan(kept, ComputePlan(large));
 }
 
+// A loan of random terms: principal, rate, amortization, compounding, frequency, rate factor and
+// first payment, drawn in that order.
+PlanRequest RandomLoan(std::mt19937_64& generator)
+{
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator); };
+    PlanRequest request;
+    request.principal = Currency::fromWhole(pick(1000, 2'000'000));
+    request.annualRate = Currency::fromTicks(pick(50, 2000) * 100);
+    request.years = pick(1, 40);
+    request.months = request.years < 40 ? pick(0, 11) : 0;
+    request.compounding = static_cast<Compounding>(pick(0, 4));
+    request.frequency = static_cast<PaymentFrequency>(pick(0, 5));
+    request.rateFactor = static_cast<RateFactor>(pick(0, 6));
+    request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
+    return request;
+}
+
+// A plan of random terms with 1 to 30 events of every kind, without the stress table.
+PlanRequest RandomPlanWithPrepayments(std::mt19937_64& generator)
+{
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator); };
+    PlanRequest request = RandomLoan(generator);
+    request.stressTest = false;
+    const int span = (request.years * 12 + request.months) * 28;
+    const std::int64_t first = DayNumber(request.firstPayment);
+    for (int n = pick(1, 30); n > 0; --n) {
+        PlanEvent event;
+        event.kind = static_cast<PlanEventKind>(pick(0, 3));
+        event.date = DateFromDayNumber(first + pick(0, span));
+        // Small prepayments keep most loans running, so that both runs go on side by side.
+        event.amount = Currency::fromTicks(pick(1, 2'000'000) * 100);
+        event.effect = pick(0, 4) == 0 ? PrepaymentEffect::LowerPayment : PrepaymentEffect::ShortenTerm;
+        if (event.kind == PlanEventKind::ExtraEachPayment) {
+            event.amount = Currency::fromTicks(pick(1, 50'000) * 100);
+            if (pick(0, 2) > 0)
+                event.until = DateFromDayNumber(DayNumber(event.date) + pick(0, 4000));
+        }
+        if (event.kind == PlanEventKind::PaymentChange) {
+            event.byPercent = pick(0, 1) == 1;
+            event.percent = Currency::fromTicks(pick(1, 3000) * 100);
+            event.amount = Currency::fromWhole(pick(100, 20000));
+        }
+        event.rate = Currency::fromTicks(pick(50, 2000) * 100);
+        event.keepPayment = pick(0, 3) == 0;
+        request.events.push_back(event);
+    }
+    return request;
+}
+
 // Seeded random plans: every row keeps the invariants of an amortization table.
 TEST(PlanInvariant, RandomPlansKeepEveryRowInvariant)
 {
@@ -555,15 +621,7 @@ TEST(PlanInvariant, RandomPlansKeepEveryRowInvariant)
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator); };
     int completed = 0;
     for (int i = 0; i < 200; ++i) {
-        PlanRequest request;
-        request.principal = Currency::fromWhole(pick(1000, 2'000'000));
-        request.annualRate = Currency::fromTicks(pick(50, 2000) * 100);
-        request.years = pick(1, 40);
-        request.months = request.years < 40 ? pick(0, 11) : 0;
-        request.compounding = static_cast<Compounding>(pick(0, 4));
-        request.frequency = static_cast<PaymentFrequency>(pick(0, 5));
-        request.rateFactor = static_cast<RateFactor>(pick(0, 6));
-        request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
+        PlanRequest request = RandomLoan(generator);
         const int span = (request.years * 12 + request.months) * 28;
         const std::int64_t first = DayNumber(request.firstPayment);
         for (int n = pick(0, 12); n > 0; --n) {
@@ -659,44 +717,11 @@ TEST(PlanInvariant, RandomPlansKeepEveryRowInvariant)
 TEST(PlanExactness, ComparisonWorkedBesideThePlanEqualsThePlanWithoutPrepaymentsAlone)
 {
     std::mt19937_64 generator(0x436F6D7061ULL);
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator); };
     int compared = 0;
     int comparedWithRenewals = 0;
     PlanResult kept;
     for (int i = 0; i < 400; ++i) {
-        PlanRequest request;
-        request.principal = Currency::fromWhole(pick(1000, 2'000'000));
-        request.annualRate = Currency::fromTicks(pick(50, 2000) * 100);
-        request.years = pick(1, 40);
-        request.months = request.years < 40 ? pick(0, 11) : 0;
-        request.compounding = static_cast<Compounding>(pick(0, 4));
-        request.frequency = static_cast<PaymentFrequency>(pick(0, 5));
-        request.rateFactor = static_cast<RateFactor>(pick(0, 6));
-        request.firstPayment = {pick(2000, 2040), pick(1, 12), pick(1, 27)};
-        request.stressTest = false;
-        const int span = (request.years * 12 + request.months) * 28;
-        const std::int64_t first = DayNumber(request.firstPayment);
-        for (int n = pick(1, 30); n > 0; --n) {
-            PlanEvent event;
-            event.kind = static_cast<PlanEventKind>(pick(0, 3));
-            event.date = DateFromDayNumber(first + pick(0, span));
-            // Small prepayments keep most loans running, so that both runs go on side by side.
-            event.amount = Currency::fromTicks(pick(1, 2'000'000) * 100);
-            event.effect = pick(0, 4) == 0 ? PrepaymentEffect::LowerPayment : PrepaymentEffect::ShortenTerm;
-            if (event.kind == PlanEventKind::ExtraEachPayment) {
-                event.amount = Currency::fromTicks(pick(1, 50'000) * 100);
-                if (pick(0, 2) > 0)
-                    event.until = DateFromDayNumber(DayNumber(event.date) + pick(0, 4000));
-            }
-            if (event.kind == PlanEventKind::PaymentChange) {
-                event.byPercent = pick(0, 1) == 1;
-                event.percent = Currency::fromTicks(pick(1, 3000) * 100);
-                event.amount = Currency::fromWhole(pick(100, 20000));
-            }
-            event.rate = Currency::fromTicks(pick(50, 2000) * 100);
-            event.keepPayment = pick(0, 3) == 0;
-            request.events.push_back(event);
-        }
+        const PlanRequest request = RandomPlanWithPrepayments(generator);
         ComputePlan(request, kept);
         const PlanResult plan = ComputePlan(request);
         if (plan.outcome != PlanOutcome::Completed)
@@ -731,6 +756,42 @@ TEST(PlanExactness, ComparisonWorkedBesideThePlanEqualsThePlanWithoutPrepayments
     }
     EXPECT_GT(compared, 150);
     EXPECT_GT(comparedWithRenewals, 50);
+}
+
+// The payment loops have a baseline build and, for processors with AVX-512, a wide one: both must
+// give every figure alike, over seeded random plans and a 40-year weekly plan whose extras run most
+// years. (On a processor without AVX-512 both calculations take the baseline build.)
+TEST(PlanExactness, BaselineAndWideLoopBuildsGiveTheSamePlans)
+{
+    struct BaselineOnlyWhileHere
+    {
+        BaselineOnlyWhileHere() { UseBaselinePlanLoops(true); }
+        ~BaselineOnlyWhileHere() { UseBaselinePlanLoops(false); }
+    };
+    auto compare = [](const PlanRequest& request) {
+        PlanResult baseline;
+        {
+            const BaselineOnlyWhileHere only;
+            baseline = ComputePlan(request);
+        }
+        const PlanResult wide = ComputePlan(request);
+        ExpectSamePlan(baseline, wide);
+        EXPECT_EQ(baseline.notes, wide.notes);
+    };
+    std::mt19937_64 generator(0x5769646555ULL);
+    for (int i = 0; i < 200 && !::testing::Test::HasFailure(); ++i) {
+        SCOPED_TRACE("plan " + std::to_string(i));
+        compare(RandomPlanWithPrepayments(generator));
+    }
+    PlanRequest weekly;
+    weekly.years = 40;
+    weekly.frequency = PaymentFrequency::OneWeek;
+    weekly.firstPayment = {2025, 1, 6};
+    for (int year = 2025; year < 2065; ++year) {
+        weekly.events.push_back(Lump({year, 6, 1}, 2000));
+        weekly.events.push_back(Extra({year, 2, 1}, CivilDate{year, 11, 30}, 25));
+    }
+    compare(weekly);
 }
 
 // The stress runs share the plan's rate conversions: each stress case must equal the plan with
